@@ -1,0 +1,19 @@
+# Collects the sources of one library folder. Every folder lists its files by
+# glob so that parallel work on different units does not collide in CMake.
+function(lumivox_glob_sources out dir)
+  file(GLOB _src CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+  set(${out} ${_src} PARENT_SCOPE)
+endfunction()
+
+# One test executable per test folder, registered with CTest through gtest.
+function(lumivox_add_test_dir name dir)
+  file(GLOB _src CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${name} ${_src})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest lumivox_testsupport)
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1")
+endfunction()

@@ -1,0 +1,17 @@
+#pragma once
+
+// The string table of the object model and services. Every German text that
+// the core shows or raises stands here once.
+namespace lumivox::CoreStrings {
+
+inline constexpr const char *InterfaceNotCreated = "Interface konnte nicht erstellt werden. (%1)";
+inline constexpr const char *InterfaceStillReferenced = "Interface wird noch referenziert! ";
+inline constexpr const char *InterfaceStillReferencedClass = " Klasse: ";
+inline constexpr const char *InterfaceNotSupported = "Interface nicht unterstützt";
+inline constexpr const char *ListIndexOutOfBounds = "Listenindex überschreitet das Maximum (%1)";
+
+} // namespace lumivox::CoreStrings
+
+namespace lumivox::CoreStrings {
+inline constexpr const char *PluginCopyright = "© Velmorin Software";
+} // namespace lumivox::CoreStrings

@@ -1,0 +1,70 @@
+#include "Units.h"
+
+#include "AfterInitialization.h"
+#include "InterfaceFactoryImp.h"
+#include "ObjectPlugins.h"
+#include "Plugin.h"
+
+namespace lumivox {
+
+void UnitList::append(std::span<const UnitEntry> units)
+{
+    units_.insert(units_.end(), units.begin(), units.end());
+}
+
+void UnitList::initialize()
+{
+    while (initialized_ < units_.size()) {
+        const UnitEntry &u = units_[initialized_];
+        ++initialized_;
+        if (u.initialize) u.initialize();
+    }
+}
+
+void UnitList::finalize()
+{
+    while (initialized_ > 0) {
+        const UnitEntry &u = units_[--initialized_];
+        if (u.finalize) u.finalize();
+    }
+}
+
+namespace {
+
+void initInterfaceFactory()
+{
+    SetInterfaceFactory(make<TInterfaceFactory>());
+    SetPluginFactory(make<TPluginInterfaceFactory>());
+}
+
+void finalizeInterfaceFactory()
+{
+    SetInterfaceFactory(nullptr);
+    SetPluginFactory(nullptr);
+}
+
+void finalizeAfterInitialization()
+{
+    ClearAfterInitialization();
+}
+
+void initObjectPlugins()
+{
+    RunOrQueueAfterInitialization(&RegisterObjectPlugins);
+}
+
+const UnitEntry units[] = {
+    {"InterfaceFactoryImp", &initInterfaceFactory, &finalizeInterfaceFactory},
+    {"AfterInitialization", nullptr, &finalizeAfterInitialization},
+    {"PluginManager", &CreatePlugins, &FreePlugins},
+    {"ObjectPlugins", &initObjectPlugins, nullptr},
+};
+
+} // namespace
+
+std::span<const UnitEntry> coreUnits()
+{
+    return units;
+}
+
+} // namespace lumivox

@@ -1,0 +1,52 @@
+#!/bin/sh
+# Sets up a Debian 12 machine for Lumivox and builds it.
+#   tools/lumivox-setup.sh run   install what is missing, build, start the wizard
+#   tools/lumivox-setup.sh test  install what is missing, build (asan), run every test
+set -eu
+
+cd "$(dirname "$0")/.."
+
+PACKAGES="cmake ninja-build g++ clang pkg-config
+libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+qt6-base-dev qt6-webengine-dev qt6-svg-dev qt6-image-formats-plugins qt6-l10n-tools
+libsqlite3-dev libpixman-1-dev libjpeg62-turbo-dev libtiff-dev zlib1g-dev libpng-dev
+nlohmann-json3-dev libcurl4-openssl-dev libsdl2-dev libsndfile1-dev libmpg123-dev
+adwaita-icon-theme"
+
+install_missing() {
+    missing=""
+    for p in $PACKAGES; do
+        status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+        case "$status" in
+            *"install ok installed"*) ;;
+            *) missing="$missing $p" ;;
+        esac
+    done
+    [ -z "$missing" ] && return 0
+    echo "Installing:$missing"
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+}
+
+case "${1:-}" in
+    run)
+        install_missing
+        cmake --preset default
+        cmake --build --preset default
+        exec build/default/wizard/LumivoxWizard
+        ;;
+    test)
+        install_missing
+        cmake --preset asan
+        cmake --build --preset asan
+        export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
+        export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
+        ctest --preset asan
+        ;;
+    *)
+        echo "usage: $0 run|test" >&2
+        exit 2
+        ;;
+esac
