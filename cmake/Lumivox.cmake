@@ -12,8 +12,17 @@ function(lumivox_add_test_dir name dir)
     return()
   endif()
   add_executable(${name} ${_src})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest lumivox_testsupport)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest)
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1")
+endfunction()
+
+# A static library from the sources of one folder (main.cpp excluded); an
+# empty folder still gives a library so that programs can link it early.
+function(lumivox_add_library name dir)
+  lumivox_glob_sources(_src ${dir})
+  list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${name} STATIC ${_src} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
