@@ -15,3 +15,14 @@ inline constexpr const char *ListIndexOutOfBounds = "Listenindex überschreitet 
 namespace lumivox::CoreStrings {
 inline constexpr const char *PluginCopyright = "© Velmorin Software";
 } // namespace lumivox::CoreStrings
+
+namespace lumivox::CoreStrings {
+// A progress step's text with its remaining time: text, label, hours, minutes, seconds.
+inline constexpr const char *ProgressTextWithRemainingTime = "%s (%s: %.2d:%.2d:%.2d)";
+inline constexpr const char *RemainingTime = "verbleibende Zeit";
+} // namespace lumivox::CoreStrings
+
+namespace lumivox::CoreStrings {
+// Logged when a timer callback fails: the callback's name, the failure.
+inline constexpr const char *TimerCallbackFailed = "Zeitgeber: %1 ist fehlgeschlagen: %2";
+} // namespace lumivox::CoreStrings

@@ -30,6 +30,16 @@ public:
         return E_NOINTERFACE;
     }
     std::int32_t addRef() override { return LockedIncrement(refCount_); }
+    // Adds a reference unless the count already reached 0, that is unless
+    // the object is being destroyed; for threads that find a counted object
+    // through a plain pointer.
+    bool tryAddRef()
+    {
+        std::int32_t c = refCount_.load(std::memory_order_acquire);
+        while (c > 0)
+            if (refCount_.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel)) return true;
+        return false;
+    }
     std::int32_t release() override
     {
         const std::int32_t r = LockedDecrement(refCount_);

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace lumivox::platform {
+
+// Names the calling thread for debuggers and crash reports. Linux keeps at
+// most 15 characters; a longer name is cut there.
+void setCurrentThreadName(const char *name);
+
+// Lets the calling thread run only when the processor has nothing else to do.
+void setCurrentThreadIdlePriority();
+
+} // namespace lumivox::platform
