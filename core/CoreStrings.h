@@ -26,3 +26,9 @@ namespace lumivox::CoreStrings {
 // Logged when a timer callback fails: the callback's name, the failure.
 inline constexpr const char *TimerCallbackFailed = "Zeitgeber: %1 ist fehlgeschlagen: %2";
 } // namespace lumivox::CoreStrings
+
+// String lists, file and system tools, error counter, command line.
+namespace lumivox::CoreStrings {
+inline constexpr const char *SortedListError = "Operation bei sortierten Stringlisten nicht erlaubt";
+inline constexpr const char *DuplicateString = "Stringliste gestattet keine Duplikate";
+} // namespace lumivox::CoreStrings

@@ -1,0 +1,314 @@
+#include "RegistryHive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+#include <sqlite3.h>
+#include <utility>
+
+namespace lumivox {
+
+namespace {
+
+// Long enough for another process's write to finish, short enough that a
+// stuck process does not hang the program for ever.
+constexpr int BusyTimeoutMs = 30000;
+
+const char *const Schema =
+    "CREATE TABLE IF NOT EXISTS keys("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " parent INTEGER NOT NULL,"
+    " name TEXT NOT NULL COLLATE NOCASE,"
+    " UNIQUE(parent, name));"
+    "CREATE TABLE IF NOT EXISTS vals("
+    " key INTEGER NOT NULL,"
+    " name TEXT NOT NULL COLLATE NOCASE,"
+    " type INTEGER NOT NULL,"
+    " data,"
+    " UNIQUE(key, name));";
+
+// A prepared statement that is finalised on every path.
+class Statement {
+public:
+    Statement(sqlite3 *db, const char *sql)
+    {
+        if (db) sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool ok() const { return stmt_ != nullptr; }
+    Statement &bind(int i, std::int64_t v)
+    {
+        if (stmt_) sqlite3_bind_int64(stmt_, i, v);
+        return *this;
+    }
+    Statement &bind(int i, const QString &v)
+    {
+        const QByteArray u = v.toUtf8();
+        if (stmt_) sqlite3_bind_text(stmt_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement &bindBlob(int i, const QByteArray &v)
+    {
+        // A zero-length blob must still be a blob, not NULL.
+        if (stmt_) sqlite3_bind_blob(stmt_, i, v.constData() ? v.constData() : "", int(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    bool run() { return step() == SQLITE_DONE; }
+
+    std::int64_t int64(int col) const { return sqlite3_column_int64(stmt_, col); }
+    int type(int col) const { return sqlite3_column_type(stmt_, col); }
+    QString text(int col) const
+    {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, col));
+        return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, col));
+    }
+    QByteArray blob(int col) const
+    {
+        const auto *p = static_cast<const char *>(sqlite3_column_blob(stmt_, col));
+        return QByteArray(p, sqlite3_column_bytes(stmt_, col));
+    }
+
+private:
+    sqlite3_stmt *stmt_ = nullptr;
+};
+
+bool exec(sqlite3 *db, const char *sql)
+{
+    return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+} // namespace
+
+// BEGIN IMMEDIATE takes the write lock up front (waiting through the busy
+// timeout), so a transaction never fails half-way for a lock.
+class RegistryHive::Transaction {
+public:
+    explicit Transaction(sqlite3 *db) : db_(db), active_(exec(db, "BEGIN IMMEDIATE")) {}
+    ~Transaction()
+    {
+        if (active_) exec(db_, "ROLLBACK");
+    }
+    bool active() const { return active_; }
+    bool commit()
+    {
+        if (!active_) return false;
+        active_ = false;
+        if (exec(db_, "COMMIT")) return true;
+        exec(db_, "ROLLBACK");
+        return false;
+    }
+
+private:
+    sqlite3 *db_;
+    bool active_;
+};
+
+std::shared_ptr<RegistryHive> RegistryHive::open(const QString &file, bool writable)
+{
+    static std::mutex cacheLock;
+    static std::map<std::pair<QString, bool>, std::weak_ptr<RegistryHive>> cache;
+
+    const QString path = QFileInfo(file).absoluteFilePath();
+    std::lock_guard<std::mutex> guard(cacheLock);
+    auto &slot = cache[{path, writable}];
+    if (auto hive = slot.lock()) {
+        // A file removed behind our back gets a fresh connection rather than
+        // an unlinked database; a hive that could not be opened is tried again.
+        if (hive->db_ && QFileInfo::exists(path)) return hive;
+    }
+    std::shared_ptr<RegistryHive> hive(new RegistryHive(path, writable));
+    hive->openDatabase();
+    slot = hive;
+    return hive;
+}
+
+RegistryHive::RegistryHive(QString file, bool writable) : file_(std::move(file)), writable_(writable) {}
+
+RegistryHive::~RegistryHive()
+{
+    if (db_) sqlite3_close_v2(db_);
+}
+
+bool RegistryHive::openDatabase()
+{
+    const QByteArray name = QFile::encodeName(file_);
+    if (writable_) {
+        QDir().mkpath(QFileInfo(file_).absolutePath());
+        if (sqlite3_open_v2(name.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                            nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, BusyTimeoutMs);
+            if (setUpSchema()) return true;
+        }
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+        writable_ = false;
+    }
+    if (!QFileInfo::exists(file_)) return false;
+    if (sqlite3_open_v2(name.constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    return true;
+}
+
+bool RegistryHive::setUpSchema()
+{
+    // WAL lets readers go on while another process writes; FULL sync keeps
+    // a committed setting even when the machine goes down right after.
+    if (!exec(db_, "PRAGMA journal_mode=WAL")) return false;
+    exec(db_, "PRAGMA synchronous=FULL");
+    Transaction t(db_);
+    if (!t.active() || !exec(db_, Schema)) return false;
+    return t.commit();
+}
+
+RegistryHive::KeyId RegistryHive::findKey(KeyId parent, const QStringList &path)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    if (!db_) return path.isEmpty() && parent == Root ? Root : NoKey;
+    if (parent != Root && !keyExists(parent)) return NoKey;
+    KeyId id = parent;
+    for (const QString &part : path) {
+        Statement s(db_, "SELECT id FROM keys WHERE parent=?1 AND name=?2");
+        s.bind(1, id).bind(2, part);
+        if (s.step() != SQLITE_ROW) return NoKey;
+        id = s.int64(0);
+    }
+    return id;
+}
+
+RegistryHive::KeyId RegistryHive::createKey(KeyId parent, const QStringList &path)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    if (!isWritable()) return NoKey;
+    Transaction t(db_);
+    if (!t.active()) return NoKey;
+    if (parent != Root && !keyExists(parent)) return NoKey;
+    KeyId id = parent;
+    for (const QString &part : path) {
+        Statement find(db_, "SELECT id FROM keys WHERE parent=?1 AND name=?2");
+        find.bind(1, id).bind(2, part);
+        if (find.step() == SQLITE_ROW) {
+            id = find.int64(0);
+            continue;
+        }
+        Statement add(db_, "INSERT INTO keys(parent, name) VALUES(?1, ?2)");
+        add.bind(1, id).bind(2, part);
+        if (!add.run()) return NoKey;
+        id = sqlite3_last_insert_rowid(db_);
+    }
+    return t.commit() ? id : NoKey;
+}
+
+bool RegistryHive::keyExists(KeyId key)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    if (key == Root) return true;
+    if (!db_ || key < 0) return false;
+    Statement s(db_, "SELECT 1 FROM keys WHERE id=?1");
+    s.bind(1, key);
+    return s.step() == SQLITE_ROW;
+}
+
+bool RegistryHive::deleteKey(KeyId key)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    if (!isWritable() || key <= Root) return false;
+    Transaction t(db_);
+    if (!t.active() || !keyExists(key)) return false;
+    const char *subtree = "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL "
+                          "SELECT k.id FROM keys k JOIN sub ON k.parent = sub.id) ";
+    Statement vals(db_, (QByteArray(subtree) + "DELETE FROM vals WHERE key IN (SELECT id FROM sub)").constData());
+    if (!vals.bind(1, key).run()) return false;
+    Statement keys(db_, (QByteArray(subtree) + "DELETE FROM keys WHERE id IN (SELECT id FROM sub)").constData());
+    if (!keys.bind(1, key).run()) return false;
+    return t.commit();
+}
+
+QStringList RegistryHive::keyNames(KeyId key)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    QStringList names;
+    Statement s(db_, "SELECT name FROM keys WHERE parent=?1 ORDER BY name");
+    s.bind(1, key);
+    while (s.step() == SQLITE_ROW) names << s.text(0);
+    return names;
+}
+
+QStringList RegistryHive::valueNames(KeyId key)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    QStringList names;
+    Statement s(db_, "SELECT name FROM vals WHERE key=?1 ORDER BY rowid");
+    s.bind(1, key);
+    while (s.step() == SQLITE_ROW) names << s.text(0);
+    return names;
+}
+
+bool RegistryHive::hasSubKeys(KeyId key)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    Statement s(db_, "SELECT 1 FROM keys WHERE parent=?1 LIMIT 1");
+    s.bind(1, key);
+    return s.step() == SQLITE_ROW;
+}
+
+std::optional<RegValue> RegistryHive::readValue(KeyId key, const QString &name)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    Statement s(db_, "SELECT type, data FROM vals WHERE key=?1 AND name=?2");
+    s.bind(1, key).bind(2, name);
+    if (s.step() != SQLITE_ROW) return std::nullopt;
+    RegValue v;
+    v.type = static_cast<RegValueType>(s.int64(0));
+    switch (s.type(1)) {
+    case SQLITE_INTEGER: v.number = s.int64(1); break;
+    case SQLITE_TEXT: v.text = s.text(1); break;
+    case SQLITE_BLOB: v.bytes = s.blob(1); break;
+    default: break;
+    }
+    return v;
+}
+
+bool RegistryHive::writeValue(KeyId key, const QString &name, const RegValue &value)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    if (!isWritable() || key < 0) return false;
+    Transaction t(db_);
+    if (!t.active() || !keyExists(key)) return false;
+    // The upsert keeps the case of a name that exists already.
+    Statement s(db_, "INSERT INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4) "
+                     "ON CONFLICT(key, name) DO UPDATE SET type=excluded.type, data=excluded.data");
+    s.bind(1, key).bind(2, name).bind(3, std::int64_t(value.type));
+    switch (value.type) {
+    case REG_SZ:
+    case REG_EXPAND_SZ: s.bind(4, value.text); break;
+    case REG_DWORD:
+    case REG_QWORD: s.bind(4, value.number); break;
+    default: s.bindBlob(4, value.bytes); break;
+    }
+    if (!s.run()) return false;
+    return t.commit();
+}
+
+bool RegistryHive::deleteValue(KeyId key, const QString &name)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    if (!isWritable() || key < 0) return false;
+    Transaction t(db_);
+    if (!t.active()) return false;
+    Statement s(db_, "DELETE FROM vals WHERE key=?1 AND name=?2");
+    s.bind(1, key).bind(2, name);
+    if (!s.run() || sqlite3_changes(db_) == 0) return false;
+    return t.commit();
+}
+
+} // namespace lumivox

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+struct sqlite3;
+
+namespace lumivox {
+
+// The value types of the Windows registry that the system stores.
+enum RegValueType : std::int32_t {
+    REG_NONE = 0,
+    REG_SZ = 1,
+    REG_EXPAND_SZ = 2,
+    REG_BINARY = 3,
+    REG_DWORD = 4,
+    REG_QWORD = 11,
+};
+
+// One stored value: strings as text, DWORD/QWORD as numbers, binary as bytes.
+struct RegValue {
+    RegValueType type = REG_NONE;
+    QString text;
+    std::int64_t number = 0;
+    QByteArray bytes;
+};
+
+// One registry hive in a SQLite database. Keys form a tree of rows (id 0 is
+// the hive's root); key and value names compare without regard to ASCII
+// case and keep the case they were created with. Each write is one
+// IMMEDIATE transaction in WAL mode with a busy timeout, so several
+// processes can write the same hive at once without losing anything.
+// Connections are shared per file within the process and serialised by a
+// lock; a key id that another process deleted simply stops answering.
+class RegistryHive {
+public:
+    using KeyId = std::int64_t;
+    static constexpr KeyId Root = 0;
+    static constexpr KeyId NoKey = -1;
+
+    // The shared connection to a hive file. Writable hives create the file
+    // (and its folder) when missing; a read-only hive that does not exist,
+    // or any hive that cannot be opened, answers as an empty hive.
+    static std::shared_ptr<RegistryHive> open(const QString &file, bool writable);
+
+    ~RegistryHive();
+    RegistryHive(const RegistryHive &) = delete;
+    RegistryHive &operator=(const RegistryHive &) = delete;
+
+    const QString &file() const { return file_; }
+    bool isWritable() const { return db_ != nullptr && writable_; }
+
+    // The key below parent named by path (no separators inside the parts);
+    // NoKey when a part is missing.
+    KeyId findKey(KeyId parent, const QStringList &path);
+    // As findKey, creating the missing parts in one transaction.
+    KeyId createKey(KeyId parent, const QStringList &path);
+    bool keyExists(KeyId key);
+    // Deletes the key with all its sub-keys and values.
+    bool deleteKey(KeyId key);
+
+    QStringList keyNames(KeyId key);
+    QStringList valueNames(KeyId key);
+    bool hasSubKeys(KeyId key);
+
+    std::optional<RegValue> readValue(KeyId key, const QString &name);
+    bool writeValue(KeyId key, const QString &name, const RegValue &value);
+    bool deleteValue(KeyId key, const QString &name);
+
+private:
+    RegistryHive(QString file, bool writable);
+    bool openDatabase();
+    bool setUpSchema();
+    class Transaction;
+
+    QString file_;
+    bool writable_;
+    sqlite3 *db_ = nullptr;
+    std::recursive_mutex lock_;
+};
+
+} // namespace lumivox
