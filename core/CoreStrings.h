@@ -31,4 +31,5 @@ inline constexpr const char *TimerCallbackFailed = "Zeitgeber: %1 ist fehlgeschl
 namespace lumivox::CoreStrings {
 inline constexpr const char *SortedListError = "Operation bei sortierten Stringlisten nicht erlaubt";
 inline constexpr const char *DuplicateString = "Stringliste gestattet keine Duplikate";
+inline constexpr const char *InvalidTypeCast = "Ungültige Typumwandlung";
 } // namespace lumivox::CoreStrings
