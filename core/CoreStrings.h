@@ -32,4 +32,6 @@ namespace lumivox::CoreStrings {
 inline constexpr const char *SortedListError = "Operation bei sortierten Stringlisten nicht erlaubt";
 inline constexpr const char *DuplicateString = "Stringliste gestattet keine Duplikate";
 inline constexpr const char *InvalidTypeCast = "Ungültige Typumwandlung";
+inline constexpr const char *InOutError = "E/A-Fehler %1 (%2)";
+inline constexpr const char *FileCopyFailed = "Die Datei \"%1\" konnte nicht nach \"%2\" kopiert werden.";
 } // namespace lumivox::CoreStrings
