@@ -8,6 +8,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -22,8 +23,8 @@ constexpr const char *FiringThreadName = "TFireTimer";
 constexpr const char *DisablingThreadName = "TDisableTimer";
 constexpr std::uint64_t NoDeadline = std::numeric_limits<std::uint64_t>::max();
 
-// Counts the detached firing and disabling threads, so that a program or
-// a test can wait for them before it tears down what they use.
+// Counts the firings and disablings under way, so that a program or a
+// test can wait for them before it tears down what they use.
 struct ThreadCount {
     std::mutex lock;
     std::condition_variable changed;
@@ -32,8 +33,9 @@ struct ThreadCount {
 
 ThreadCount &threadCount()
 {
-    static ThreadCount count;
-    return count;
+    // Never destroyed: a parked thread may still end after main returned.
+    static ThreadCount *count = new ThreadCount;
+    return *count;
 }
 
 void threadStarts()
@@ -50,21 +52,68 @@ void threadEnds()
     c.changed.notify_all();
 }
 
-// Runs fn on a detached thread of its own. fn owns whatever it needs, and
-// is destroyed before the thread counts as ended.
-template <class Fn>
-void startThread(Fn fn)
+// Firing and disabling threads are kept for a while after their work, so
+// that a timer that fires often does not pay for a new thread each time.
+// Each thread still runs one firing at a time, never the poller's work.
+// The pool lives until the process ends: parked threads wait on it then.
+struct ThreadPool {
+    std::mutex lock;
+    std::condition_variable work;
+    std::deque<std::function<void()>> jobs;
+    int idle = 0; // parked threads not yet promised a job
+};
+
+ThreadPool &threadPool()
+{
+    static ThreadPool *pool = new ThreadPool;
+    return *pool;
+}
+
+constexpr auto ParkTime = std::chrono::seconds(2);
+
+void workerLoop(std::function<void()> job)
+{
+    // Made by the idle polling thread, but the callbacks deserve normal time.
+    platform::setCurrentThreadNormalPriority();
+    ThreadPool &pool = threadPool();
+    for (;;) {
+        try {
+            job();
+        } catch (...) {
+            // Only starting a further thread can fail here; the work is done.
+        }
+        job = nullptr;
+        threadEnds();
+        std::unique_lock g(pool.lock);
+        ++pool.idle;
+        const bool woken = pool.work.wait_for(g, ParkTime, [&] { return !pool.jobs.empty(); });
+        if (!woken) {
+            --pool.idle;
+            return;
+        }
+        job = std::move(pool.jobs.front());
+        pool.jobs.pop_front();
+    }
+}
+
+// Runs fn on a thread of its own; fn owns whatever it needs and is
+// destroyed before the work counts as ended.
+void startThread(std::function<void()> fn)
 {
     threadStarts();
-    auto *job = new Fn(std::move(fn));
+    ThreadPool &pool = threadPool();
+    {
+        std::lock_guard g(pool.lock);
+        if (pool.idle > 0) {
+            --pool.idle;
+            pool.jobs.push_back(std::move(fn));
+            pool.work.notify_one();
+            return;
+        }
+    }
     try {
-        std::thread([job] {
-            (*job)();
-            delete job;
-            threadEnds();
-        }).detach();
+        std::thread(&workerLoop, std::move(fn)).detach();
     } catch (...) {
-        delete job;
         threadEnds();
         throw;
     }

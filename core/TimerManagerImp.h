@@ -100,9 +100,9 @@ private:
     std::shared_ptr<detail::TimerCore> core_;
 };
 
-// Firing and disabling threads still running in the process.
+// Firings and disablings still running in the process.
 int RunningTimerThreads();
-// Waits until no firing or disabling thread runs any more. On the GUI
+// Waits until no firing or disabling runs any more. On the GUI
 // thread it handles the GUI thread's work meanwhile, so that synchronised
 // callbacks can finish.
 void WaitForTimerThreads();

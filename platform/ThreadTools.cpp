@@ -22,4 +22,11 @@ void setCurrentThreadIdlePriority()
     pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
 }
 
+void setCurrentThreadNormalPriority()
+{
+    sched_param param{};
+    param.sched_priority = 0;
+    pthread_setschedparam(pthread_self(), SCHED_OTHER, &param);
+}
+
 } // namespace lumivox::platform
