@@ -1,0 +1,157 @@
+#include "support/TestSupport.h"
+#include "ui/ImWorkingForm.h"
+#include "ui/ImWorkingImp.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <set>
+#include <stdexcept>
+
+using namespace lumivox;
+
+namespace {
+
+const QString Picture = QStringLiteral(LUMIVOX_TEST_DATA "/ui/working.gif");
+
+TImWorkingForm *workingForm()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *f = qobject_cast<TImWorkingForm *>(w)) return f;
+    }
+    return nullptr;
+}
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+class ImWorkingTest : public ::testing::Test {
+protected:
+    void TearDown() override { FreeWorkProgress(); }
+};
+
+} // namespace
+
+TEST_F(ImWorkingTest, OnlyTheOutermostShowOpensAndTheLastHideCloses)
+{
+    HideWorking(); // nothing shown yet: nothing happens
+    EXPECT_EQ(workingForm(), nullptr);
+
+    ShowWorking("Erster");
+    QPointer<TImWorkingForm> form = workingForm();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    ShowWorking("Zweiter");
+    EXPECT_EQ(workingForm(), form.data());
+    EXPECT_EQ(form->CaptionText(), "Zweiter");
+
+    HideWorking();
+    EXPECT_TRUE(form);
+    HideWorking();
+    EXPECT_FALSE(form);
+    HideWorking();
+    EXPECT_EQ(workingForm(), nullptr);
+}
+
+TEST_F(ImWorkingTest, WithoutAPictureThePanelAsksToWait)
+{
+    ShowWorking("Export läuft", "/nonexistent/busy.gif");
+    TImWorkingForm *form = workingForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->PanelCaption(), "Bitte warten...");
+    EXPECT_FALSE(form->Animator()->HasPicture());
+    EXPECT_TRUE(form->CaptionLabel()->isVisible());
+    EXPECT_EQ(form->CaptionLabel()->text(), "Export läuft");
+    const int textWidth = form->CaptionLabel()->fontMetrics().horizontalAdvance("Export läuft");
+    EXPECT_EQ(form->width(), std::max(textWidth + 20, TGifAnimator::DesignWidth) + 4);
+    EXPECT_EQ(form->height(), form->CaptionLabel()->height() + TGifAnimator::DesignHeight + 4);
+}
+
+TEST_F(ImWorkingTest, APictureReplacesTheWaitTextAndSizesTheWindow)
+{
+    const QRect rect(100, 100, 200, 100);
+    ShowWorkingAt(rect, 1, QString(), Picture);
+    TImWorkingForm *form = workingForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->PanelCaption(), "");
+    EXPECT_EQ(form->Animator()->FrameCount(), 3);
+    EXPECT_FALSE(form->CaptionLabel()->isVisible());
+    EXPECT_EQ(form->size(), QSize(8 + 4, 8 + 4));
+    // Grown around the centre of the rectangle it was placed in.
+    EXPECT_LE((form->geometry().center() - rect.center()).manhattanLength(), 4);
+}
+
+TEST_F(ImWorkingTest, FramesAdvanceWhileTheGuiThreadIsBusy)
+{
+    ShowWorking("Beschäftigt", Picture);
+    TImWorkingForm *form = workingForm();
+    ASSERT_NE(form, nullptr);
+    std::set<int> seen;
+    QElapsedTimer t;
+    t.start();
+    // No event processing here: the GUI thread stays busy all along.
+    while (seen.size() < 2 && t.elapsed() < 3000) {
+        seen.insert(form->Animator()->FrameIndex());
+        QThread::msleep(10);
+    }
+    EXPECT_GE(seen.size(), 2u);
+}
+
+TEST_F(ImWorkingTest, RunWorkingRepaintsWhileTheWorkRunsAndRethrows)
+{
+    ShowWorking("Außen", Picture);
+    TImWorkingForm *form = workingForm();
+    ASSERT_NE(form, nullptr);
+    const int before = form->Animator()->PaintedFrames();
+    bool ran = false;
+    RunWorking("Innen", [&] {
+        QThread::msleep(400);
+        ran = true;
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_GE(form->Animator()->PaintedFrames(), before + 2);
+    EXPECT_EQ(workingForm(), form);
+
+    EXPECT_THROW(RunWorking("Fehler", [] { throw std::runtime_error("kaputt"); }), std::runtime_error);
+    HideWorking();
+    EXPECT_EQ(workingForm(), nullptr);
+}
+
+TEST_F(ImWorkingTest, ACaptionChangePaintsAtOnce)
+{
+    ShowWorking("Schritt 1");
+    TImWorkingForm *form = workingForm();
+    ASSERT_NE(form, nullptr);
+    PaintCounter counter;
+    form->CaptionLabel()->installEventFilter(&counter);
+    GetWorkProgress()->SetCaption("Schritt 2");
+    EXPECT_EQ(form->CaptionLabel()->text(), "Schritt 2");
+    EXPECT_GE(counter.paints, 1);
+    GetWorkProgress()->SetCaption(QString()); // empty keeps the text
+    EXPECT_EQ(form->CaptionText(), "Schritt 2");
+    HideWorking();
+}
+
+TEST_F(ImWorkingTest, PickWorkingPictureTakesGifsIncludingHiddenOnes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_EQ(PickWorkingPicture(dir.path()), "");
+    QFile(dir.filePath("bild.png")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(PickWorkingPicture(dir.path()), "");
+    QFile(dir.filePath(".versteckt.gif")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(PickWorkingPicture(dir.path()), dir.filePath(".versteckt.gif"));
+    EXPECT_EQ(PickWorkingPicture(QString()), "");
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+#include <atomic>
+#include <vector>
+
+namespace lumivox {
+
+// Shows the frames of an animated picture; the frame index may be advanced
+// from any thread, the frames are drawn on the GUI thread.
+class TGifAnimator : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int DesignWidth = 104;
+    static constexpr int DesignHeight = 74;
+
+    explicit TGifAnimator(QWidget *parent = nullptr);
+
+    // Reads every frame; false (and no picture) when the file cannot be read.
+    bool LoadFromFile(const QString &fileName);
+    bool HasPicture() const { return !frames_.empty(); }
+    int FrameCount() const { return static_cast<int>(frames_.size()); }
+    int FrameIndex() const { return frameIndex_.load(std::memory_order_relaxed); }
+    int PaintedFrames() const { return paintedFrames_; }
+
+    // Thread-safe: the next frame, or the first after the last, and a
+    // repaint request for the GUI thread.
+    void AdvanceFrame();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::vector<QImage> frames_;
+    int frameCount_ = 0; // fixed before the animation thread runs
+    std::atomic<int> frameIndex_{0};
+    std::atomic<bool> repaintPending_{false};
+    int paintedFrames_ = 0;
+};
+
+// The small borderless busy window: a white panel with an animated picture
+// and an optional caption below it. Without a picture the panel shows
+// "Bitte warten...".
+class TImWorkingForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImWorkingForm(QWidget *ownerForm);
+
+    bool LoadPicture(const QString &fileName);
+    void SetCaptionText(const QString &caption);
+    QString CaptionText() const { return captionText_; }
+    QString PanelCaption() const { return panelCaption_; }
+
+    TGifAnimator *Animator() const { return animator_; }
+    QLabel *CaptionLabel() const { return captionLabel_; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void Activate();
+    void LayoutChildren();
+
+    static constexpr int BevelWidth = 1;
+    QString panelCaption_;
+    QString captionText_;
+    TGifAnimator *animator_;
+    QLabel *captionLabel_;
+};
+
+} // namespace lumivox

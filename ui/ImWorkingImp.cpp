@@ -1,0 +1,241 @@
+#include "ImWorkingImp.h"
+
+#include "core/InterfaceImp.h"
+#include "ui/GUITools.h"
+#include "ui/ImWorkingForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+
+namespace lumivox {
+
+namespace {
+
+// The "DataDir" of the named folders, where the busy pictures lie. The
+// named-folder service is not part of this library yet; until it is, the
+// window goes without a random picture.
+QString dataDirOfDirManager()
+{
+    return {};
+}
+
+// Advances the animation every 50 ms, whatever the GUI thread is doing.
+// The lock guards the animator: the GUI thread clears it before it frees
+// the window.
+class TUpdateThread {
+public:
+    ~TUpdateThread() { Terminate(); }
+
+    void SetProgress(TGifAnimator *animator)
+    {
+        std::lock_guard lock(lock_);
+        animator_ = animator;
+    }
+
+    void Start()
+    {
+        if (thread_.joinable()) return;
+        thread_ = std::thread([this] { Execute(); });
+    }
+
+    void Terminate()
+    {
+        {
+            std::lock_guard lock(lock_);
+            terminated_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void Execute()
+    {
+        // Named for the debugger.
+        pthread_setname_np(pthread_self(), "TUpdateThread");
+        std::unique_lock lock(lock_);
+        while (!terminated_) {
+            if (wake_.wait_for(lock, std::chrono::milliseconds(50), [this] { return terminated_; })) break;
+            if (animator_) animator_->AdvanceFrame();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    bool terminated_ = false;
+    TGifAnimator *animator_ = nullptr;
+    std::thread thread_;
+};
+
+class TWorkProgress : public Implements<TInterfaceImp, IWorkProgress> {
+    LV_CLASS(TWorkProgress, TInterfaceImp)
+public:
+    ~TWorkProgress() override
+    {
+        while (Form) Hide();
+    }
+
+    void Show(const QString &caption) override { ShowLevel(QRect(), 0, caption, QString()); }
+
+    void ShowLevel(const QRect &rect, std::uint8_t placement, const QString &caption, const QString &gifFile)
+    {
+        if (!Form) {
+            Form = new TImWorkingForm(QApplication::activeWindow());
+            PlaceControlInRect(rect, placement, Form);
+        }
+        if (!Thread) Thread = std::make_unique<TUpdateThread>();
+        if (Count == 0) {
+            try {
+                QString picture = gifFile;
+                if (picture.isEmpty() || !QFileInfo::exists(picture))
+                    picture = PickWorkingPicture(dataDirOfDirManager());
+                if (!picture.isEmpty() && QFileInfo::exists(picture)) Form->LoadPicture(picture);
+                Form->SetCaptionText(caption);
+                Thread->SetProgress(Form->Animator());
+                Thread->Start();
+                Form->show();
+            } catch (...) {
+                // The busy window is a courtesy; the work goes on without it.
+            }
+        }
+        ++Count;
+        SetCaption(caption);
+    }
+
+    void SetCaption(const QString &caption) override
+    {
+        if (!Form) return;
+        if (!caption.isEmpty()) Form->SetCaptionText(caption);
+        // The caller may keep the GUI thread busy: let the window be exposed
+        // and painted now, as a progress dialog does; user input waits.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    void Hide() override
+    {
+        if (!Form) return;
+        if (Count > 0) --Count;
+        if (Count > 0) return;
+        Thread->SetProgress(nullptr);
+        Thread.reset();
+        delete Form;
+        Form = nullptr;
+    }
+
+private:
+    TImWorkingForm *Form = nullptr;
+    int Count = 0;
+    std::unique_ptr<TUpdateThread> Thread;
+};
+
+Ref<TWorkProgress> &workProgress()
+{
+    static Ref<TWorkProgress> instance;
+    return instance;
+}
+
+// Swallows user input while RunWorking waits for its worker.
+class TInputBlocker : public QObject {
+public:
+    TInputBlocker() { qApp->installEventFilter(this); }
+    ~TInputBlocker() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::ContextMenu:
+            return true;
+        case QEvent::Close:
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+Ref<IWorkProgress> GetWorkProgress()
+{
+    if (!workProgress()) workProgress() = make<TWorkProgress>();
+    return Ref<IWorkProgress>(workProgress().get());
+}
+
+void FreeWorkProgress()
+{
+    workProgress().reset();
+}
+
+void ShowWorking(const QString &caption, const QString &gifFile)
+{
+    ShowWorkingAt(QRect(), 0, caption, gifFile);
+}
+
+void ShowWorkingAt(const QRect &rect, std::uint8_t placement, const QString &caption, const QString &gifFile)
+{
+    GetWorkProgress();
+    workProgress()->ShowLevel(rect, placement, caption, gifFile);
+}
+
+void HideWorking()
+{
+    if (workProgress()) workProgress()->Hide();
+}
+
+void RunWorking(const QString &caption, const std::function<void()> &work, const QString &gifFile)
+{
+    ShowWorking(caption, gifFile);
+    const auto hide = qScopeGuard([] { HideWorking(); });
+    std::exception_ptr failure;
+    QEventLoop loop;
+    {
+        const TInputBlocker blocker;
+        std::thread worker([&] {
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        worker.join();
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+QString PickWorkingPicture(const QString &folder)
+{
+    if (folder.isEmpty()) return {};
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QStringLiteral("*.gif")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    if (names.isEmpty()) return {};
+    return dir.filePath(names[static_cast<int>(QRandomGenerator::global()->bounded(names.size()))]);
+}
+
+} // namespace lumivox
