@@ -1,6 +1,7 @@
 #include "ImWorkingImp.h"
 
 #include "core/InterfaceImp.h"
+#include "platform/ThreadTools.h"
 #include "ui/GUITools.h"
 #include "ui/ImWorkingForm.h"
 
@@ -16,7 +17,6 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <pthread.h>
 #include <thread>
 
 namespace lumivox {
@@ -63,8 +63,7 @@ public:
 private:
     void Execute()
     {
-        // Named for the debugger.
-        pthread_setname_np(pthread_self(), "TUpdateThread");
+        platform::setCurrentThreadName("TUpdateThread");
         std::unique_lock lock(lock_);
         while (!terminated_) {
             if (wake_.wait_for(lock, std::chrono::milliseconds(50), [this] { return terminated_; })) break;
