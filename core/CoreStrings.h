@@ -35,3 +35,26 @@ inline constexpr const char *InvalidTypeCast = "Ungültige Typumwandlung";
 inline constexpr const char *InOutError = "E/A-Fehler %1 (%2)";
 inline constexpr const char *FileCopyFailed = "Die Datei \"%1\" konnte nicht nach \"%2\" kopiert werden.";
 } // namespace lumivox::CoreStrings
+
+// Streams, the container format and property values.
+namespace lumivox::CoreStrings {
+inline constexpr const char *StreamReadError = "Stream-Lesefehler";
+inline constexpr const char *StreamWriteError = "Stream-Schreibfehler";
+inline constexpr const char *FileOpenError = "Datei \"%1\" kann nicht geöffnet werden. %2";
+inline constexpr const char *FileCreateError = "Datei \"%1\" kann nicht erstellt werden. %2";
+inline constexpr const char *FileReplaceError = "Datei \"%1\" konnte nicht ersetzt werden. %2";
+inline constexpr const char *ResourceStreamWrite =
+    "In einen zum Lesen geöffneten Ressourcen-Stream kann nicht geschrieben werden";
+inline constexpr const char *VQFNoError = "kein Fehler";
+inline constexpr const char *VQFCannotOpen = "Datei kann nicht geöffnet werden!";
+inline constexpr const char *VQFNotFound = "Datei kann nicht gefunden werden!";
+inline constexpr const char *VQFNoVQFFile = "Keine VQF-Datei!";
+inline constexpr const char *VQFBadChunkHeader = "Falscher Chunkheader!";
+inline constexpr const char *VQFBadFormat = "Falsches Dateiformat!";
+inline constexpr const char *VQFCannotCreate = "Datei konnte nicht erstellt werden!";
+inline constexpr const char *VQFReadError = "Fehler beim Lesen der Datei!";
+inline constexpr const char *VQFWriteError = "Fehler beim Schreiben der Datei!";
+inline constexpr const char *VQFUnknownError = "Unbekannter Fehler!";
+inline constexpr const char *ListDuplicates = "Duplikate in Liste nicht erlaubt";
+inline constexpr const char *AbstractMethod = "Abstrakter Fehler";
+} // namespace lumivox::CoreStrings

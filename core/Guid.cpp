@@ -55,4 +55,18 @@ Guid Guid::fromBytes(const std::uint8_t *b)
     return g;
 }
 
+int CompareGUIDs(const Guid &a, const Guid &b)
+{
+    auto half = [](const Guid &g, int from) {
+        return std::uint32_t(g.data4[from]) | std::uint32_t(g.data4[from + 1]) << 8
+               | std::uint32_t(g.data4[from + 2]) << 16 | std::uint32_t(g.data4[from + 3]) << 24;
+    };
+    auto sign = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
+    if (int c = sign(a.data1, b.data1)) return c;
+    if (int c = sign(a.data2, b.data2)) return c;
+    if (int c = sign(a.data3, b.data3)) return c;
+    if (int c = sign(half(a, 0), half(b, 0))) return c;
+    return sign(half(a, 4), half(b, 4));
+}
+
 } // namespace lumivox

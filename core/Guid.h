@@ -94,6 +94,11 @@ consteval Guid operator""_guid(const char *text, std::size_t len)
     return Guid::parse(std::string_view(text, len));
 }
 
+// The GUID order of lists: 0 exactly for equal GUIDs, else the sign of the
+// first unequal part compared unsigned: Data1, Data2, Data3, then the first
+// and the last four bytes of Data4, each read as a little-endian 32-bit value.
+int CompareGUIDs(const Guid &a, const Guid &b);
+
 } // namespace lumivox
 
 template <>

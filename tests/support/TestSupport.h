@@ -1,6 +1,12 @@
 #pragma once
 
+#include "core/ChangeNotifier.h"
+#include "core/GUIDListImp.h"
+#include "core/StreamImp.h"
 #include "core/Units.h"
+#include "core/VQFStream.h"
+
+#include <QFile>
 
 #include <QString>
 #include <QStringList>
@@ -29,5 +35,36 @@ protected:
 
     UnitList units_;
 };
+
+// Registers the per-use creators of streams, containers, notifiers and GUID
+// lists, as the programs' standard registration does at start-up.
+inline void registerStreamCreators(ModuleHandle module = thisModuleHandle())
+{
+    const Ref<IInterfaceFactory> f = GetInterfaceFactory();
+    f->RegisterCreator(IMemoryStream::iid, make<TIMemoryStreamCreator>(), module);
+    f->RegisterCreator(IResourceStream::iid, make<TIResourceStreamCreator>(), module);
+    f->RegisterCreator(IVQFStream::iid, make<TIVQFStreamCreator>(), module);
+    f->RegisterCreator(IChangeNotifier::iid, make<TIChangeNotifierCreator>(), module);
+    f->RegisterCreator(IGUIDList::iid, make<TIGUIDListCreator>(), module);
+}
+
+// CoreFixture with the stream creators registered.
+class StreamFixture : public CoreFixture {
+protected:
+    void SetUp() override
+    {
+        CoreFixture::SetUp();
+        registerStreamCreators();
+    }
+};
+
+#ifdef LUMIVOX_TEST_DATA
+// The bytes of a fixture file under tests/data (empty when missing).
+inline QByteArray testData(const QString &relativePath)
+{
+    QFile f(QStringLiteral(LUMIVOX_TEST_DATA "/") + relativePath);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+#endif
 
 } // namespace lumivox::test
