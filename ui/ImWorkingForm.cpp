@@ -23,6 +23,9 @@ TGifAnimator::TGifAnimator(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Animator"));
     resize(DesignWidth, DesignHeight);
+    // The animation thread only moves the index; nothing of Qt crosses
+    // threads. The frame rate stays the thread's.
+    connect(&repaintTimer_, &QTimer::timeout, this, &TGifAnimator::RepaintIfAdvanced);
 }
 
 bool TGifAnimator::LoadFromFile(const QString &fileName)
@@ -42,8 +45,12 @@ bool TGifAnimator::LoadFromFile(const QString &fileName)
         if (!reader.supportsAnimation()) break;
     }
     frameCount_ = static_cast<int>(frames_.size());
-    if (frames_.empty()) return false;
+    if (frames_.empty()) {
+        repaintTimer_.stop();
+        return false;
+    }
     resize(frames_.front().size());
+    repaintTimer_.start(10);
     return true;
 }
 
@@ -52,14 +59,11 @@ void TGifAnimator::AdvanceFrame()
     const int count = frameCount_;
     const int current = frameIndex_.load(std::memory_order_relaxed);
     frameIndex_.store(current + 1 >= count ? 0 : current + 1, std::memory_order_relaxed);
-    if (repaintPending_.exchange(true)) return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            repaintPending_.store(false);
-            repaint();
-        },
-        Qt::QueuedConnection);
+}
+
+void TGifAnimator::RepaintIfAdvanced()
+{
+    if (FrameIndex() != paintedIndex_ && isVisible()) repaint();
 }
 
 void TGifAnimator::paintEvent(QPaintEvent *)
@@ -69,6 +73,7 @@ void TGifAnimator::paintEvent(QPaintEvent *)
     const QImage &frame = frames_[static_cast<std::size_t>(index)];
     QPainter p(this);
     p.drawImage(QPoint((width() - frame.width()) / 2, (height() - frame.height()) / 2), frame);
+    paintedIndex_ = index;
     ++paintedFrames_;
 }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <vector>
@@ -26,19 +27,22 @@ public:
     int FrameIndex() const { return frameIndex_.load(std::memory_order_relaxed); }
     int PaintedFrames() const { return paintedFrames_; }
 
-    // Thread-safe: the next frame, or the first after the last, and a
-    // repaint request for the GUI thread.
+    // Thread-safe: the next frame, or the first after the last. The GUI
+    // thread shows it whenever it gets to run its events.
     void AdvanceFrame();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void RepaintIfAdvanced();
+
     std::vector<QImage> frames_;
     int frameCount_ = 0; // fixed before the animation thread runs
     std::atomic<int> frameIndex_{0};
-    std::atomic<bool> repaintPending_{false};
+    int paintedIndex_ = -1;
     int paintedFrames_ = 0;
+    QTimer repaintTimer_;
 };
 
 // The small borderless busy window: a white panel with an animated picture

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -210,7 +212,7 @@ void RunWorking(const QString &caption, const std::function<void()> &work, const
     ShowWorking(caption, gifFile);
     const auto hide = qScopeGuard([] { HideWorking(); });
     std::exception_ptr failure;
-    QEventLoop loop;
+    std::atomic<bool> done{false};
     {
         const TInputBlocker blocker;
         std::thread worker([&] {
@@ -219,9 +221,16 @@ void RunWorking(const QString &caption, const std::function<void()> &work, const
             } catch (...) {
                 failure = std::current_exception();
             }
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+            done.store(true);
         });
-        loop.exec();
+        // The worker touches nothing of Qt; the loop looks for its end.
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done.load()) loop.quit();
+        });
+        poll.start(10);
+        if (!done.load()) loop.exec();
         worker.join();
     }
     if (failure) std::rethrow_exception(failure);
