@@ -1,6 +1,7 @@
 #include "Units.h"
 
 #include "AfterInitialization.h"
+#include "ApplicationInfoImp.h"
 #include "InterfaceFactoryImp.h"
 #include "ObjectPlugins.h"
 #include "Plugin.h"
@@ -58,6 +59,7 @@ const UnitEntry units[] = {
     {"AfterInitialization", nullptr, &finalizeAfterInitialization},
     {"PluginManager", &CreatePlugins, &FreePlugins},
     {"ObjectPlugins", &initObjectPlugins, nullptr},
+    {"LumivoxApplicationInfo", &RegisterApplicationInfo, &FinalizeApplicationInfo},
 };
 
 } // namespace
