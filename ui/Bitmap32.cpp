@@ -431,7 +431,7 @@ void TBitmap32::stretchTransfer(const TRect &dstRect, const TBitmap32 &src, TRec
     TResampledBlock block;
     src.resampler_->Resample(src.view(clipped), target.Width(), target.Height(),
                              OffsetRect(visible, -target.Left, -target.Top), block);
-    combineBlock(block.Pixels.data(), block.Width, block.Premultiplied, visible, src);
+    combineBlock(block.Bits(), block.Width, block.Premultiplied, visible, src);
     Changed();
 }
 

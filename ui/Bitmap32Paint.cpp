@@ -306,13 +306,13 @@ namespace {
 // A block of straight pixels as this bitmap's draw mode shows it on a
 // painter: opaque pixels for dmOpaque, the transparent colour cleared for
 // dmTransparent; the other modes blend.
-void prepareForPainter(std::vector<TColor32> &pixels, TDrawMode mode, TColor32 transparentColor)
+void prepareForPainter(TColor32 *pixels, std::size_t count, TDrawMode mode, TColor32 transparentColor)
 {
     if (mode == dmOpaque)
-        for (TColor32 &c : pixels) c |= 0xFF000000u;
+        for (std::size_t i = 0; i < count; ++i) pixels[i] |= 0xFF000000u;
     else if (mode == dmTransparent)
-        for (TColor32 &c : pixels)
-            if (c == transparentColor) c = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            if (pixels[i] == transparentColor) pixels[i] = 0;
 }
 
 void paintPixels(QPainter &painter, int x, int y, const TColor32 *pixels, int w, int h, int stride, bool premultiplied,
@@ -339,7 +339,7 @@ void TBitmap32::DrawTo(QPainter &painter, int x, int y) const
         return;
     }
     std::vector<TColor32> copy(bits_.get(), bits_.get() + std::ptrdiff_t(width_) * height_);
-    prepareForPainter(copy, drawMode_, outerColor_);
+    prepareForPainter(copy.data(), copy.size(), drawMode_, outerColor_);
     paintPixels(painter, x, y, copy.data(), width_, height_, width_, false, drawMode_, masterAlpha_);
 }
 
@@ -370,11 +370,9 @@ void TBitmap32::TileTo(QPainter &painter, const TRect &dstRect, const TRect &src
             const TRect tile{tx, ty, std::min(tx + Tile, target.Right), std::min(ty + Tile, target.Bottom)};
             TResampledBlock block;
             if (same) {
-                block.Width = tile.Width();
-                block.Height = tile.Height();
-                block.Pixels.resize(std::size_t(block.Width) * std::size_t(block.Height));
+                block.Allocate(tile.Width(), tile.Height());
                 for (int y = 0; y < block.Height; ++y)
-                    std::memcpy(block.Pixels.data() + std::ptrdiff_t(y) * block.Width,
+                    std::memcpy(block.Bits() + std::ptrdiff_t(y) * block.Width,
                                 bits_.get() + std::ptrdiff_t(src.Top + tile.Top - dstRect.Top + y) * width_ + src.Left
                                     + (tile.Left - dstRect.Left),
                                 std::size_t(block.Width) * 4);
@@ -384,12 +382,12 @@ void TBitmap32::TileTo(QPainter &painter, const TRect &dstRect, const TRect &src
             }
             if (drawMode_ == dmOpaque || drawMode_ == dmTransparent) {
                 if (block.Premultiplied) {
-                    UnpremultiplyRow(block.Pixels.data(), block.Pixels.data(), int(block.Pixels.size()));
+                    UnpremultiplyRow(block.Bits(), block.Bits(), int(block.Count()));
                     block.Premultiplied = false;
                 }
-                prepareForPainter(block.Pixels, drawMode_, outerColor_);
+                prepareForPainter(block.Bits(), block.Count(), drawMode_, outerColor_);
             }
-            paintPixels(painter, tile.Left, tile.Top, block.Pixels.data(), block.Width, block.Height, block.Width,
+            paintPixels(painter, tile.Left, tile.Top, block.Bits(), block.Width, block.Height, block.Width,
                         block.Premultiplied, drawMode_, masterAlpha_);
         }
     }

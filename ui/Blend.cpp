@@ -2,6 +2,10 @@
 
 #include <pixman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <cstring>
 #include <memory>
@@ -75,11 +79,14 @@ pixman_image_t *masterMask(unsigned master)
 
 TColor32 Premultiply(TColor32 c)
 {
-    const unsigned a = c >> 24;
-    if (a == 255) return c;
-    if (a == 0) return 0;
-    return (c & 0xFF000000u) | (MulDiv255((c >> 16) & 0xFF, a) << 16) | (MulDiv255((c >> 8) & 0xFF, a) << 8)
-           | MulDiv255(c & 0xFF, a);
+    // Red and blue in one multiply, green in another; x * a / 255 rounded
+    // exactly for 8-bit values, without branches so that rows vectorise.
+    const std::uint32_t a = c >> 24;
+    std::uint32_t rb = (c & 0x00FF00FFu) * a + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t g = (c & 0x0000FF00u) * a + 0x00008000u;
+    g = ((g + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
+    return (c & 0xFF000000u) | rb | g;
 }
 
 TColor32 Unpremultiply(TColor32 c)
@@ -101,17 +108,38 @@ bool RowIsOpaque(const TColor32 *row, int count)
 
 bool PremultiplyRow(const TColor32 *src, TColor32 *dst, int count)
 {
-    bool opaque = true;
-    for (int i = 0; i < count; ++i) {
-        const TColor32 c = src[i];
-        if (c >= 0xFF000000u) {
-            dst[i] = c;
-        } else {
-            opaque = false;
-            dst[i] = Premultiply(c);
-        }
+    TColor32 all = 0xFF000000u;
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes; the alpha lane is multiplied
+    // by 255 so that it stays as it is.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i keepAlpha = _mm_and_si128(alphaLanes, _mm_set1_epi16(255));
+    const __m128i round = _mm_set1_epi16(128);
+    __m128i seen = _mm_set1_epi32(-1);
+    auto scale = [&](__m128i px) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xFF), 0xFF);
+        a = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), keepAlpha);
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(px, a), round);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        seen = _mm_and_si128(seen, v);
+        const __m128i out = _mm_packus_epi16(scale(_mm_unpacklo_epi8(v, zero)), scale(_mm_unpackhi_epi8(v, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), out);
     }
-    return opaque;
+    alignas(16) TColor32 lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i *>(lanes), seen);
+    all &= lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+    for (; i < count; ++i) {
+        const TColor32 c = src[i];
+        all &= c;
+        dst[i] = Premultiply(c);
+    }
+    return all >= 0xFF000000u;
 }
 
 void UnpremultiplyRow(const TColor32 *src, TColor32 *dst, int count)

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lumivox {
 
 // --- kernels (Filter takes the distance in source pixels at scale 1) ---
@@ -180,13 +184,91 @@ Taps areaTaps(int srcLen, int dstLen, int visStart, int visLen)
     return t;
 }
 
+// The filter loops work on premultiplied pixels with 14-bit weights. With
+// SSE2 (every x86-64) two taps are multiplied and added per instruction.
+#if defined(__SSE2__)
+
+// Four 32-bit sums (blue, green, red, alpha) → a premultiplied pixel:
+// rounded, colours limited to the alpha, all to 0..255.
+inline TColor32 packSums(__m128i sums)
+{
+    const __m128i v = _mm_srai_epi32(_mm_add_epi32(sums, _mm_set1_epi32(1 << (WeightBits - 1))), WeightBits);
+    __m128i w = _mm_packs_epi32(v, v);                      // b g r a (16 bit)
+    w = _mm_min_epi16(w, _mm_shufflelo_epi16(w, 0xFF));     // colours <= alpha
+    return TColor32(_mm_cvtsi128_si32(_mm_packus_epi16(w, w)));
+}
+
+inline __m128i weightPair(int w0, int w1)
+{
+    return _mm_set1_epi32(int((std::uint32_t(std::uint16_t(w1)) << 16) | std::uint16_t(w0)));
+}
+
+// Horizontal pass of one premultiplied source row.
+void filterRow(const TColor32 *row, const Taps &xt, TColor32 *out, int visW)
+{
+    const __m128i zero = _mm_setzero_si128();
+    for (int x = 0; x < visW; ++x) {
+        const TColor32 *p = row + xt.first[std::size_t(x)];
+        const std::int16_t *w = xt.weightsOf(x);
+        const int n = xt.count[std::size_t(x)];
+        __m128i sums = zero;
+        int k = 0;
+        for (; k + 2 <= n; k += 2) {
+            const __m128i px = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + k)), zero);
+            const __m128i pairs = _mm_unpacklo_epi16(px, _mm_srli_si128(px, 8)); // b0 b1 g0 g1 r0 r1 a0 a1
+            sums = _mm_add_epi32(sums, _mm_madd_epi16(pairs, weightPair(w[k], w[k + 1])));
+        }
+        if (k < n) {
+            const __m128i px = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p[k])), zero);
+            sums = _mm_add_epi32(sums, _mm_madd_epi16(_mm_unpacklo_epi16(px, zero), weightPair(w[k], 0)));
+        }
+        out[x] = packSums(sums);
+    }
+}
+
+// Vertical pass: rows[k] is the filtered source row of tap k.
+void filterColumns(const TColor32 *const *rows, const std::int16_t *w, int n, TColor32 *out, int visW)
+{
+    const __m128i zero = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 2 <= visW; x += 2) {
+        __m128i s0 = zero;
+        __m128i s1 = zero;
+        int k = 0;
+        for (; k + 2 <= n; k += 2) {
+            const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(rows[k] + x)), zero);
+            const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(rows[k + 1] + x)), zero);
+            const __m128i wp = weightPair(w[k], w[k + 1]);
+            s0 = _mm_add_epi32(s0, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), wp));
+            s1 = _mm_add_epi32(s1, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), wp));
+        }
+        if (k < n) {
+            const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(rows[k] + x)), zero);
+            const __m128i wp = weightPair(w[k], 0);
+            s0 = _mm_add_epi32(s0, _mm_madd_epi16(_mm_unpacklo_epi16(a, zero), wp));
+            s1 = _mm_add_epi32(s1, _mm_madd_epi16(_mm_unpackhi_epi16(a, zero), wp));
+        }
+        out[x] = packSums(s0);
+        out[x + 1] = packSums(s1);
+    }
+    for (; x < visW; ++x) {
+        __m128i s = zero;
+        for (int k = 0; k < n; ++k) {
+            const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(rows[k][x])), zero);
+            s = _mm_add_epi32(s, _mm_madd_epi16(_mm_unpacklo_epi16(a, zero), weightPair(w[k], 0)));
+        }
+        out[x] = packSums(s);
+    }
+}
+
+#else
+
 inline int clamp255(int v)
 {
     return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
 
-// Packs four accumulated channels (b, g, r, a) as a premultiplied pixel.
-inline TColor32 packPremultiplied(int b, int g, int r, int a)
+inline TColor32 packSums(int b, int g, int r, int a)
 {
     constexpr int half = 1 << (WeightBits - 1);
     const int aa = clamp255((a + half) >> WeightBits);
@@ -196,77 +278,76 @@ inline TColor32 packPremultiplied(int b, int g, int r, int a)
     return (TColor32(aa) << 24) | (TColor32(rr) << 16) | (TColor32(gg) << 8) | TColor32(bb);
 }
 
-// Horizontal pass of one premultiplied source row.
 void filterRow(const TColor32 *row, const Taps &xt, TColor32 *out, int visW)
 {
     for (int x = 0; x < visW; ++x) {
         const TColor32 *p = row + xt.first[std::size_t(x)];
         const std::int16_t *w = xt.weightsOf(x);
-        const int n = xt.count[std::size_t(x)];
         int b = 0, g = 0, r = 0, a = 0;
-        for (int k = 0; k < n; ++k) {
+        for (int k = 0; k < xt.count[std::size_t(x)]; ++k) {
             const TColor32 c = p[k];
-            const int wk = w[k];
-            b += int(c & 0xFF) * wk;
-            g += int((c >> 8) & 0xFF) * wk;
-            r += int((c >> 16) & 0xFF) * wk;
-            a += int(c >> 24) * wk;
+            b += int(c & 0xFF) * w[k];
+            g += int((c >> 8) & 0xFF) * w[k];
+            r += int((c >> 16) & 0xFF) * w[k];
+            a += int(c >> 24) * w[k];
         }
-        out[x] = packPremultiplied(b, g, r, a);
+        out[x] = packSums(b, g, r, a);
     }
 }
 
-// Two passes: each needed source row is filtered horizontally once (into
-// a premultiplied intermediate), then the columns vertically.
+void filterColumns(const TColor32 *const *rows, const std::int16_t *w, int n, TColor32 *out, int visW)
+{
+    for (int x = 0; x < visW; ++x) {
+        int b = 0, g = 0, r = 0, a = 0;
+        for (int k = 0; k < n; ++k) {
+            const TColor32 c = rows[k][x];
+            b += int(c & 0xFF) * w[k];
+            g += int((c >> 8) & 0xFF) * w[k];
+            r += int((c >> 16) & 0xFF) * w[k];
+            a += int(c >> 24) * w[k];
+        }
+        out[x] = packSums(b, g, r, a);
+    }
+}
+
+#endif
+
+// Two passes: each needed source row is filtered horizontally once into a
+// ring of premultiplied rows, just large enough for the vertical taps, so
+// the intermediate stays in cache; then the ring's rows are filtered
+// vertically. The taps' first rows never decrease.
 void separableResample(const TSourceView &src, const Taps &xt, const Taps &yt, int visW, int visH,
                        TResampledBlock &out)
 {
-    int y0 = src.Height;
-    int y1 = -1;
-    for (int y = 0; y < visH; ++y) {
-        y0 = std::min(y0, yt.first[std::size_t(y)]);
-        y1 = std::max(y1, yt.first[std::size_t(y)] + yt.count[std::size_t(y)] - 1);
-    }
     int x0 = src.Width;
     int x1 = -1;
     for (int x = 0; x < visW; ++x) {
         x0 = std::min(x0, xt.first[std::size_t(x)]);
         x1 = std::max(x1, xt.first[std::size_t(x)] + xt.count[std::size_t(x)] - 1);
     }
-    const int rows = y1 - y0 + 1;
-    std::vector<TColor32> mid(std::size_t(rows) * std::size_t(visW));
-    std::vector<TColor32> premultiplied(std::size_t(src.Width));
-    for (int y = y0; y <= y1; ++y) {
-        const TColor32 *row = src.Bits + std::ptrdiff_t(y) * src.Stride;
-        if (!RowIsOpaque(row + x0, x1 - x0 + 1)) {
-            PremultiplyRow(row + x0, premultiplied.data() + x0, x1 - x0 + 1);
-            row = premultiplied.data();
-        }
-        filterRow(row, xt, mid.data() + std::ptrdiff_t(y - y0) * visW, visW);
-    }
+    const int ringRows = std::max(1, yt.maxTaps);
+    std::unique_ptr<TColor32[]> ring(new TColor32[std::size_t(ringRows) * std::size_t(visW)]);
+    std::unique_ptr<TColor32[]> premultiplied(new TColor32[std::size_t(src.Width)]);
+    std::vector<const TColor32 *> rows(static_cast<std::size_t>(ringRows));
+    auto slot = [&](int y) { return ring.get() + std::ptrdiff_t(y % ringRows) * visW; };
 
-    out.Width = visW;
-    out.Height = visH;
+    out.Allocate(visW, visH);
     out.Premultiplied = true;
-    out.Pixels.resize(std::size_t(visW) * std::size_t(visH));
-    const int channels = visW * 4;
-    std::vector<int> acc(static_cast<std::size_t>(channels));
+    int done = -1; // the last source row filtered horizontally
     for (int y = 0; y < visH; ++y) {
-        std::fill(acc.begin(), acc.end(), 0);
-        const std::int16_t *w = yt.weightsOf(y);
-        const int first = yt.first[std::size_t(y)] - y0;
-        for (int k = 0; k < yt.count[std::size_t(y)]; ++k) {
-            const auto *bytes = reinterpret_cast<const std::uint8_t *>(mid.data() + std::ptrdiff_t(first + k) * visW);
-            const int wk = w[k];
-            int *a = acc.data();
-            for (int i = 0; i < channels; ++i) a[i] += int(bytes[i]) * wk;
+        const int first = yt.first[std::size_t(y)];
+        const int n = yt.count[std::size_t(y)];
+        for (int sy = std::max(done + 1, first); sy < first + n; ++sy) {
+            const TColor32 *row = src.Bits + std::ptrdiff_t(sy) * src.Stride;
+            if (!RowIsOpaque(row + x0, x1 - x0 + 1)) {
+                PremultiplyRow(row + x0, premultiplied.get() + x0, x1 - x0 + 1);
+                row = premultiplied.get();
+            }
+            filterRow(row, xt, slot(sy), visW);
         }
-        TColor32 *dst = out.Pixels.data() + std::ptrdiff_t(y) * visW;
-        for (int x = 0; x < visW; ++x) {
-            const int *a = acc.data() + x * 4;
-            // Little-endian memory order of a pixel: blue, green, red, alpha.
-            dst[x] = packPremultiplied(a[0], a[1], a[2], a[3]);
-        }
+        done = std::max(done, first + n - 1);
+        for (int k = 0; k < n; ++k) rows[std::size_t(k)] = slot(first + k);
+        filterColumns(rows.data(), yt.weightsOf(y), n, out.Bits() + std::ptrdiff_t(y) * visW, visW);
     }
 }
 
@@ -303,14 +384,12 @@ void pixmanResample(const TSourceView &src, int dstWidth, int dstHeight, const T
         }
         premultipliedSource = true;
     }
-    out.Width = visW;
-    out.Height = visH;
+    out.Allocate(visW, visH);
     out.Premultiplied = premultipliedSource;
-    out.Pixels.resize(std::size_t(visW) * std::size_t(visH));
 
     pixman_image_t *s = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, src.Width, src.Height,
                                                           const_cast<std::uint32_t *>(bits), stride * 4);
-    pixman_image_t *d = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, visW, visH, out.Pixels.data(), visW * 4);
+    pixman_image_t *d = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, visW, visH, out.Bits(), visW * 4);
     pixman_transform_t t;
     pixman_transform_init_scale(&t, pixman_double_to_fixed(double(src.Width) / dstWidth),
                                 pixman_double_to_fixed(double(src.Height) / dstHeight));

@@ -74,10 +74,19 @@ struct TSourceView {
 
 // A resampled block: Width x Height pixels, straight or premultiplied.
 struct TResampledBlock {
-    std::vector<TColor32> Pixels;
+    std::unique_ptr<TColor32[]> Pixels; // left uninitialised by Allocate
     int Width = 0;
     int Height = 0;
     bool Premultiplied = false;
+
+    void Allocate(int width, int height)
+    {
+        Width = width;
+        Height = height;
+        Pixels.reset(new TColor32[std::size_t(width) * std::size_t(height)]);
+    }
+    TColor32 *Bits() const { return Pixels.get(); }
+    std::size_t Count() const { return std::size_t(Width) * std::size_t(Height); }
 };
 
 // Stretches a source rectangle to a destination size. Only the visible part
