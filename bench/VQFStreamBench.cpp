@@ -78,7 +78,26 @@ std::int64_t containerSize()
     return size;
 }
 
+// The memory stream is emptied and reused, as the file's pages stay in the
+// system's cache: both figures show the container's own cost rather than
+// the first touch of fresh memory (which costs more than the writing in a
+// virtual machine).
 void BM_VQFWrite_Memory(benchmark::State &state)
+{
+    TMemoryStream m;
+    for (auto _ : state) {
+        m.SetSize(0);
+        TVQFStream *s = create<TVQFStream>(&m, VQFMode::Create);
+        writeChunks(*s);
+        s->free();
+        benchmark::DoNotOptimize(m.Memory());
+    }
+    state.SetBytesProcessed(state.iterations() * containerSize());
+}
+BENCHMARK(BM_VQFWrite_Memory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same into a new memory stream each time.
+void BM_VQFWrite_FreshMemory(benchmark::State &state)
 {
     for (auto _ : state) {
         TMemoryStream m;
@@ -89,7 +108,7 @@ void BM_VQFWrite_Memory(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * containerSize());
 }
-BENCHMARK(BM_VQFWrite_Memory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VQFWrite_FreshMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_VQFRead_Memory(benchmark::State &state)
 {
@@ -105,7 +124,7 @@ void BM_VQFRead_Memory(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * containerSize());
 }
-BENCHMARK(BM_VQFRead_Memory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VQFRead_Memory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_VQFWrite_File(benchmark::State &state)
 {
@@ -119,7 +138,25 @@ void BM_VQFWrite_File(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * containerSize());
 }
-BENCHMARK(BM_VQFWrite_File)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VQFWrite_File)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same file written through a plain buffered file stream, without the
+// temporary file and its fsync: the cost of the stream alone.
+void BM_VQFWrite_FileWithoutSync(benchmark::State &state)
+{
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/vqfbench-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("bench.vqf"));
+    for (auto _ : state) {
+        auto *file = create<TFileStream>(path, TFileOpenMode::fmCreate);
+        TVQFStream *s = create<TVQFStream>(file, VQFMode::Create);
+        writeChunks(*s);
+        s->free();
+        file->Flush();
+        file->free();
+    }
+    state.SetBytesProcessed(state.iterations() * containerSize());
+}
+BENCHMARK(BM_VQFWrite_FileWithoutSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_VQFRead_File(benchmark::State &state)
 {
@@ -138,6 +175,6 @@ void BM_VQFRead_File(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * containerSize());
 }
-BENCHMARK(BM_VQFRead_File)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VQFRead_File)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
