@@ -1,5 +1,6 @@
 // Resampling and compositing of 32-bit bitmaps, each next to Qt's own
 // QImage::scaled / QPainter on the same pixel layout (Format_ARGB32).
+// CPU times are the whole process's: Qt scales smoothly on several threads.
 #include "ui/Bitmap32.h"
 #include "ui/Bitmap32Tools.h"
 
@@ -65,7 +66,7 @@ void BM_Resample_4000x3000_to_1920x1080(benchmark::State &state)
         benchmark::DoNotOptimize(dst.Bits());
     }
 }
-BENCHMARK(BM_Resample_4000x3000_to_1920x1080)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Resample_4000x3000_to_1920x1080)->DenseRange(0, 6)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_Qt_Scaled_4000x3000_to_1920x1080(benchmark::State &state)
 {
@@ -78,7 +79,7 @@ void BM_Qt_Scaled_4000x3000_to_1920x1080(benchmark::State &state)
         benchmark::DoNotOptimize(out.constBits());
     }
 }
-BENCHMARK(BM_Qt_Scaled_4000x3000_to_1920x1080)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Qt_Scaled_4000x3000_to_1920x1080)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Arguments: resampler kind, icon side.
 void BM_Resample_Icon256(benchmark::State &state)
@@ -96,7 +97,7 @@ void BM_Resample_Icon256(benchmark::State &state)
         benchmark::DoNotOptimize(dst.Bits());
     }
 }
-BENCHMARK(BM_Resample_Icon256)->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {16, 32}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Resample_Icon256)->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {16, 32}})->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // Arguments: smooth, icon side.
 void BM_Qt_Scaled_Icon256(benchmark::State &state)
@@ -111,7 +112,7 @@ void BM_Qt_Scaled_Icon256(benchmark::State &state)
         benchmark::DoNotOptimize(out.constBits());
     }
 }
-BENCHMARK(BM_Qt_Scaled_Icon256)->ArgsProduct({{0, 1}, {16, 32}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Qt_Scaled_Icon256)->ArgsProduct({{0, 1}, {16, 32}})->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Blend_FullFrame_1920x1080(benchmark::State &state)
 {
@@ -126,7 +127,7 @@ void BM_Blend_FullFrame_1920x1080(benchmark::State &state)
         benchmark::DoNotOptimize(back.Bits());
     }
 }
-BENCHMARK(BM_Blend_FullFrame_1920x1080)->Arg(255)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Blend_FullFrame_1920x1080)->Arg(255)->Arg(128)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Argument 1: both images premultiplied, Qt's own fastest layout.
 void BM_Qt_Painter_FullFrame_1920x1080(benchmark::State &state)
@@ -145,6 +146,6 @@ void BM_Qt_Painter_FullFrame_1920x1080(benchmark::State &state)
         benchmark::DoNotOptimize(back.constBits());
     }
 }
-BENCHMARK(BM_Qt_Painter_FullFrame_1920x1080)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Qt_Painter_FullFrame_1920x1080)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,9 +2,14 @@
 
 #include "Bitmap32Tools.h"
 #include "FontImp.h"
+#include "GraphicFormats.h"
 #include "RectTools.h"
+#include "UiStrings.h"
+#include "core/ModuleResources.h"
+#include "core/StreamImp.h"
 
 #include <QPainter>
+#include <QtEndian>
 
 namespace lumivox {
 
@@ -66,6 +71,69 @@ Ref<IBitmap32> TBitmap32Imp::Clone()
     copy->TBitmap32::SetCombineMode(CombineMode());
     copy->SetResamplerKind(GetResamplerKind());
     return result;
+}
+
+void TBitmap32Imp::LoadFromStream(IStream *stream)
+{
+    if (stream == nullptr) return;
+    // A Windows bitmap says how long it is; the stream goes on after it.
+    const std::int64_t start = stream->GetPosition();
+    const std::int64_t left = stream->GetSize() - start;
+    if (left <= 0 || left > MaxBitmapPixels * 8) return;
+    QByteArray data(14, Qt::Uninitialized);
+    std::int64_t length = left;
+    if (left >= 14 && stream->Read(data.data(), 14) == 14 && data.startsWith("BM")) {
+        const auto fileSize = qFromLittleEndian<std::uint32_t>(data.constData() + 2);
+        if (fileSize >= 26 && fileSize <= left) length = fileSize;
+    }
+    stream->SetPosition(start);
+    data.resize(qsizetype(length));
+    stream->ReadBuffer(data.data(), std::int32_t(length));
+    // Damaged data leaves the bitmap as it was.
+    LoadGraphicFromBytes(data, QStringLiteral("bmp"), *this);
+}
+
+void TBitmap32Imp::LoadFromStreamAs(IStream *stream, const QString &extension)
+{
+    if (stream == nullptr) {
+        LoadGraphicFromStream(nullptr, extension, this);
+        return;
+    }
+    TIStreamWrapper wrapper{Ref<IStream>(stream)};
+    LoadGraphicFromStream(&wrapper, extension, this);
+}
+
+void TBitmap32Imp::SaveToStream(IStream *stream)
+{
+    if (stream == nullptr) return;
+    const QByteArray data = SaveBitmap32ToBmp(*this);
+    stream->WriteBuffer(data.constData(), std::int32_t(data.size()));
+}
+
+void TBitmap32Imp::LoadFromResourceID(ModuleHandle instance, std::int32_t id)
+{
+    LoadFromResourceName(instance, QString::number(id));
+}
+
+void TBitmap32Imp::LoadFromResourceName(ModuleHandle instance, const QString &name)
+{
+    TModuleResource res;
+    if (!FindModuleResource(instance, QString::fromLatin1(RT_BITMAP), name, res))
+        throw Exception(QString::fromUtf8(UiStrings::ResourceNotFound).arg(name));
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(res.data), qsizetype(res.size));
+    LoadGraphicFromBytes(data, QStringLiteral("bmp"), *this);
+}
+
+bool TBitmap32Imp::LoadFromResource(ModuleHandle instance, const QString &resName, const QString &extension)
+{
+    try {
+        const Ref<IResourceStream> stream = getInterface<IResourceStream>();
+        if (!stream->LoadFromResourceName(instance, resName, QString::fromLatin1(RT_RCDATA))) return false;
+        TIStreamWrapper wrapper{Ref<IStream>(stream)};
+        return LoadGraphicFromStream(&wrapper, extension, this);
+    } catch (...) {
+        return false;
+    }
 }
 
 void TBitmap32Imp::LoadFromFile(const QString &fileName)
@@ -174,6 +242,28 @@ Ref<IInterface> TIBitmap32Creator::CreateInstance()
 }
 
 // --- tool routines ---
+
+Ref<IBitmap32> LoadBitmap32FromResource(ModuleHandle instance, const QString &resName, const QString &extension,
+                                        TDrawMode drawMode)
+{
+    Ref<IBitmap32> bitmap = NewBitmap32();
+    bitmap->LoadFromResource(instance, resName, extension);
+    if (bitmap->Empty()) return {};
+    bitmap->SetDrawMode(drawMode);
+    return bitmap;
+}
+
+Ref<IBitmap32> LoadBitmap32FromBitmapResource(ModuleHandle instance, const QString &resName)
+{
+    Ref<IBitmap32> bitmap = NewBitmap32();
+    try {
+        bitmap->LoadFromResourceName(instance, resName);
+    } catch (const Exception &) {
+        return {};
+    }
+    if (bitmap->Empty()) return {};
+    return bitmap;
+}
 
 void DrawBitmap32ToDC(QPainter &dc, const TRect &rect, IBitmap32 *image)
 {

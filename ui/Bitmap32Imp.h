@@ -35,8 +35,14 @@ public:
     void Delete() override { TBitmap32::Delete(); }
     Ref<IBitmap32> Clone() override;
 
+    void LoadFromStream(IStream *stream) override;
+    void LoadFromStreamAs(IStream *stream, const QString &extension) override;
+    void SaveToStream(IStream *stream) override;
     void LoadFromFile(const QString &fileName) override;
     void SaveToFile(const QString &fileName) override;
+    void LoadFromResourceID(ModuleHandle instance, std::int32_t id) override;
+    void LoadFromResourceName(ModuleHandle instance, const QString &name) override;
+    bool LoadFromResource(ModuleHandle instance, const QString &resName, const QString &extension) override;
 
     void SetWidth(int value) override { TBitmap32::SetWidth(value); }
     int GetWidth() override { return Width(); }
@@ -206,6 +212,15 @@ TBitmap32 *PlatformBitmap(IBitmap32 *bitmap);
 
 // A new bitmap from the interface factory, preferring the calling module.
 Ref<IBitmap32> NewBitmap32(ModuleHandle module = thisModuleHandle());
+
+// A new bitmap from the data resource ResName (RCDATA) of the module in
+// the format named by the extension, with the given draw mode; null when
+// nothing was loaded.
+Ref<IBitmap32> LoadBitmap32FromResource(ModuleHandle instance, const QString &resName, const QString &extension,
+                                        TDrawMode drawMode);
+// A new bitmap from the bitmap resource ResName (BITMAP); null when it is
+// missing or empty.
+Ref<IBitmap32> LoadBitmap32FromBitmapResource(ModuleHandle instance, const QString &resName);
 
 // Draws Image stretched into Rect of a painter: blended over what the
 // painter already shows (opaque for dmOpaque), with Image's master alpha

@@ -3,6 +3,7 @@
 #include "Bitmap32.h"
 #include "FontInt.h"
 #include "core/Interface.h"
+#include "core/ModuleHandle.h"
 
 #include <QImage>
 #include <cstdint>
@@ -10,6 +11,8 @@
 class QPainter;
 
 namespace lumivox {
+
+struct IStream;
 
 // A 32-bit ARGB bitmap as it passes between the parts of the program and
 // to plug-in modules. New ones come from the interface factory.
@@ -28,9 +31,25 @@ struct IBitmap32 : IInterface {
     // A counted copy with the same size, pixels, draw mode, combine mode and resampler kind.
     virtual Ref<IBitmap32> Clone() = 0;
 
+    // A Windows bitmap read from / written to the stream's position. Loading
+    // stops after the bitmap's own bytes.
+    virtual void LoadFromStream(IStream *stream) = 0;
+    // The rest of the stream in the format named by the extension; an
+    // unknown extension raises EInvalidGraphic.
+    virtual void LoadFromStreamAs(IStream *stream, const QString &extension) = 0;
+    virtual void SaveToStream(IStream *stream) = 0;
+
     // Any format the image readers know, chosen by the extension; save: a Windows bitmap.
     virtual void LoadFromFile(const QString &fileName) = 0;
     virtual void SaveToFile(const QString &fileName) = 0;
+    // A bitmap resource (type BITMAP, a Windows bitmap) of the module, by
+    // number (its decimal text) or by name; a missing one raises.
+    virtual void LoadFromResourceID(ModuleHandle instance, std::int32_t id) = 0;
+    virtual void LoadFromResourceName(ModuleHandle instance, const QString &name) = 0;
+    // A data resource (type RCDATA) in the format named by the extension.
+    // False when the resource does not exist or cannot be read or decoded;
+    // the bitmap then stays as it was. Raises nothing.
+    virtual bool LoadFromResource(ModuleHandle instance, const QString &resName, const QString &extension) = 0;
 
     virtual void SetWidth(int value) = 0;
     virtual int GetWidth() = 0;

@@ -1,5 +1,8 @@
 #include "Bitmap32Tools.h"
 
+#include "GraphicFormats.h"
+#include "UiStrings.h"
+
 #include <cstring>
 
 namespace lumivox {
@@ -62,6 +65,24 @@ void CopyAlphaChannel(const TBitmap32 *src, TBitmap32 *dst)
     TColor32 *d = dst->Bits();
     for (std::size_t i = 0; i < n; ++i) d[i] = (d[i] & 0x00FFFFFFu) | (s[i] & 0xFF000000u);
     dst->Changed();
+}
+
+bool LoadGraphicFromStream(TStream *stream, const QString &extension, TBitmap32 *bitmap)
+{
+    if (GraphicFormatFromExtension(extension) == nullptr)
+        throw EInvalidGraphic(QString::fromUtf8(UiStrings::UnknownFileFormat).arg(extension));
+    if (stream == nullptr || bitmap == nullptr) return false;
+    try {
+        const std::int64_t left = stream->GetSize() - stream->GetPosition();
+        // No picture the program accepts needs more bytes than this.
+        if (left <= 0 || left > MaxBitmapPixels * 8) return false;
+        QByteArray data(qsizetype(left), Qt::Uninitialized);
+        stream->ReadBuffer(data.data(), std::int32_t(left));
+        return LoadGraphicFromBytes(data, extension, *bitmap);
+    } catch (const Exception &) {
+        // A stream that cannot be read is damaged data as well.
+        return false;
+    }
 }
 
 } // namespace lumivox

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bitmap32.h"
+#include "core/Stream.h"
 
 #include <QImage>
 #include <cstdint>
@@ -21,6 +22,11 @@ void SetResamplerKind(TBitmap32 *bitmap, std::uint8_t kind);
 std::uint8_t GetResamplerKind(const TBitmap32 *bitmap);
 // Installs a new kernel resampler with Kernel (taken over).
 void SetKernelResampler(TCustomKernel *kernel, TBitmap32 *bitmap);
+
+// The rest of the stream in the format named by the extension. An unknown
+// extension raises EInvalidGraphic "Unbekanntes Dateiformat "…"" before
+// anything is read; damaged data leaves the bitmap as it was (false).
+bool LoadGraphicFromStream(TStream *stream, const QString &extension, TBitmap32 *bitmap);
 
 // A Qt image copy of the bitmap (the platform's 32-bit bitmap).
 QImage Bitmap32ToBitmap(const TBitmap32 *bitmap);

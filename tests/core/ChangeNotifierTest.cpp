@@ -53,10 +53,11 @@ TEST(ChangeNotifier, AddReplacesUserValueAndNotifyUsesSelfAsSender)
 TEST(ChangeNotifier, ListenersMayFailOrChangeTheListDuringNotify)
 {
     QStringList log;
-    Listener a{"a", &log}, b{"b", &log}, c{"c", &log}, d{"d", &log};
+    Listener a{"a", &log}, b{"b", &log}, c{"c", &log}, d{"d", &log}, e{"e", &log};
     Ref<IChangeNotifier> n = make<TChangeNotifier>();
     a.raise = true;
-    // b removes itself and c; d added meanwhile waits for the next round.
+    // b removes itself and c; d added meanwhile waits for the next round;
+    // e, behind the removed ones, is not skipped.
     b.action = [&] {
         n->Remove(b.event());
         n->Remove(c.event());
@@ -65,11 +66,12 @@ TEST(ChangeNotifier, ListenersMayFailOrChangeTheListDuringNotify)
     n->Add(a.event(), 0);
     n->Add(b.event(), 0);
     n->Add(c.event(), 0);
+    n->Add(e.event(), 0);
     n->Notify(1, nullptr);
-    EXPECT_EQ(log, QStringList({"a", "b"}));
+    EXPECT_EQ(log, QStringList({"a", "b", "e"}));
     log.clear();
     n->Notify(2, nullptr);
-    EXPECT_EQ(log, QStringList({"a", "d"}));
+    EXPECT_EQ(log, QStringList({"a", "e", "d"}));
     n->Clear();
     log.clear();
     n->Notify(3, nullptr);

@@ -219,12 +219,16 @@ TEST_F(InterfaceFactoryTest, PluginLibraryRegistersUnderItsOwnModule)
     EXPECT_TRUE(factory->TryGetFromModule(pluginService, lib1));
     auto ex = as<IPluginInterfaceFactoryEx>(plugins);
     EXPECT_EQ(ex->GetModuleSingletons(pluginService, lib1)->Count(), 1);
+    // The program registers the same GUID after the library did.
+    EXPECT_TRUE(factory->RegisterSingleton(pluginService, make<TService>("program's"), thisModuleHandle()));
+    plugins->RegisterSingleton(pluginService, make<TService>("program's"), thisModuleHandle());
+    EXPECT_NE(factory->Get(pluginService), factory->GetFromModule(pluginService, thisModuleHandle()));
 
     // Unloading: the program removes exactly the library's registrations.
     factory->UnregisterModule(lib1);
     plugins->UnregisterModule(lib1);
-    EXPECT_FALSE(factory->TryGet(pluginService));
-    EXPECT_EQ(plugins->GetSingletons(pluginService)->Count(), 0);
+    EXPECT_EQ(nameOf(factory->Get(pluginService)), "program's");
+    EXPECT_EQ(namesOf(plugins->GetSingletons(pluginService)), QStringList({"program's"}));
     EXPECT_EQ(nameOf(factory->Get(IService::iid)), "mine");
     setFactory(nullptr);
     setPlugin(nullptr);

@@ -72,6 +72,22 @@ TEST_F(StreamFixture, EmptyPropertyStoresItsHeaderOnly)
     owned->free();
 }
 
+TEST_F(StreamFixture, EveryPrefixOfTheStoredEmptyPropertyLoadsAsFalse)
+{
+    const QByteArray golden = testData(QStringLiteral("containers/empty-property.bin"));
+    ASSERT_EQ(golden.size(), 8);
+    for (qsizetype n = 0; n <= golden.size(); ++n) {
+        SCOPED_TRACE(n);
+        TMemoryStream m;
+        m.WriteBuffer(golden.constData(), std::int32_t(n));
+        m.SetPosition(0);
+        TVQFStream *s = create<TVQFStream>(&m, VQFMode::Headerless);
+        Ref<TProperty> p = make<TProperty>();
+        EXPECT_EQ(p->LoadFromStream(s), n == golden.size());
+        s->free();
+    }
+}
+
 TEST_F(StreamFixture, PropertyLoadsWhatItSavedAndFailsOnDamage)
 {
     Ref<TSampleProperty> a = make<TSampleProperty>();

@@ -1,6 +1,7 @@
 #include "ui/Bitmap32Imp.h"
 #include "ui/Bitmap32Tools.h"
 #include "ui/GraphicFormats.h"
+#include "core/ModuleResources.h"
 
 #include "support/TestSupport.h"
 
@@ -501,4 +502,96 @@ TEST_F(Bitmap32Fixture, FilesRoundTripAsWindowsBitmapsWithAlpha)
     EXPECT_THROW(bmp->SaveToFile(dir.filePath(QStringLiteral("taken.bmp"))), Exception);
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("taken.bmp"))).isDir());
     EXPECT_EQ(back->GetWidth(), 3);
+}
+
+TEST_F(Bitmap32Fixture, StreamsCarryWindowsBitmapsAndNamedFormats)
+{
+    test::registerStreamCreators();
+    Ref<IBitmap32> a = NewBitmap32();
+    a->SetSize(2, 2);
+    a->ClearTo(0x80FF0000);
+    Ref<IBitmap32> b = NewBitmap32();
+    b->SetSize(3, 1);
+    b->ClearTo(0xFF00FF00);
+    const Ref<IMemoryStream> stream = getInterface<IMemoryStream>();
+    a->SaveToStream(stream.get());
+    b->SaveToStream(stream.get());
+    stream->WriteBuffer("tail", 4);
+
+    // Each bitmap is read up to its own end; the stream goes on after it.
+    stream->SetPosition(0);
+    Ref<IBitmap32> back = NewBitmap32();
+    back->LoadFromStream(stream.get());
+    EXPECT_EQ(back->BoundsRect(), (TRect{0, 0, 2, 2}));
+    EXPECT_EQ(back->GetPixel(1, 1), 0x80FF0000u);
+    back->LoadFromStream(stream.get());
+    EXPECT_EQ(back->BoundsRect(), (TRect{0, 0, 3, 1}));
+    char tail[4] = {};
+    stream->ReadBuffer(tail, 4);
+    EXPECT_EQ(QByteArray(tail, 4), QByteArray("tail"));
+
+    // Any format by its extension; damage leaves the bitmap as it was.
+    const QByteArray png = test::testData(QStringLiteral("images/small.png"));
+    ASSERT_FALSE(png.isEmpty());
+    const Ref<IMemoryStream> pngStream = getInterface<IMemoryStream>();
+    pngStream->WriteBuffer(png.constData(), std::int32_t(png.size()));
+    pngStream->SetPosition(0);
+    back->LoadFromStreamAs(pngStream.get(), QStringLiteral("PNG"));
+    EXPECT_FALSE(back->Empty());
+    EXPECT_NE(back->BoundsRect(), (TRect{0, 0, 3, 1}));
+    const TRect loaded = back->BoundsRect();
+    pngStream->SetSize(png.size() / 2);
+    pngStream->SetPosition(0);
+    back->LoadFromStreamAs(pngStream.get(), QStringLiteral("png"));
+    EXPECT_EQ(back->BoundsRect(), loaded);
+    try {
+        back->LoadFromStreamAs(pngStream.get(), QStringLiteral("XYZ"));
+        FAIL();
+    } catch (const EInvalidGraphic &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Unbekanntes Dateiformat \"XYZ\""));
+    }
+}
+
+TEST_F(Bitmap32Fixture, ResourcesLoadOrAnswerFalse)
+{
+    test::registerStreamCreators();
+    RegisterModuleResources(thisModuleHandle(), QStringLiteral(":/lumivox-ui-tests"));
+    struct Unregister {
+        ~Unregister() { UnregisterModuleResources(thisModuleHandle()); }
+    } unregister;
+
+    Ref<IBitmap32> bmp = NewBitmap32();
+    bmp->SetSize(5, 5);
+    // A missing resource, data in another format than named, an unknown
+    // extension: False, and the bitmap stays as it was.
+    EXPECT_FALSE(bmp->LoadFromResource(thisModuleHandle(), QStringLiteral("MISSING"), QStringLiteral("png")));
+    EXPECT_FALSE(bmp->LoadFromResource(thisModuleHandle(), QStringLiteral("PICTURE"), QStringLiteral("jpg")));
+    EXPECT_FALSE(bmp->LoadFromResource(thisModuleHandle(), QStringLiteral("PICTURE"), QStringLiteral("xyz")));
+    EXPECT_FALSE(bmp->LoadFromResource(thisModuleHandle() + 1, QStringLiteral("PICTURE"), QStringLiteral("png")));
+    EXPECT_EQ(bmp->BoundsRect(), (TRect{0, 0, 5, 5}));
+    EXPECT_TRUE(bmp->LoadFromResource(thisModuleHandle(), QStringLiteral("picture"), QStringLiteral("png")));
+    EXPECT_NE(bmp->BoundsRect(), (TRect{0, 0, 5, 5}));
+
+    Ref<IBitmap32> fromTool = LoadBitmap32FromResource(thisModuleHandle(), QStringLiteral("PICTURE"),
+                                                       QStringLiteral("png"), dmBlend);
+    ASSERT_TRUE(fromTool);
+    EXPECT_EQ(fromTool->GetDrawMode(), dmBlend);
+    EXPECT_FALSE(LoadBitmap32FromResource(thisModuleHandle(), QStringLiteral("MISSING"), QStringLiteral("png"), dmBlend));
+
+    // Bitmap resources: by name or by number (its decimal text).
+    Ref<IBitmap32> glyph = NewBitmap32();
+    glyph->LoadFromResourceName(thisModuleHandle(), QStringLiteral("GLYPH"));
+    EXPECT_FALSE(glyph->Empty());
+    const TRect glyphRect = glyph->BoundsRect();
+    glyph->SetSize(1, 1);
+    glyph->LoadFromResourceID(thisModuleHandle(), 7);
+    EXPECT_EQ(glyph->BoundsRect(), glyphRect);
+    try {
+        glyph->LoadFromResourceName(thisModuleHandle(), QStringLiteral("NOGLYPH"));
+        FAIL();
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Ressource \"NOGLYPH\" wurde nicht gefunden."));
+    }
+    EXPECT_TRUE(LoadBitmap32FromBitmapResource(thisModuleHandle(), QStringLiteral("GLYPH")));
+    EXPECT_FALSE(LoadBitmap32FromBitmapResource(thisModuleHandle(), QStringLiteral("NOGLYPH")));
 }
