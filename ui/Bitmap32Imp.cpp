@@ -126,11 +126,13 @@ void TBitmap32Imp::LoadFromResourceName(ModuleHandle instance, const QString &na
 
 bool TBitmap32Imp::LoadFromResource(ModuleHandle instance, const QString &resName, const QString &extension)
 {
+    // Read in place from the module's data: no stream object from the
+    // factory is needed, so icon sets load before the stream creators exist.
+    TModuleResource res;
+    if (!FindModuleResource(instance, QString::fromLatin1(RT_RCDATA), resName, res)) return false;
     try {
-        const Ref<IResourceStream> stream = getInterface<IResourceStream>();
-        if (!stream->LoadFromResourceName(instance, resName, QString::fromLatin1(RT_RCDATA))) return false;
-        TIStreamWrapper wrapper{Ref<IStream>(stream)};
-        return LoadGraphicFromStream(&wrapper, extension, this);
+        const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(res.data), res.size);
+        return LoadGraphicFromBytes(data, extension, *this);
     } catch (...) {
         return false;
     }
@@ -346,31 +348,6 @@ void SetBitmap32Saturation(IBitmap32 *bitmap, int value, bool absolute)
         p[i] = Color32(r, g, bl, AlphaComponent(c));
     }
     bmp->Changed();
-}
-
-} // namespace lumivox
-
-#include "GraphicFormats.h"
-#include "core/ModuleResources.h"
-
-namespace lumivox {
-
-Ref<IBitmap32> LoadBitmap32FromResource(ModuleHandle instance, const QString &resName, const QString &extension,
-                                        TDrawMode drawMode)
-{
-    Ref<IBitmap32> bitmap = NewBitmap32();
-    TBitmap32 *target = PlatformBitmap(bitmap.get());
-    TModuleResource res;
-    if (target == nullptr || !FindModuleResource(instance, QString::fromLatin1(RT_RCDATA), resName, res)) return {};
-    try {
-        const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(res.data), res.size);
-        if (!LoadGraphicFromBytes(data, extension, *target)) return {};
-    } catch (...) {
-        return {};
-    }
-    if (bitmap->Empty()) return {};
-    bitmap->SetDrawMode(drawMode);
-    return bitmap;
 }
 
 } // namespace lumivox
