@@ -11,6 +11,7 @@
 #include "core/TimerManagerImp.h"
 #include "core/VQFStream.h"
 #include "ui/Bitmap32Imp.h"
+#include "ui/DontShowAgainDialog.h"
 #include "ui/NotifyHintImp.h"
 
 #include <QDir>
@@ -91,6 +92,9 @@ void RegisterBaseInterfaces()
     registerDirAndTimerManagers(*f, module);
     f->RegisterSingleton(IFolderManager::iid,
                          Ref<IInterface>(static_cast<IFolderManager *>(make<TFolderManager>().get())), module);
+    if (TDontShowAgainDialogProperties *dontShowAgain = GetDontShowAgainDialog())
+        f->RegisterSingleton(IDontShowAgainDialog::iid,
+                             Ref<IInterface>(static_cast<IDontShowAgainDialog *>(dontShowAgain)), module);
 }
 
 void RegisterMenuBaseInterfaces()
