@@ -46,8 +46,9 @@ void registerCreators(IInterfaceFactory &f, ModuleHandle module)
 void registerCommonSingletons(IInterfaceFactory &f, ModuleHandle module)
 {
     const Ref<TDirManager> dirs = make<TDirManager>();
-    dirManager() = dirs.get();
-    f.RegisterSingleton(IDirManager::iid, Ref<IInterface>(static_cast<IDirManager *>(dirs.get())), module);
+    // A refused registration releases the new manager: keep the one in place.
+    if (f.RegisterSingleton(IDirManager::iid, Ref<IInterface>(static_cast<IDirManager *>(dirs.get())), module))
+        dirManager() = dirs.get();
     const Ref<TTimerManager> timers = make<TTimerManager>();
     f.RegisterSingleton(ITimerManager::iid, Ref<IInterface>(static_cast<ITimerManager *>(timers.get())), module);
     const Ref<TImageListImp> images = make<TImageListImp>();
