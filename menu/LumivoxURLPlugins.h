@@ -56,4 +56,10 @@ QStringList SplitStartableTypes(const QString &types);
 // TCommandPlugin, TExecuteURLPlugin; the factory hands them out in reverse.
 void RegisterLumivoxURLPlugins();
 
+// Offers url to a fresh instance of every link handler registered in the
+// plug-in factory, in the factory's order, and answers the first handler
+// that handled it (the browser must then not follow the link); null when
+// none did. Exceptions of the handlers (no menu window registered) pass.
+Ref<IURLPlugin> OfferURLToPlugins(const QString &url);
+
 } // namespace lumivox
