@@ -24,3 +24,8 @@ inline constexpr const char *MsgDlgConfirm = "Bestätigen";
 inline constexpr const char *MsgDlgAll = "&Alle";
 inline constexpr const char *DontShowAgain = "&Diesen Dialog nicht mehr anzeigen";
 } // namespace lumivox::UiStrings
+
+namespace lumivox::UiStrings {
+// Image lists: an image index outside the list.
+inline constexpr const char *ImageListIndexError = "Ungültiger Index in der Bildliste (%1)";
+} // namespace lumivox::UiStrings
