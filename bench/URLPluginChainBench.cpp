@@ -1,13 +1,11 @@
 // The menu window offers every link to the link handlers before the
 // browser follows it. This measures that chain (fresh handlers and fresh
 // regular expressions per link, as the window does) over 1000 mixed links.
-#include "core/ChangeNotifier.h"
-#include "core/GUIDListImp.h"
 #include "core/InterfaceFactoryInt.h"
-#include "core/StreamImp.h"
-#include "core/Units.h"
+#include "core/TimerManagerImp.h"
 #include "menu/LumivoxMainApplicationInt.h"
 #include "menu/LumivoxURLPlugins.h"
+#include "menu/MenuUnits.h"
 #include "platform/ProgramStart.h"
 #include "ui/MessageBox.h"
 #include "wizard/project/MenuProject.h"
@@ -61,13 +59,8 @@ QStringList mixedLinks()
 void BM_URLPluginChain_1000MixedLinks(benchmark::State &state)
 {
     UnitList units;
-    units.append(coreUnits());
+    AppendMenuProgramUnits(units);
     units.initialize();
-    const Ref<IInterfaceFactory> factory = GetInterfaceFactory();
-    factory->RegisterCreator(IMemoryStream::iid, make<TIMemoryStreamCreator>(), thisModuleHandle());
-    factory->RegisterCreator(IChangeNotifier::iid, make<TIChangeNotifierCreator>(), thisModuleHandle());
-    factory->RegisterCreator(IGUIDList::iid, make<TIGUIDListCreator>(), thisModuleHandle());
-    RegisterLumivoxURLPlugins();
     GetInterfaceFactory()->RegisterSingleton(ILumivoxMainApplication::iid,
                                              Ref<IInterface>(make<TBenchMainApplication>()), thisModuleHandle());
     SetProgramStartHook([](const ProgramStartRequest &) { return 0; });
@@ -79,12 +72,14 @@ void BM_URLPluginChain_1000MixedLinks(benchmark::State &state)
         for (const QString &link : links) handled += OfferURLToPlugins(link) ? 1 : 0;
     benchmark::DoNotOptimize(handled);
     state.SetItemsProcessed(state.iterations() * links.size());
-    state.counters["us_per_link"] = benchmark::Counter(double(state.iterations() * links.size()) / 1e6,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds per link (printed with an SI prefix, e.g. "140us").
+    state.counters["time_per_link"] = benchmark::Counter(double(state.iterations() * links.size()),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 
     SetProgramStartHook({});
     SetMessageBoxHook({});
     units.finalize();
+    WaitForTimerThreads();
 }
 BENCHMARK(BM_URLPluginChain_1000MixedLinks)->Unit(benchmark::kMillisecond);
 

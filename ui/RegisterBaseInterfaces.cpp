@@ -12,6 +12,7 @@
 #include "core/VQFStream.h"
 #include "ui/Bitmap32Imp.h"
 #include "ui/DontShowAgainDialog.h"
+#include "ui/ImageListImp.h"
 #include "ui/NotifyHintImp.h"
 
 #include <QDir>
@@ -48,6 +49,8 @@ void registerDirAndTimerManagers(IInterfaceFactory &f, ModuleHandle module)
     f.RegisterSingleton(IDirManager::iid, Ref<IInterface>(static_cast<IDirManager *>(dirs.get())), module);
     const Ref<TTimerManager> timers = make<TTimerManager>();
     f.RegisterSingleton(ITimerManager::iid, Ref<IInterface>(static_cast<ITimerManager *>(timers.get())), module);
+    const Ref<TImageListImp> images = make<TImageListImp>();
+    f.RegisterSingleton(IGlobalImageList::iid, Ref<IInterface>(static_cast<IGlobalImageList *>(images.get())), module);
 }
 
 // The directory manager as the program's module sees it; raises the factory
