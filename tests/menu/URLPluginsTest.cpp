@@ -161,6 +161,10 @@ TEST_F(URLPluginsTest, LinkTable)
         {"file:///cd/docs/manual.pdf", "TLumivoxURLPlugin", Document, "/cd/docs/manual.pdf", {}},
         {"file:///cd/docs/MANUAL.PDF", "TLumivoxURLPlugin", Document, "/cd/docs/MANUAL.PDF", {}},
         {"file:///cd/docs/manual.pdf#page=2", "TLumivoxURLPlugin", Document, "/cd/docs/manual.pdf", {}},
+        // the browser's URL text may come decoded already
+        {QString::fromUtf8("file:///cd/my tools/Präsentation.pdf"), "TLumivoxURLPlugin", Document,
+         QString::fromUtf8("/cd/my tools/Präsentation.pdf"), {}},
+        {"file:///cd/tools/tool.exe -x 'a b'", "TExecuteURLPlugin", Program, "/cd/tools/tool.exe", {"-x", "a b"}},
         {"file:///cd/docs/manual.pdf", "", None, "", {}, ""},
         {"file:///cd/brief.doc", "TLumivoxURLPlugin", Document, "/cd/brief.doc", {}, "pdf; doc"},
         {"file:///cd/docs/manual.pdf", "TLumivoxURLPlugin", Document, "/cd/docs/manual.pdf", {}, "pdf; doc"},
