@@ -1,23 +1,22 @@
-#include "core/Units.h"
-#include "core/AfterInitialization.h"
+#include "menu/MenuUnits.h"
+
 #include "core/MainThreadDispatcher.h"
 #include "core/TimerManagerImp.h"
 #include "platform/QtMainThreadDispatcher.h"
-#include "ui/RegisterBaseInterfaces.h"
-#include "ui/UiUnits.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
+// The menu program: registrations in link order, the icon set after
+// initialization, then the main window and the message loop until the
+// window closes, and the units unwound in reverse.
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     lumivox::setMainThreadDispatcher(&lumivox::platform::qtMainThreadDispatcher());
     lumivox::UnitList units;
-    units.append(lumivox::coreUnits());
-    units.append(lumivox::uiUnits());
-    units.append({&lumivox::MenuBaseInterfacesUnit(), 1});
+    lumivox::AppendMenuProgramUnits(units);
     units.initialize();
-    lumivox::GetAfterInitialization()->RunList(true);
+    lumivox::RunMenuStartup();
     units.finalize();
     lumivox::WaitForTimerThreads();
     lumivox::setMainThreadDispatcher(nullptr);
