@@ -12,4 +12,10 @@ bool IsNotBlank(const QString &s);
 // line, then the system's text for the error number.
 void ShowSystemError(const QString &msg, int errorCode);
 
+// The file called name in folder (which ends with a delimiter): a Windows
+// name meets a case-sensitive file system, so the exact name is taken when
+// it exists, else the first entry of the folder (in name order) that
+// matches without regard to case, else the exact name.
+QString FindFileNoCase(const QString &folder, const QString &name);
+
 } // namespace lumivox
