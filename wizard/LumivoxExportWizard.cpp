@@ -1,14 +1,26 @@
 #include "LumivoxExportWizard.h"
 
+#include "core/DirManagerInt.h"
 #include "core/FileTools.h"
 #include "core/StringListImp.h"
+#include "platform/ProcessStart.h"
 #include "platform/Registry.h"
+#include "ui/ImWorkingImp.h"
+#include "wizard/project/AutoRunInf.h"
 #include "wizard/project/LumivoxTools.h"
+#include "wizard/project/MainConfig.h"
+#include "wizard/project/MenuConfig.h"
+#include "wizard/project/MenuProject.h"
 #include "wizard/project/WizardStrings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <chrono>
+#include <thread>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +65,41 @@ bool removePlayerFolder(const QString &playerDir, const QString &playerFolder, c
     const bool emptied =
         emptyFolder ? emptyFolder(playerDir) : DeleteTree(playerDir, QStringLiteral("*.*"), true, true, true);
     return emptied && rmdir(name.constData()) == 0;
+}
+
+// The menu program as it is built next to the authoring program, and the
+// name it gets on the disc.
+const QString MenuProgram = QStringLiteral("Lumivox");
+const QString StartProgram = QStringLiteral("Start");
+
+// The absolute form of a path, with "." and ".." resolved; a folder keeps
+// its trailing delimiter.
+QString fullPath(const QString &path)
+{
+    if (path.isEmpty()) return path;
+    QString full = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    if (path.endsWith(QLatin1Char('/'))) full = IncludeTrailingPathDelimiterEx(full);
+    return full;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa, sb;
+    return stat(enc(a).constData(), &sa) == 0 && stat(enc(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev
+           && sa.st_ino == sb.st_ino;
+}
+
+// Gives the copied menu program its disc name, executable for everyone.
+// When the destination is the program folder itself the copy is the built
+// menu program, which must stay: then "Start" becomes a copy of it.
+bool makeStartProgram(const QString &menu, const QString &start, const QString &builtMenu)
+{
+    if (sameFile(menu, builtMenu)) {
+        if (!QFile::copy(menu, start)) return false;
+    } else if (rename(enc(menu).constData(), enc(start).constData()) != 0) {
+        return false;
+    }
+    return chmod(enc(start).constData(), 0755) == 0;
 }
 
 bool createFolder(const QString &folder)
@@ -126,6 +173,124 @@ void CopyPlayerFiles(const QString &playerDir, IErrorCounter *errorCounter, cons
     // The player built for this platform, when the installation has one.
     names.Add(optional("Player"));
     CopyContainerFiles(list.get(), playerDir, true, false, errorCounter, true);
+}
+
+void TLumivoxExportWizard::CheckProject(TMenuProject *project, IErrorCounter *errorCounter)
+{
+    const TMenuConfig *menu = project->MenuConfig();
+    const TMainConfig *main = project->MainConfig();
+    // Only a start page without any character is missing; blanks pass.
+    if (menu->StartPage.isEmpty())
+        errorCounter->AddError(text(WizardStrings::ExportNoStartPage), 0, etCriticalError);
+    if (!IsNotBlank(menu->Icon)) errorCounter->AddError(text(WizardStrings::ExportNoIcon), 0, etWarning);
+    if (!IsNotBlank(main->DestinationFolder))
+        errorCounter->AddError(text(WizardStrings::ExportNoDestination), 201, etCriticalError);
+    if (main->CopyPlayer && !IsNotBlank(FindPlayerFolder()))
+        errorCounter->AddError(text(WizardStrings::ExportNoPlayer), 201, etCriticalError);
+    if (IsNotBlank(menu->Icon) && !FileExistsNoDir(menu->Icon))
+        errorCounter->AddError(text(WizardStrings::ExportIconNotFound).arg(menu->Icon), 101, etCriticalError);
+}
+
+void TLumivoxExportWizard::Execute(TMenuProject *project, IErrorCounter *errorCounter)
+{
+    const QString homeDir = GetDirManager()->Dir(QStringLiteral("HOMEDIR"));
+    // A destination typed by hand or stored by an older version may lack
+    // its trailing delimiter; every name below is joined to it.
+    const QString destination = IncludeTrailingPathDelimiterEx(project->MainConfig()->DestinationFolder);
+
+    // The steps run on a worker thread so that the busy window keeps
+    // moving; they record into a counter of their own, whose entries are
+    // handed to the caller's counter on the GUI thread afterwards, in the
+    // order they were recorded, so that its listeners run where they live.
+    const Ref<TErrorCounterImp> steps = make<TErrorCounterImp>();
+    std::vector<std::pair<TErrorType, int>> order;
+    steps->OnError = [&order](TErrorCounter *, int index, TErrorType kind) { order.emplace_back(kind, index); };
+    const auto handOver = [&] {
+        errorCounter->Clear();
+        for (const auto &[kind, index] : order) {
+            QString message;
+            std::int32_t nr = -1;
+            TObject *data = nullptr;
+            if (steps->GetError(index, kind, message, nr, data)) errorCounter->AddError(message, nr, kind);
+        }
+    };
+    try {
+        RunWorking(text(WizardStrings::ExportWorking),
+                   [&] { RunSteps(project, destination, homeDir, steps.get()); });
+    } catch (...) {
+        // A failed export is never announced as finished, nor started.
+        handOver();
+        throw;
+    }
+    handOver();
+
+    // The busy window is gone; report completion and start the menu.
+    if (errorCounter->HasCriticalErrors()) return;
+    errorCounter->AddError(text(WizardStrings::ExportDone).arg(destination), -1, etHint);
+    if (project->MainConfig()->StartAfterExport) {
+        const QString start = destination + StartProgram;
+        if (const int error = startProcess(start, {}, destination)) ShowSystemError(start, error);
+    }
+}
+
+void TLumivoxExportWizard::RunSteps(TMenuProject *project, const QString &destination, const QString &homeDir,
+                                    IErrorCounter *errorCounter)
+{
+    CheckProject(project, errorCounter);
+    if (errorCounter->HasCriticalErrors()) return;
+
+    if (!DirectoryExistsEx(destination) && !QDir().mkpath(destination)) {
+        errorCounter->AddError(text(WizardStrings::ExportCannotCreateFolder).arg(destination), 202, etCriticalError);
+        return;
+    }
+
+    const QString target = fullPath(destination);
+    const QString iniName = target + QStringLiteral("autorun.inf");
+    if (!WriteAutoRunInf(project->MenuConfig(), iniName, StartProgram))
+        errorCounter->AddError(text(WizardStrings::ExportCannotCreateFile).arg(iniName), 102, etCriticalError);
+    if (errorCounter->HasCriticalErrors()) return;
+
+    // The icon (a blank one has no file and gives no entry) and the menu
+    // program. An icon that already lies in the folder is left alone.
+    const QString icon = project->MenuConfig()->Icon;
+    const QString builtMenu = homeDir + MenuProgram;
+    const Ref<TIFilenameContainer> files = make<TIFilenameContainer>();
+    files->FileNames.Add(IsNotBlank(icon) ? fullPath(icon) : QString());
+    files->FileNames.Add(builtMenu);
+    CopyContainerFiles(files.get(), target, true, false, errorCounter, true);
+    if (errorCounter->HasCriticalErrors()) return;
+
+    const QString menu = target + MenuProgram;
+    const QString start = target + StartProgram;
+    struct stat st;
+    if (lstat(enc(start).constData(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        try {
+            EraseFile(start);
+        } catch (const EInOutError &) {
+            errorCounter->AddError(text(WizardStrings::ExportCannotDeleteFile).arg(start), 112, etCriticalError);
+            return;
+        }
+    }
+    if (!makeStartProgram(menu, start, builtMenu)) {
+        errorCounter->AddError(text(WizardStrings::ExportCannotRenameFile).arg(menu), 113, etCriticalError);
+        return;
+    }
+
+    if (project->MainConfig()->CopyPlayer)
+        CopyPlayerFiles(destination + QStringLiteral("Player/"), errorCounter,
+                        [this](const QString &folder) { return EmptyFolder(folder); });
+
+    WaitBeforeFinish();
+}
+
+void TLumivoxExportWizard::WaitBeforeFinish()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+}
+
+bool TLumivoxExportWizard::EmptyFolder(const QString &folder)
+{
+    return DeleteTree(folder, QStringLiteral("*.*"), true, true, true);
 }
 
 } // namespace lumivox

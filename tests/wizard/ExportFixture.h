@@ -52,7 +52,7 @@ private:
 
 // A fake machine hive and a fake player installation in a temporary folder.
 class PlayerFixture : public XdgConfigFixture {
-protected:
+public:
     QString root() const { return dir_.path() + QLatin1Char('/'); }
 
     // Registers a player installation under prefix\version.x of the machine's hive.
