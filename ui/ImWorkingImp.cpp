@@ -27,7 +27,7 @@ namespace lumivox {
 namespace {
 
 // The "DataDir" of the named folders, where the busy pictures lie; empty
-// (no random picture) while no named-folder service is registered.
+// when the named-folder service is not registered.
 QString dataDirOfDirManager()
 {
     const Ref<IDirManager> dirs = TryGetDirManager();
