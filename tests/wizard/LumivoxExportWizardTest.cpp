@@ -334,8 +334,7 @@ TEST_F(Export, StartsTheFinishedMenuInItsFolder)
     EXPECT_EQ(run(), Entries({{etWarning, 0, NoIcon}, {etHint, -1, done(dest)}}));
     QElapsedTimer t;
     t.start();
-    while (!QFileInfo::exists(dest + "started.txt") && t.elapsed() < 10000) QThread::msleep(10);
-    QThread::msleep(50);
+    while (!readFile(dest + "started.txt").endsWith('\n') && t.elapsed() < 10000) QThread::msleep(10);
     EXPECT_EQ(readFile(dest + "started.txt"), (root() + "disc\n").toUtf8());
     EXPECT_TRUE(messages.isEmpty());
 
