@@ -1,5 +1,7 @@
 #include "LumivoxExportWizard.h"
 
+#include "core/FileNameCase.h"
+
 #include "core/DirManagerInt.h"
 #include "core/FileTools.h"
 #include "core/StringListImp.h"
@@ -153,7 +155,7 @@ void CopyPlayerFiles(const QString &playerDir, IErrorCounter *errorCounter, cons
 
     // The player's files, each found with its exact name first (the player
     // was made for a file system that ignores case).
-    const auto file = [&](const char *name) { return FindFileNoCase(folder, QString::fromLatin1(name)); };
+    const auto file = [&](const char *name) { return ResolveFileNameCase(folder, QString::fromLatin1(name)); };
     const auto optional = [&](const char *name) {
         const QString path = file(name);
         return FileExistsNoDir(path) ? path : QString();
