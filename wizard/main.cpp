@@ -4,18 +4,22 @@
 #include "core/ProgramProperties.h"
 #include "core/TimerManagerImp.h"
 #include "platform/QtMainThreadDispatcher.h"
+#include "ui/PluginGlyphs.h"
 #include "ui/RegisterBaseInterfaces.h"
+#include "ui/TavoGlassIcons.h"
 #include "ui/UiUnits.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     lumivox::setMainThreadDispatcher(&lumivox::platform::qtMainThreadDispatcher());
     lumivox::UnitList units;
     units.append(lumivox::coreUnits());
     units.append(lumivox::uiUnits());
+    units.append({&lumivox::TavoGlassIconsUnit(), 1});
+    units.append({&lumivox::PluginGlyphsUnit(), 1});
     units.append({&lumivox::BaseInterfacesUnit(), 1});
     units.initialize();
     lumivox::GetAfterInitialization()->RunList(true);

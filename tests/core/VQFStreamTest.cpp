@@ -285,7 +285,7 @@ TEST_F(ContainerGolden, EveryPrefixOfAGoldenFileIsAnError)
 
 TEST(VQFStream, ValuesMatchTheFormatsBytes)
 {
-    // The spec'd encodings of single values, headerless.
+    // The stored encodings of single values, headerless.
     struct Case {
         std::function<void(TVQFStream &)> write;
         QByteArray bytes;
