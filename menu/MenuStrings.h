@@ -1,0 +1,20 @@
+#pragma once
+
+// The string table of the menu program. Every German text that it shows
+// stands here once.
+namespace lumivox::MenuStrings {
+
+// The main window: its design caption and its actions.
+inline constexpr const char *MainFormCaption = "Velmorin Lumivox";
+inline constexpr const char *ExitCaption = "Beenden";
+inline constexpr const char *PrevCaption = "Zurück";
+inline constexpr const char *NextCaption = "Vor";
+inline constexpr const char *AbortCaption = "Abbrechen";
+inline constexpr const char *HomeCaption = "Startseite";
+inline constexpr const char *AboutCaption = "Info über";
+inline constexpr const char *OptionsCaption = "Optionen";
+inline constexpr const char *PrintCaption = "Drucken";
+inline constexpr const char *PrintHint = "Aktuelle Seite drucken";
+inline constexpr const char *NoPropertySheets = "Es existieren keine Property-Sheets!";
+
+} // namespace lumivox::MenuStrings
