@@ -1,0 +1,281 @@
+#include "IniFile.h"
+
+#include "AnsiText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <limits>
+
+namespace lumivox {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f';
+}
+
+QString trimBlanks(QStringView s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && isBlank(s[begin])) ++begin;
+    while (end > begin && isBlank(s[end - 1])) --end;
+    return s.sliced(begin, end - begin).toString();
+}
+
+// Line breaks would end the line early; they become blanks.
+QString oneLine(QString s)
+{
+    for (QChar &c : s)
+        if (c == u'\r' || c == u'\n') c = u' ';
+    return s;
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    return -1;
+}
+
+constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
+
+} // namespace
+
+TIniFile::TIniFile(const QString &fileName) : fileName_(fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists()) return;
+    QFile file(fileName);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        readFailed_ = true;
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        readFailed_ = true;
+        return;
+    }
+    LoadFromBytes(bytes);
+}
+
+TIniFile::Line TIniFile::parseLine(const QString &text)
+{
+    Line line;
+    line.text = text;
+    const QString t = trimBlanks(text);
+    if (t.startsWith(u'[')) {
+        const qsizetype close = t.lastIndexOf(u']');
+        if (close > 0) {
+            line.kind = Kind::Section;
+            line.name = trimBlanks(QStringView(t).sliced(1, close - 1));
+        }
+        return line;
+    }
+    if (t.startsWith(u';')) return line;
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq <= 0) return line;
+    line.name = trimBlanks(QStringView(t).first(eq));
+    if (!line.name.isEmpty()) line.kind = Kind::Key;
+    return line;
+}
+
+void TIniFile::LoadFromBytes(QByteArrayView bytes)
+{
+    lines_.clear();
+    eol_ = QStringLiteral("\n");
+    hasBom_ = bytes.startsWith(QByteArrayView(Utf8Bom, 3));
+    if (hasBom_) bytes = bytes.sliced(3);
+    const QString text = DecodeAnsiText(bytes);
+
+    // CR LF, LF and a lone CR each end a line; the first one found is the
+    // style in which the file is written back.
+    bool styleKnown = false;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') continue;
+        lines_.push_back(parseLine(text.sliced(start, i - start)));
+        const bool crlf = c == u'\r' && i + 1 < n && text[i + 1] == u'\n';
+        if (!styleKnown) {
+            eol_ = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+            styleKnown = true;
+        }
+        if (crlf) ++i;
+        start = i + 1;
+    }
+    if (start < n) lines_.push_back(parseLine(text.sliced(start)));
+}
+
+QByteArray TIniFile::ToBytes() const
+{
+    QString text;
+    for (const Line &line : lines_) {
+        text += line.text;
+        text += eol_;
+    }
+    QByteArray out = hasBom_ ? QByteArray(Utf8Bom, 3) : QByteArray();
+    out += EncodeAnsiText(text);
+    return out;
+}
+
+qsizetype TIniFile::findSection(const QString &section) const
+{
+    for (qsizetype i = 0; i < qsizetype(lines_.size()); ++i)
+        if (lines_[i].kind == Kind::Section && sameName(lines_[i].name, section)) return i;
+    return -1;
+}
+
+qsizetype TIniFile::findKey(qsizetype sectionLine, const QString &key) const
+{
+    for (qsizetype i = sectionLine + 1; i < qsizetype(lines_.size()); ++i) {
+        const Line &line = lines_[i];
+        if (line.kind == Kind::Section) break;
+        if (line.kind == Kind::Key && sameName(line.name, key)) return i;
+    }
+    return -1;
+}
+
+qsizetype TIniFile::findValue(const QString &section, const QString &key) const
+{
+    const qsizetype s = findSection(section);
+    return s < 0 ? -1 : findKey(s, key);
+}
+
+bool TIniFile::SectionExists(const QString &section) const
+{
+    return findSection(section) >= 0;
+}
+
+bool TIniFile::ValueExists(const QString &section, const QString &key) const
+{
+    return findValue(section, key) >= 0;
+}
+
+QString TIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const qsizetype i = findValue(section, key);
+    if (i < 0) return defaultValue;
+    const QString &text = lines_[i].text;
+    QString value = trimBlanks(QStringView(text).sliced(text.indexOf(u'=') + 1));
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+        value = value.sliced(1, value.size() - 2);
+    if (value.size() > MaxValueLength) {
+        qsizetype keep = MaxValueLength;
+        // Never leave half of a character behind.
+        if (value[keep - 1].isHighSurrogate()) --keep;
+        value.truncate(keep);
+    }
+    return value;
+}
+
+std::int32_t TIniFile::ReadInteger(const QString &section, const QString &key, std::int32_t defaultValue) const
+{
+    std::int32_t value = 0;
+    return ParseInteger(ReadString(section, key, QString()), value) ? value : defaultValue;
+}
+
+bool TIniFile::ReadBool(const QString &section, const QString &key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    const QString keyName = oneLine(trimBlanks(key));
+    const QString v = oneLine(value);
+    qsizetype s = findSection(section);
+    if (s < 0) {
+        // A new section goes to the end, after a blank line.
+        if (!lines_.empty() && !trimBlanks(lines_.back().text).isEmpty()) lines_.push_back(Line{});
+        lines_.push_back(parseLine(QLatin1Char('[') + oneLine(section) + QLatin1Char(']')));
+        s = qsizetype(lines_.size()) - 1;
+    }
+    const qsizetype k = findKey(s, keyName);
+    if (k >= 0) {
+        // The stored spelling of the key stays.
+        Line &line = lines_[k];
+        line.text = line.name + QLatin1Char('=') + v;
+        return;
+    }
+    // After the last non-blank line of the section.
+    qsizetype end = s + 1;
+    while (end < qsizetype(lines_.size()) && lines_[end].kind != Kind::Section) ++end;
+    while (end > s + 1 && trimBlanks(lines_[end - 1].text).isEmpty()) --end;
+    lines_.insert(lines_.begin() + end, parseLine(keyName + QLatin1Char('=') + v));
+}
+
+void TIniFile::WriteInteger(const QString &section, const QString &key, std::int32_t value)
+{
+    WriteString(section, key, QString::number(value));
+}
+
+void TIniFile::WriteBool(const QString &section, const QString &key, bool value)
+{
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool TIniFile::UpdateFile()
+{
+    if (readFailed_ || fileName_.isEmpty()) return false;
+    // QSaveFile writes a temporary file in the same folder and renames it
+    // over the target on commit; it refuses a target that is not writable
+    // and writes through a symbolic link to the file behind it.
+    QSaveFile file(fileName_);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = ToBytes();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool TIniFile::ParseInteger(const QString &text, std::int32_t &value)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    bool hex = false;
+    if (i < n && text[i] == u'$') {
+        hex = true;
+        ++i;
+    } else if (n - i >= 3 && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i >= n) return false;
+
+    std::uint64_t magnitude = 0;
+    const std::uint64_t limit = hex ? 0xFFFFFFFFu
+                                    : (negative ? std::uint64_t(std::numeric_limits<std::int32_t>::max()) + 1
+                                                : std::uint64_t(std::numeric_limits<std::int32_t>::max()));
+    for (; i < n; ++i) {
+        const int d = hex ? hexDigit(text[i]) : (text[i] >= u'0' && text[i] <= u'9' ? text[i].unicode() - u'0' : -1);
+        if (d < 0) return false;
+        magnitude = magnitude * (hex ? 16 : 10) + std::uint64_t(d);
+        if (magnitude > limit) return false;
+    }
+    // Hexadecimal fills the 32 bits as they are ("$FFFFFFFF" is -1).
+    std::uint32_t bits = std::uint32_t(magnitude);
+    if (negative) bits = 0u - bits;
+    value = std::int32_t(bits);
+    return true;
+}
+
+} // namespace lumivox
