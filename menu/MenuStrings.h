@@ -15,6 +15,7 @@ inline constexpr const char *AboutCaption = "Info über";
 inline constexpr const char *OptionsCaption = "Optionen";
 inline constexpr const char *PrintCaption = "Drucken";
 inline constexpr const char *PrintHint = "Aktuelle Seite drucken";
+// The options command while no plug-in offers settings pages.
 inline constexpr const char *NoPropertySheets = "Es existieren keine Property-Sheets!";
 
 } // namespace lumivox::MenuStrings

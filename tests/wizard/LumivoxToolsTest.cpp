@@ -35,3 +35,26 @@ TEST(LumivoxToolsTest, ShowSystemErrorAddsTheSystemText)
     EXPECT_EQ(shown[0], QString("/x/Start\r\n\r\n") + QString::fromLocal8Bit(std::strerror(ENOENT)));
     EXPECT_EQ(shown[1], QString::fromLocal8Bit(std::strerror(EACCES)));
 }
+
+TEST(LumivoxToolsTest, UnescapeURLCharsDecodesOnlyItsTableWithUpperCaseDigits)
+{
+    struct Case { QString in; QString out; };
+    const Case cases[] = {
+        {"a%20b", "a b"},
+        {"x%E4y", QString::fromUtf8("xäy")},
+        {"x%e4y", "x%e4y"},                       // lower-case digits stay
+        {"%41", "%41"},                           // "A" is not in the table
+        {"%DF%C4%D6%DC", QString::fromUtf8("ßÄÖÜ")},
+        {"%23%21%2A%3C%3E%3F", "#!*<>?"},
+        {"100%25", "100%"},
+        {"%2520", "%20"},                         // the percent sign comes last
+        {"%2", "%2"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        EXPECT_EQ(UnescapeURLChars(c.in), c.out);
+    }
+    EXPECT_EQ(QuoteString("a b"), "\"a b\"");
+    EXPECT_EQ(QuoteString(""), "\"\"");
+}

@@ -31,4 +31,20 @@ void ShowSystemError(const QString &msg, int errorCode)
     ShowMessageBox(text);
 }
 
+QString UnescapeURLChars(const QString &s)
+{
+    static const QString table = QStringLiteral(" öäüâôûîáóúíàòùìßÄÜÖÂÔÛÎÁÓÚÍÀÒÙÌ#!*<>?%");
+    QString result = s;
+    for (const QChar c : table) {
+        const QString escape = QLatin1Char('%') + QStringLiteral("%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        result.replace(escape, QString(c));
+    }
+    return result;
+}
+
+QString QuoteString(const QString &s)
+{
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
 } // namespace lumivox

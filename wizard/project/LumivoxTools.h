@@ -11,5 +11,13 @@ bool IsNotBlank(const QString &s);
 // Shows a plain message box with Msg, then (when Msg is not empty) a blank
 // line, then the system's text for the error number.
 void ShowSystemError(const QString &msg, int errorCode);
+// Decodes the escapes "%" + two upper-case hexadecimal digits of the
+// characters " öäüâôûîáóúíàòùìßÄÜÖÂÔÛÎÁÓÚÍÀÒÙÌ#!*<>?%" (their codes in the
+// Windows code page, which for these equal Latin-1), in that order; every
+// other escape, and escapes with lower-case digits, stay as they are. The
+// percent sign comes last, so "%2520" gives "%20" and not a blank.
+QString UnescapeURLChars(const QString &s);
+// S in double quotes.
+QString QuoteString(const QString &s);
 
 } // namespace lumivox

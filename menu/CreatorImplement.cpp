@@ -1,0 +1,13 @@
+#include "CreatorImplement.h"
+
+#include "URLPluginInt.h"
+
+namespace lumivox {
+
+Ref<IInterface> TCreatorImplement::CreateInstance()
+{
+    const Ref<IURLPlugin> plugin = query<IURLPlugin>(TCreateableObject::CreateFromClass(class_));
+    return Ref<IInterface>(plugin);
+}
+
+} // namespace lumivox

@@ -1,0 +1,188 @@
+#include "LumivoxURLPlugins.h"
+
+#include "CreatorImplement.h"
+#include "LumivoxMainApplicationInt.h"
+
+#include "core/DirManagerInt.h"
+#include "core/FileNameCase.h"
+#include "core/FileTools.h"
+#include "core/InterfaceFactoryInt.h"
+#include "platform/ProgramStart.h"
+#include "wizard/project/LumivoxTools.h"
+#include "wizard/project/MenuConfig.h"
+#include "wizard/project/MenuProject.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace lumivox {
+
+namespace {
+
+// The menu window, through the raising lookup: the handlers work only
+// while the window is registered.
+Ref<ILumivoxMainApplication> mainApplication()
+{
+    const Ref<IInterfaceFactory> factory = GetInterfaceFactory();
+    if (!factory) raiseInterfaceNotCreated(ILumivoxMainApplication::iid);
+    Ref<ILumivoxMainApplication> app;
+    factory->GetAs(ILumivoxMainApplication::iid, app.put());
+    return app;
+}
+
+TMenuConfig *menuConfig()
+{
+    TMenuProject *project = mainApplication()->GetMenuProject();
+    return project ? project->MenuConfig() : nullptr;
+}
+
+Ref<IStringList> listWith(Ref<IStringList> list, const QString &extension)
+{
+    list->Add(extension);
+    return list;
+}
+
+// The folder of the pages: the named folder "BaseDir" as this module sees
+// it (the menu window sets it to the page folder), else the current folder.
+QString baseFolder()
+{
+    QString folder;
+    if (const Ref<IDirManager> dirs = tryGetInterface<IDirManager>()) dirs->GetDir(QStringLiteral("BaseDir"), thisModuleHandle(), folder);
+    if (folder.isEmpty()) folder = QDir::currentPath();
+    return IncludeTrailingPathDelimiterEx(folder);
+}
+
+QString playerProgram()
+{
+    const QString base = baseFolder();
+    const QString player = ResolveFileNameCase(base, QStringLiteral("Player/Player"));
+    const QFileInfo info(player);
+    if (info.isFile() && info.isExecutable()) return player;
+    return ResolveFileNameCase(base, QStringLiteral("Player/Player.exe"));
+}
+
+void startOrReport(const QString &reportedPath, const QString &program, const QStringList &arguments)
+{
+    if (const int rc = StartProgram(program, arguments); rc != 0) ShowSystemError(reportedPath, rc);
+}
+
+} // namespace
+
+QStringList SplitStartableTypes(const QString &types)
+{
+    QStringList out;
+    QString rest = TrimBoth(types);
+    while (IsNotBlank(rest)) {
+        const qsizetype semicolon = rest.indexOf(QLatin1Char(';'));
+        if (semicolon < 0) {
+            out << TrimBoth(rest);
+            break;
+        }
+        out << TrimBoth(rest.left(semicolon));
+        rest = rest.mid(semicolon + 1);
+    }
+    return out;
+}
+
+// --- TNVSURLPlugin ---
+
+Ref<IStringList> TNVSURLPlugin::GetExtensions()
+{
+    return listWith(TFileFormatURLPlugin::GetExtensions(), QStringLiteral("nvs"));
+}
+
+bool TNVSURLPlugin::HandleMatch(const QRegularExpressionMatch &match)
+{
+    const TMenuConfig *config = menuConfig();
+    if (!config || !config->StartNorvikas) return false;
+    return TFileFormatURLPlugin::HandleMatch(match);
+}
+
+void TNVSURLPlugin::OpenFile(const QString &path, const QString &)
+{
+    startOrReport(path, playerProgram(), {path, QStringLiteral("-s")});
+}
+
+// --- TLumivoxURLPlugin ---
+
+Ref<IStringList> TLumivoxURLPlugin::GetExtensions()
+{
+    Ref<IStringList> list = TFileFormatURLPlugin::GetExtensions();
+    if (const TMenuConfig *config = menuConfig())
+        for (const QString &type : SplitStartableTypes(config->StartableTypes)) list->Add(type);
+    return list;
+}
+
+void TLumivoxURLPlugin::OpenFile(const QString &path, const QString &)
+{
+    if (const int rc = OpenDocument(path); rc != 0) ShowSystemError(path, rc);
+}
+
+// --- TExecuteURLPlugin ---
+
+Ref<IStringList> TExecuteURLPlugin::GetExtensions()
+{
+    return listWith(TFileFormatURLPlugin::GetExtensions(), QStringLiteral("exe"));
+}
+
+void TExecuteURLPlugin::OpenFile(const QString &path, const QString &params)
+{
+    startOrReport(path, path, QProcess::splitCommand(params));
+}
+
+// --- TCommandPlugin ---
+
+QString TCommandPlugin::GetExpression()
+{
+    return QStringLiteral("(?i)command:(\\w+)");
+}
+
+bool TCommandPlugin::HandleMatch(const QRegularExpressionMatch &match)
+{
+    const QString command = match.captured(1).toUpper();
+    const Ref<ILumivoxMainApplication> app = mainApplication();
+    if (command == QLatin1String("BACK"))
+        app->GoBack();
+    else if (command == QLatin1String("NEXT"))
+        app->GoForward();
+    else if (command == QLatin1String("INFO"))
+        app->ShowInfoPage();
+    else if (command == QLatin1String("HOME"))
+        app->GoHome();
+    else if (command == QLatin1String("OPTIONS"))
+        app->ShowOptions();
+    else if (command == QLatin1String("PRINT"))
+        app->PrintPage();
+    else if (command == QLatin1String("CLOSE"))
+        app->CloseMenu();
+    else
+        return false;
+    return true;
+}
+
+// --- registration ---
+
+void RegisterLumivoxURLPlugins()
+{
+    const Ref<IPluginInterfaceFactory> plugins = GetPluginInterfaceFactory();
+    if (!plugins) return;
+    const MetaClass *classes[] = {&TNVSURLPlugin::staticClass(), &TLumivoxURLPlugin::staticClass(),
+                                  &TCommandPlugin::staticClass(), &TExecuteURLPlugin::staticClass()};
+    for (const MetaClass *cls : classes)
+        plugins->RegisterCreator(IURLPlugin::iid, make<TCreatorImplement>(*cls), nullptr, thisModuleHandle());
+}
+
+Ref<IURLPlugin> OfferURLToPlugins(const QString &url)
+{
+    const Ref<IPluginInterfaceFactory> plugins = GetPluginInterfaceFactory();
+    if (!plugins) return {};
+    const Ref<IInterfaceList> handlers = plugins->GetCreatedInstances(IURLPlugin::iid);
+    for (int i = 0; i < handlers->Count(); ++i) {
+        const Ref<IURLPlugin> handler = query<IURLPlugin>(handlers->Get(i));
+        if (handler && handler->HandleURL(url)) return handler;
+    }
+    return {};
+}
+
+} // namespace lumivox

@@ -1,0 +1,130 @@
+#include "ProgramStart.h"
+
+#include "DesktopOpen.h"
+
+#include <QFile>
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char **environ;
+
+namespace lumivox {
+
+namespace {
+
+std::mutex hookLock;
+ProgramStartHook startHook;
+
+// Handlers that start the application and return answer within this time;
+// one that runs the application itself is left running.
+constexpr auto ReportWait = std::chrono::milliseconds(1500);
+
+// Reaps a child that keeps running, so that it leaves no zombie.
+void reapLater(pid_t pid)
+{
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+// posix_spawn reports a failed exec as its result (glibc runs the child
+// with CLONE_VFORK), so a missing or non-executable file is an error
+// number here, never a child that dies at once.
+int spawn(const QString &program, const QStringList &arguments, bool searchPath, pid_t &pid)
+{
+    std::vector<QByteArray> storage;
+    storage.push_back(QFile::encodeName(program));
+    for (const QString &a : arguments) storage.push_back(QFile::encodeName(a));
+    std::vector<char *> argv;
+    for (QByteArray &s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    if (program.isEmpty()) return ENOENT;
+    return searchPath ? posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ)
+                      : posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+}
+
+int handlerExitError(int status)
+{
+    if (!WIFEXITED(status)) return EIO;
+    switch (WEXITSTATUS(status)) {
+    case 0: return 0;
+    case 1: return EINVAL;
+    case 2:
+    case 3: return ENOENT;
+    case 4: return ENOEXEC;
+    default: return EIO;
+    }
+}
+
+int startProgram(const ProgramStartRequest &request)
+{
+    pid_t pid = 0;
+    if (const int rc = spawn(request.target, request.arguments, false, pid); rc != 0) return rc;
+    reapLater(pid);
+    return 0;
+}
+
+int openDocument(const ProgramStartRequest &request)
+{
+    QString program;
+    QStringList args;
+    desktopOpenerCommand(program, args);
+    args << request.target;
+    pid_t pid = 0;
+    if (const int rc = spawn(program, args, true, pid); rc != 0) return rc;
+
+    const auto deadline = std::chrono::steady_clock::now() + ReportWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return handlerExitError(status);
+        if (r < 0 && errno != EINTR) return 0; // reaped elsewhere: it was started
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    reapLater(pid);
+    return 0;
+}
+
+ProgramStartHook currentHook()
+{
+    std::lock_guard<std::mutex> guard(hookLock);
+    return startHook;
+}
+
+int dispatch(const ProgramStartRequest &request)
+{
+    if (const ProgramStartHook hook = currentHook()) return hook(request);
+    return RunProgramStart(request);
+}
+
+} // namespace
+
+int RunProgramStart(const ProgramStartRequest &request)
+{
+    return request.kind == ProgramStartRequest::Program ? startProgram(request) : openDocument(request);
+}
+
+int StartProgram(const QString &program, const QStringList &arguments)
+{
+    return dispatch({ProgramStartRequest::Program, program, arguments});
+}
+
+int OpenDocument(const QString &path)
+{
+    return dispatch({ProgramStartRequest::Document, path, {}});
+}
+
+void SetProgramStartHook(ProgramStartHook hook)
+{
+    std::lock_guard<std::mutex> guard(hookLock);
+    startHook = std::move(hook);
+}
+
+} // namespace lumivox

@@ -1,0 +1,117 @@
+#include "platform/DesktopOpen.h"
+#include "platform/ProgramStart.h"
+
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cerrno>
+
+using namespace lumivox;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &text, QFile::Permissions perms)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    f.setPermissions(perms);
+}
+
+constexpr auto Exec = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr auto NoExec = QFile::ReadOwner | QFile::WriteOwner;
+
+// The file a started script writes, once it appears.
+QByteArray waitForFile(const QString &path)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 5000) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray data = f.readAll();
+            if (data.endsWith('\n')) return data;
+        }
+        QThread::msleep(10);
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(ProgramStart, StartsProgramsWithoutShellAndReportsWhyNot)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("args.txt");
+    const QString script = dir.filePath("tool.exe");
+    writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"" + out.toUtf8() + "\"\necho >> \""
+                          + out.toUtf8() + "\"\n",
+              Exec);
+
+    // Arguments reach the program as they are: no shell expands "$HOME" or splits "a b".
+    ASSERT_EQ(StartProgram(script, {"-x", "a b", "$HOME"}), 0);
+    EXPECT_EQ(waitForFile(out), QByteArray("[-x][a b][$HOME]\n"));
+
+    const QString plain = dir.filePath("plain.exe");
+    writeFile(plain, "MZ", NoExec);
+    const QString noProgram = dir.filePath("noprogram.exe");
+    writeFile(noProgram, "just text\n", Exec);
+
+    struct Case { QString program; int error; };
+    const Case cases[] = {
+        {dir.filePath("missing.exe"), ENOENT},
+        {plain, EACCES},          // not executable: refused, also for root
+        {noProgram, ENOEXEC},     // executable but no program: never handed to a shell
+        {dir.path(), EACCES},     // a folder
+        {QString(), ENOENT},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        EXPECT_EQ(StartProgram(c.program, {}), c.error);
+    }
+}
+
+TEST(ProgramStart, OpensDocumentsWithTheDesktopHandlerAndMapsItsFailures)
+{
+    QTemporaryDir dir;
+    const QString handler = dir.filePath("opener");
+    writeFile(handler, "#!/bin/sh\nexit \"$1\"\n", Exec);
+    struct Case { QString code; int error; };
+    const Case cases[] = {{"0", 0}, {"1", EINVAL}, {"2", ENOENT}, {"3", ENOENT}, {"4", ENOEXEC}, {"9", EIO}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        setDesktopOpener(handler, {c.code});
+        EXPECT_EQ(OpenDocument("/some/doc.pdf"), c.error);
+        EXPECT_EQ(desktopOpen("/some/doc.pdf"), c.error == 0);
+    }
+    setDesktopOpener(dir.filePath("no-such-opener"));
+    EXPECT_EQ(OpenDocument("/some/doc.pdf"), ENOENT);
+    setDesktopOpener(QString());
+}
+
+TEST(ProgramStart, HookSeesEveryRequestAndAnswersForIt)
+{
+    std::vector<ProgramStartRequest> seen;
+    SetProgramStartHook([&](const ProgramStartRequest &r) {
+        seen.push_back(r);
+        return r.kind == ProgramStartRequest::Program ? EACCES : 0;
+    });
+    EXPECT_EQ(StartProgram("/x/tool.exe", {"-a"}), EACCES);
+    EXPECT_EQ(OpenDocument("/x/doc.pdf"), 0);
+    EXPECT_TRUE(desktopOpen("/x/other.pdf"));
+    SetProgramStartHook({});
+
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].kind, ProgramStartRequest::Program);
+    EXPECT_EQ(seen[0].target, "/x/tool.exe");
+    EXPECT_EQ(seen[0].arguments, QStringList{"-a"});
+    EXPECT_EQ(seen[1].kind, ProgramStartRequest::Document);
+    EXPECT_EQ(seen[1].target, "/x/doc.pdf");
+    EXPECT_EQ(seen[2].target, "/x/other.pdf");
+    // Without the hook the real work runs again.
+    EXPECT_EQ(StartProgram("/no/such/program", {}), ENOENT);
+}
