@@ -57,7 +57,23 @@ Ref<IAfterInitialization> &holder()
     static Ref<IAfterInitialization> list;
     return list;
 }
+Ref<IAfterInitialization> &secondHolder()
+{
+    static Ref<IAfterInitialization> list;
+    return list;
+}
 } // namespace
+
+Ref<IAfterInitialization> GetSecondAfterInitialization()
+{
+    if (!secondHolder()) secondHolder() = make<TAfterInitialization>();
+    return secondHolder();
+}
+
+void ClearSecondAfterInitialization()
+{
+    secondHolder().reset();
+}
 
 Ref<IAfterInitialization> GetAfterInitialization()
 {

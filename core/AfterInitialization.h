@@ -49,6 +49,11 @@ private:
 Ref<IAfterInitialization> GetAfterInitialization();
 void ClearAfterInitialization();
 
+// A second list of the same kind, created on first use; the settings units
+// queue procedures for the program's end here. No start-up code runs it.
+Ref<IAfterInitialization> GetSecondAfterInitialization();
+void ClearSecondAfterInitialization();
+
 // Runs proc now when the interface factory exists, else queues it.
 void RunOrQueueAfterInitialization(TAfterInitProc proc);
 

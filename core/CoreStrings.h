@@ -62,3 +62,10 @@ inline constexpr const char *VQFUnknownError = "Unbekannter Fehler!";
 inline constexpr const char *ListDuplicates = "Duplikate in Liste nicht erlaubt";
 inline constexpr const char *AbstractMethod = "Abstrakter Fehler";
 } // namespace lumivox::CoreStrings
+
+// Settings objects, settings lists and temporary folders.
+namespace lumivox::CoreStrings {
+inline constexpr const char *BasicSettings = "Grundeinstellungen";
+inline constexpr const char *Settings = "Einstellungen";
+inline constexpr const char *TempDirCaption = "Temporäres Verzeichnis";
+} // namespace lumivox::CoreStrings

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QStandardPaths>
 #include <cerrno>
+#include <mutex>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -431,6 +432,62 @@ QString GetTempPathEx()
 QString GetTempFolder()
 {
     return AddTrailingBackslash(GetTempPathEx());
+}
+
+namespace {
+// Whether path is a real folder (not a link) of this user, private to it;
+// a folder of ours that others may enter is made private first.
+bool isPrivateFolderOfUser(const QByteArray &path)
+{
+    struct stat st;
+    if (lstat(path.constData(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
+    if ((st.st_mode & 077) != 0 && chmod(path.constData(), 0700) != 0) return false;
+    return true;
+}
+
+QString makeUserTempPath()
+{
+    QString base = qEnvironmentVariable("TMPDIR");
+    if (base.isEmpty() || !QFileInfo(base).isDir()) base = QStringLiteral("/tmp");
+    while (base.size() > 1 && base.endsWith(Slash)) base.chop(1);
+    const QString folder = base + QStringLiteral("/lumivox-") + QString::number(geteuid());
+    const QByteArray name = enc(folder);
+    if (mkdir(name.constData(), 0700) == 0 || errno == EEXIST)
+        if (isPrivateFolderOfUser(name)) return folder + Slash;
+    // The name belongs to someone else: a private folder for this process,
+    // made once per such name.
+    static std::mutex lock;
+    static QHash<QString, QString> fallbacks;
+    std::lock_guard guard(lock);
+    QString &fallback = fallbacks[folder];
+    if (fallback.isEmpty() || !isPrivateFolderOfUser(enc(fallback))) {
+        QByteArray pattern = enc(folder + QStringLiteral("-XXXXXX"));
+        if (mkdtemp(pattern.data()) == nullptr) return {};
+        fallback = QString::fromLocal8Bit(pattern);
+    }
+    return fallback + Slash;
+}
+} // namespace
+
+QString GetUserTempPath()
+{
+    return makeUserTempPath();
+}
+
+QString GetProgramFileName()
+{
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return {};
+    return QString::fromLocal8Bit(buffer, qsizetype(n));
+}
+
+QString GetProgramFolder()
+{
+    const QString file = GetProgramFileName();
+    const qsizetype slash = file.lastIndexOf(Slash);
+    return slash < 0 ? QString() : file.left(slash + 1);
 }
 
 QString GetAppDataPath()

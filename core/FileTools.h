@@ -57,6 +57,16 @@ bool ShellOpen(const QString &fileName, int showCommand = SW_SHOWNORMAL);
 // The system's folder for temporary files, with a trailing "/".
 QString GetTempPathEx();
 QString GetTempFolder();
+// A folder for this user's temporary files below the system's temporary
+// folder ($TMPDIR, else /tmp): "lumivox-<uid>/", owned by the user with
+// mode 0700, so that no other user can plant links in it. When that name is
+// taken by something else, a fresh private folder of this process instead.
+// Empty when none can be made.
+QString GetUserTempPath();
+// The running program's file (from /proc/self/exe) and its folder with a
+// trailing "/".
+QString GetProgramFileName();
+QString GetProgramFolder();
 // The per-user application-data folder ($XDG_DATA_HOME, default
 // ~/.local/share) with a trailing "/".
 QString GetAppDataPath();

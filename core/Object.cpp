@@ -38,3 +38,12 @@ void TObject::free()
 }
 
 } // namespace lumivox
+
+namespace lumivox {
+
+void TObjectDeleter::operator()(TObject *obj) const
+{
+    if (obj) obj->free();
+}
+
+} // namespace lumivox

@@ -4,6 +4,7 @@
 #include "ModuleHandle.h"
 
 #include <QString>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -143,6 +144,13 @@ void freeAndNil(T *&p)
 {
     if (T *q = std::exchange(p, nullptr)) q->free();
 }
+
+// Frees an owner-held object when its holder goes (for std::unique_ptr).
+struct TObjectDeleter {
+    void operator()(TObject *obj) const;
+};
+template <class T>
+using OwnedPtr = std::unique_ptr<T, TObjectDeleter>;
 
 template <class T>
 bool isInstanceOf(const TObject *obj)

@@ -16,4 +16,19 @@ struct ITempDir : IInterface {
     virtual QString GetUniqueTempDir(const QString &prefix, bool force) = 0;
 };
 
+// A temporary folder that is deleted with its contents when its last
+// reference goes (unless it was made to be kept).
+struct IManagedDir : IInterface {
+    static constexpr Guid iid = "{DC90D93F-5647-4144-A1A2-F273EE688287}"_guid;
+    // The folder, with a trailing "/".
+    virtual QString GetPath() = 0;
+};
+
+// Makes managed folders below "vq_Managed/" of the temporary root.
+struct IManagedTempDir : IInterface {
+    static constexpr Guid iid = "{F80421BE-3845-47A0-A221-E98247DACC59}"_guid;
+    // A new folder named name followed by a number; with force it exists.
+    virtual Ref<IManagedDir> CreateManagedDir(bool keep, const QString &name, bool force) = 0;
+};
+
 } // namespace lumivox

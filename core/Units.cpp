@@ -5,6 +5,8 @@
 #include "InterfaceFactoryImp.h"
 #include "ObjectPlugins.h"
 #include "Plugin.h"
+#include "ProgramProperties.h"
+#include "TempProperties.h"
 
 namespace lumivox {
 
@@ -46,6 +48,7 @@ void finalizeInterfaceFactory()
 
 void finalizeAfterInitialization()
 {
+    ClearSecondAfterInitialization();
     ClearAfterInitialization();
 }
 
@@ -60,6 +63,8 @@ const UnitEntry units[] = {
     {"PluginManager", &CreatePlugins, &FreePlugins},
     {"ObjectPlugins", &initObjectPlugins, nullptr},
     {"LumivoxApplicationInfo", &RegisterApplicationInfo, &FinalizeApplicationInfo},
+    {"ProgProperties", &CreateProgramProperties, &FreeProgramProperties},
+    {"TempProperties", &InitTempProperties, &FinalizeTempProperties},
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/ApplicationInfoImp.h"
+#include "core/FileTools.h"
 #include "core/InterfaceFactoryInt.h"
 #include "core/TempDirInt.h"
 
@@ -96,6 +97,9 @@ TEST_F(ApplicationInfo, LanguagePromptPlacesOnlyTheProductName)
 TEST_F(ApplicationInfo, TempDirComesFromTheRegisteredProvider)
 {
     Ref<IApplicationInfo> info = GetApplicationInfo();
+    // The temporary-folder settings register themselves at start-up.
+    EXPECT_EQ(info->GetTempDir(), GetUserTempPath());
+    GetInterfaceFactory()->Unregister(ITempDir::iid);
     try {
         info->GetTempDir();
         FAIL() << "no provider, yet no exception";

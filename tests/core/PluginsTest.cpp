@@ -116,15 +116,17 @@ TEST_F(ObjectPluginsTest, RegisteredOnceAndModuleFiltered)
     EXPECT_EQ(getInterface<IObjectPlugins>(), plugins);
     Ref<IHandleObjectList> list = plugins->GetObjectList();
     EXPECT_EQ(list, plugins->GetObjectList());
+    // The program settings list is there from start-up on.
+    const int n = list->Count();
     TObject a, b;
     list->Add(&a, 0x10);
     list->Add(&b, 0x20);
-    EXPECT_EQ(list->GetObject(0, 0), &a);
-    EXPECT_EQ(list->GetObject(0, 0x20), nullptr);
-    EXPECT_EQ(list->GetObject(1, 0x20), &b);
+    EXPECT_EQ(list->GetObject(n, 0), &a);
+    EXPECT_EQ(list->GetObject(n, 0x20), nullptr);
+    EXPECT_EQ(list->GetObject(n + 1, 0x20), &b);
     list->Remove(&a);
-    EXPECT_EQ(list->IndexOf(&b), 0);
+    EXPECT_EQ(list->IndexOf(&b), n);
     list->Remove(&a);
-    EXPECT_EQ(list->Count(), 1);
-    list->Delete(0);
+    EXPECT_EQ(list->Count(), n + 1);
+    list->Delete(n);
 }
