@@ -69,6 +69,13 @@ void UnregisterModuleResources(ModuleHandle module)
     std::erase_if(r.entries, [module](const auto &e) { return e.first == module; });
 }
 
+void UnregisterModuleResources(ModuleHandle module, const QString &root)
+{
+    Roots &r = roots();
+    std::lock_guard g(r.lock);
+    std::erase_if(r.entries, [&](const auto &e) { return e.first == module && e.second == root; });
+}
+
 bool FindModuleResource(ModuleHandle module, const QString &resType, const QString &name, TModuleResource &out)
 {
     if (module == 0) module = thisModuleHandle();

@@ -25,6 +25,8 @@ struct TModuleResource {
 // initialisation and unregisters them in its finalisation.
 void RegisterModuleResources(ModuleHandle module, const QString &root);
 void UnregisterModuleResources(ModuleHandle module);
+// Removes one root of a module.
+void UnregisterModuleResources(ModuleHandle module, const QString &root);
 
 // Looks a resource up by module, type and name (type and name compared
 // without regard to case, as resource names are). Module 0 stands for the

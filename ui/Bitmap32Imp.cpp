@@ -259,3 +259,28 @@ void SetBitmap32Saturation(IBitmap32 *bitmap, int value, bool absolute)
 }
 
 } // namespace lumivox
+
+#include "GraphicFormats.h"
+#include "core/ModuleResources.h"
+
+namespace lumivox {
+
+Ref<IBitmap32> LoadBitmap32FromResource(ModuleHandle instance, const QString &resName, const QString &extension,
+                                        TDrawMode drawMode)
+{
+    Ref<IBitmap32> bitmap = NewBitmap32();
+    TBitmap32 *target = PlatformBitmap(bitmap.get());
+    TModuleResource res;
+    if (target == nullptr || !FindModuleResource(instance, QString::fromLatin1(RT_RCDATA), resName, res)) return {};
+    try {
+        const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(res.data), res.size);
+        if (!LoadGraphicFromBytes(data, extension, *target)) return {};
+    } catch (...) {
+        return {};
+    }
+    if (bitmap->Empty()) return {};
+    bitmap->SetDrawMode(drawMode);
+    return bitmap;
+}
+
+} // namespace lumivox

@@ -221,3 +221,14 @@ void CopyBitmap32(IBitmap32 *src, IBitmap32 *dst, TColor32 backColor);
 void SetBitmap32Saturation(IBitmap32 *bitmap, int value, bool absolute);
 
 } // namespace lumivox
+
+namespace lumivox {
+
+// A new bitmap from the RT_RCDATA resource ResName of a module (0: this
+// module), decoded in the format that Extension names ("PNG", "bmp", …);
+// null when the resource is missing, damaged or of an unknown format, else
+// with DrawMode set.
+Ref<IBitmap32> LoadBitmap32FromResource(ModuleHandle instance, const QString &resName, const QString &extension,
+                                        TDrawMode drawMode);
+
+} // namespace lumivox

@@ -14,3 +14,8 @@ inline constexpr const char *FloatDivideByZero = "Gleitkommadivision durch Null"
 inline constexpr const char *FloatOverflow = "Gleitkommaüberlauf";
 
 } // namespace lumivox::UiStrings
+
+namespace lumivox::UiStrings {
+// Image lists: an image index outside the list.
+inline constexpr const char *ImageListIndexError = "Ungültiger Index in der Bildliste (%1)";
+} // namespace lumivox::UiStrings

@@ -1,0 +1,36 @@
+#include "TavoGlassIcons.h"
+
+#include "ImageListLoader.h"
+#include "core/AfterInitialization.h"
+#include "core/ModuleResources.h"
+
+namespace lumivox {
+
+void LoadTavoGlassIcons()
+{
+    LoadImageListFromResource(QStringLiteral("TavoGlassImageList"), QStringLiteral("TavoGlass"), 0);
+}
+
+namespace {
+
+void initTavoGlassIcons()
+{
+    RegisterModuleResources(thisModuleHandle(), QString::fromLatin1(TavoGlassResourceRoot));
+    GetAfterInitialization()->Add(&LoadTavoGlassIcons);
+}
+
+void finalizeTavoGlassIcons()
+{
+    UnregisterModuleResources(thisModuleHandle(), QString::fromLatin1(TavoGlassResourceRoot));
+}
+
+const UnitEntry unit{"TavoGlassIcons", &initTavoGlassIcons, &finalizeTavoGlassIcons};
+
+} // namespace
+
+const UnitEntry &TavoGlassIconsUnit()
+{
+    return unit;
+}
+
+} // namespace lumivox
