@@ -178,6 +178,7 @@ void Tfrm_Main::createComponents()
     MainToolbar->setContextMenuPolicy(Qt::PreventContextMenu);
     MainToolbar->toggleViewAction()->setEnabled(false);
     MainToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    MainToolbar->setIconSize(QSize(ImageList->Width(), ImageList->Height()));
     addToolBar(Qt::TopToolBarArea, MainToolbar);
     const auto button = [this](QAction *a, const char *name) {
         MainToolbar->addAction(a);
