@@ -57,12 +57,15 @@ TIniFile::TIniFile(const QString &fileName) : fileName_(fileName)
     const QFileInfo info(fileName);
     if (!info.exists()) return;
     QFile file(fileName);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    // Folders, devices and pipes are no settings files, nor is anything of
+    // a size no settings file has: reading them could block or exhaust
+    // memory.
+    if (!info.isFile() || info.size() > MaxFileSize || !file.open(QIODevice::ReadOnly)) {
         readFailed_ = true;
         return;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize) {
         readFailed_ = true;
         return;
     }

@@ -28,8 +28,9 @@ public:
     explicit TIniFile(const QString &fileName);
 
     const QString &FileName() const { return fileName_; }
-    // True when the file exists but could not be read (a folder, no
-    // permission); UpdateFile then refuses to replace it.
+    // True when the file exists but could not be read (a folder or device,
+    // no permission, larger than MaxFileSize); UpdateFile then refuses to
+    // replace it.
     bool ReadFailed() const { return readFailed_; }
 
     void LoadFromBytes(QByteArrayView bytes);
@@ -64,6 +65,8 @@ public:
 
     // The longest value a read gives, in characters.
     static constexpr qsizetype MaxValueLength = 2047;
+    // The largest file read, in bytes.
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
 
 private:
     enum class Kind { Other, Section, Key };

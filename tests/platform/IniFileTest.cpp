@@ -196,6 +196,12 @@ TEST(IniFile, RefusesToReplaceWhatItCouldNotRead)
     ini.WriteString("AutoRun", "open", "Start");
     EXPECT_FALSE(ini.UpdateFile());
     EXPECT_TRUE(QFileInfo(folder).isDir());
+    // Devices and files of a size no settings file has are not read.
+    EXPECT_TRUE(TIniFile("/dev/zero").ReadFailed());
+    QFile huge(dir.filePath("huge.inf"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(TIniFile::MaxFileSize + 1));
+    huge.close();
+    EXPECT_TRUE(TIniFile(huge.fileName()).ReadFailed());
     // A missing folder cannot take the file.
     TIniFile lost(dir.filePath("missing/autorun.inf"));
     EXPECT_FALSE(lost.ReadFailed());

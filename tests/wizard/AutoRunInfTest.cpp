@@ -202,10 +202,10 @@ TEST_F(AutoRunInfTest, ReaderTakesValuesAsTheFileFormatGivesThem)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
-        const QString name = dir.filePath("case.inf");
-        ASSERT_TRUE(writeFile(name, QByteArray("[Lumivox]\n") + c.line + "\n"));
+        TIniFile ini;
+        ini.LoadFromBytes(QByteArray("[Lumivox]\n") + c.line + "\n");
         TMenuConfig *m = config();
-        EXPECT_TRUE(m->LoadFromIni(name));
+        EXPECT_TRUE(m->LoadFromIni(ini));
         EXPECT_EQ(c.field(*m), QString::fromUtf8(c.expected));
     }
 }

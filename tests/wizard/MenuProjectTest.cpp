@@ -234,9 +234,13 @@ TEST_F(MenuProjectTest, FailedLoadKeepsTheProjectFileName)
     QByteArray zeroChunk = testData("project/new-project.lvm");
     zeroChunk[40] = 0;
     ASSERT_TRUE(writeFile(dir.filePath("zero.lvm"), zeroChunk));
+    // The main chunk loads, the menu chunk reaches past the end.
+    QByteArray partly = testData("project/new-project.lvm");
+    qToLittleEndian<std::int32_t>(1000, partly.data() + 74);
+    ASSERT_TRUE(writeFile(dir.filePath("partly.lvm"), partly));
 
     for (const QString &name : {settingsList, dir.filePath("missing.lvm"), dir.filePath("text.lvm"),
-                                dir.filePath("zero.lvm"), dir.path()}) {
+                                dir.filePath("zero.lvm"), dir.filePath("partly.lvm"), dir.path()}) {
         SCOPED_TRACE(name.toStdString());
         const Project p = newProject();
         p->FileName = "Unbenannt.lvm";

@@ -10,6 +10,7 @@ namespace lumivox {
 
 bool WriteAutoRunInf(TMenuConfig *config, const QString &iniFileName, const QString &openCommand)
 {
+    if (!config) return false;
     try {
         // The file is read first and written back whole: sections and keys
         // written by hand or by an earlier export stay.

@@ -99,6 +99,7 @@ bool TMenuProject::SaveToStream(IVQFStream *stream)
 
 bool TMenuProject::LoadFromFile(const QString &fileName)
 {
+    const bool wasModified = modified_;
     try {
         TVQFFileWinTypes *file = create<TVQFFileWinTypes>(fileName, VQFMode::Read);
         bool ok = false;
@@ -110,12 +111,17 @@ bool TMenuProject::LoadFromFile(const QString &fileName)
         }
         file->free();
         // A file that is no project (or is damaged) does not become the
-        // project's file: a later save must not overwrite it.
-        if (!ok) return false;
+        // project's file: a later save must not overwrite it. Nor does it
+        // clear the modified mark.
+        if (!ok) {
+            modified_ = wasModified;
+            return false;
+        }
         FileName = fileName;
         modified_ = false;
         return true;
     } catch (...) {
+        modified_ = wasModified;
         return false;
     }
 }

@@ -50,7 +50,8 @@ public:
     bool SaveToStream(IVQFStream *stream);
     // Reads a project file. On success FileName is the given name and the
     // project is unmodified; on failure (no project file, damaged data)
-    // FileName stays, so a later save never overwrites a foreign file.
+    // FileName and the modified mark stay, so a later save never
+    // overwrites a foreign file.
     bool LoadFromFile(const QString &fileName);
     // False for a container of another kind (nothing read) or damaged
     // data (what was read before the damage stays loaded). Unknown chunks
