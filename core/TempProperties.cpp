@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumivox {
 
@@ -46,6 +47,14 @@ QString TTempProperties::MutexName(const QString &root)
 
 QString TTempProperties::LockFolder()
 {
+    // The session's runtime folder, where it exists, is shared by all of the
+    // user's processes whatever their $TMPDIR; else the user's temporary folder.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        const QFileInfo info(runtime);
+        if (info.isDir() && !info.isSymLink() && info.ownerId() == geteuid())
+            return IncludeTrailingPathDelimiterEx(runtime) + QStringLiteral("Velmorin/locks/");
+    }
     const QString user = GetUserTempPath();
     return user.isEmpty() ? QString() : user + QStringLiteral("locks/");
 }

@@ -50,7 +50,9 @@ public:
     // separators ("/", "\" and ":"), cut to 260 characters by keeping the
     // first 259 and the last.
     static QString MutexName(const QString &root);
-    // Where the lock files of the temporary roots live.
+    // Where the lock files of the temporary roots live: the user's runtime
+    // folder ($XDG_RUNTIME_DIR) + "Velmorin/locks/", else the user's
+    // temporary folder + "locks/".
     static QString LockFolder();
 
 private:

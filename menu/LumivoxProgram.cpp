@@ -11,6 +11,7 @@
 #include "platform/QtMainThreadDispatcher.h"
 #include "platform/browser/WebBrowser.h"
 #include "ui/RegisterBaseInterfaces.h"
+#include "ui/UiUnits.h"
 
 #include <QApplication>
 #include <memory>
@@ -38,6 +39,7 @@ int RunLumivox(int argc, char **argv, const std::function<void(Tfrm_Main &)> &on
     {
         UnitList units;
         units.append(coreUnits());
+        units.append(uiUnits());
         units.append({&MenuIconsUnit(), 1});
         units.append({&urlPluginsUnit, 1});
         units.append({&MenuBaseInterfacesUnit(), 1});

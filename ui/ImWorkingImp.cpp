@@ -1,5 +1,6 @@
 #include "ImWorkingImp.h"
 
+#include "core/DirManagerInt.h"
 #include "core/InterfaceImp.h"
 #include "platform/ThreadTools.h"
 #include "ui/GUITools.h"
@@ -25,12 +26,12 @@ namespace lumivox {
 
 namespace {
 
-// The "DataDir" of the named folders, where the busy pictures lie. The
-// named-folder service is not part of this library yet; until it is, the
-// window goes without a random picture.
+// The "DataDir" of the named folders, where the busy pictures lie; empty
+// when the named-folder service is not registered.
 QString dataDirOfDirManager()
 {
-    return {};
+    const Ref<IDirManager> dirs = TryGetDirManager();
+    return dirs ? dirs->Dir(QStringLiteral("DataDir")) : QString();
 }
 
 // Advances the animation every 50 ms, whatever the GUI thread is doing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DirManagerInt.h"
 #include "core/Interface.h"
 
 #include <QRect>
@@ -19,6 +20,9 @@ struct IWorkProgress : IInterface {
     virtual void SetCaption(const QString &caption) = 0;
     virtual void Hide() = 0;
 };
+
+// GetDirManager (core/DirManagerInt.h), the named-folder service that the
+// busy window takes its pictures from ("DataDir"), is reached from here too.
 
 // The program-wide busy indicator, created on first use.
 Ref<IWorkProgress> GetWorkProgress();

@@ -11,6 +11,8 @@
 #include "core/TimerManagerImp.h"
 #include "core/VQFStream.h"
 #include "ui/Bitmap32Imp.h"
+#include "ui/DontShowAgainDialog.h"
+#include "ui/ImageListImp.h"
 #include "ui/NotifyHintImp.h"
 
 #include <QDir>
@@ -40,13 +42,18 @@ void registerCreators(IInterfaceFactory &f, ModuleHandle module)
     f.RegisterCreator(INotifyHint::iid, make<TIBalloonHintCreator>(), module);
 }
 
-void registerDirAndTimerManagers(IInterfaceFactory &f, ModuleHandle module)
+// The singletons that both programs have: named folders, timers, images.
+void registerCommonSingletons(IInterfaceFactory &f, ModuleHandle module)
 {
     const Ref<TDirManager> dirs = make<TDirManager>();
-    dirManager() = dirs.get();
-    f.RegisterSingleton(IDirManager::iid, Ref<IInterface>(static_cast<IDirManager *>(dirs.get())), module);
+    // A refused registration releases the new manager: keep the one in place.
+    if (f.RegisterSingleton(IDirManager::iid, Ref<IInterface>(static_cast<IDirManager *>(dirs.get())), module))
+        dirManager() = dirs.get();
     const Ref<TTimerManager> timers = make<TTimerManager>();
     f.RegisterSingleton(ITimerManager::iid, Ref<IInterface>(static_cast<ITimerManager *>(timers.get())), module);
+    const Ref<TImageListImp> images = make<TImageListImp>();
+    f.RegisterSingleton(IGlobalImageList::iid, Ref<IInterface>(static_cast<IGlobalImageList *>(images.get())),
+                        module);
 }
 
 // The directory manager as the program's module sees it; raises the factory
@@ -88,9 +95,12 @@ void RegisterBaseInterfaces()
     if (!f) return;
     const ModuleHandle module = thisModuleHandle();
     registerCreators(*f, module);
-    registerDirAndTimerManagers(*f, module);
+    registerCommonSingletons(*f, module);
     f->RegisterSingleton(IFolderManager::iid,
                          Ref<IInterface>(static_cast<IFolderManager *>(make<TFolderManager>().get())), module);
+    if (TDontShowAgainDialogProperties *dontShowAgain = GetDontShowAgainDialog())
+        f->RegisterSingleton(IDontShowAgainDialog::iid,
+                             Ref<IInterface>(static_cast<IDontShowAgainDialog *>(dontShowAgain)), module);
 }
 
 void RegisterMenuBaseInterfaces()
@@ -99,7 +109,7 @@ void RegisterMenuBaseInterfaces()
     if (!f) return;
     const ModuleHandle module = thisModuleHandle();
     registerCreators(*f, module);
-    registerDirAndTimerManagers(*f, module);
+    registerCommonSingletons(*f, module);
 }
 
 void RegisterDefaultDirs()

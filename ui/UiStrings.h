@@ -15,6 +15,16 @@ inline constexpr const char *FloatOverflow = "Gleitkommaüberlauf";
 
 } // namespace lumivox::UiStrings
 
+// Message dialogs and the don't-show-again dialog.
+namespace lumivox::UiStrings {
+inline constexpr const char *MsgDlgWarning = "Warnung";
+inline constexpr const char *MsgDlgError = "Fehler";
+inline constexpr const char *MsgDlgInformation = "Information";
+inline constexpr const char *MsgDlgConfirm = "Bestätigen";
+inline constexpr const char *MsgDlgAll = "&Alle";
+inline constexpr const char *DontShowAgain = "&Diesen Dialog nicht mehr anzeigen";
+} // namespace lumivox::UiStrings
+
 namespace lumivox::UiStrings {
 // Image lists: an image index outside the list.
 inline constexpr const char *ImageListIndexError = "Ungültiger Index in der Bildliste (%1)";

@@ -1,3 +1,4 @@
+#include "core/DirManagerImp.h"
 #include "support/TestSupport.h"
 #include "ui/ImWorkingForm.h"
 #include "ui/ImWorkingImp.h"
@@ -154,4 +155,25 @@ TEST_F(ImWorkingTest, PickWorkingPictureTakesGifsIncludingHiddenOnes)
     QFile(dir.filePath(".versteckt.gif")).open(QIODevice::WriteOnly);
     EXPECT_EQ(PickWorkingPicture(dir.path()), dir.filePath(".versteckt.gif"));
     EXPECT_EQ(PickWorkingPicture(QString()), "");
+}
+
+TEST_F(ImWorkingTest, WithoutAPictureItTakesOneFromTheDataFolderOfTheNamedFolders)
+{
+    UnitList units;
+    units.append(coreUnits());
+    units.initialize();
+    QTemporaryDir data;
+    ASSERT_TRUE(QFile::copy(Picture, data.filePath("busy.gif")));
+    const Ref<TDirManager> dirs = make<TDirManager>();
+    dirs->SetDir("DataDir", data.path(), 0);
+    ASSERT_TRUE(GetInterfaceFactory()->RegisterSingleton(IDirManager::iid,
+                                                         Ref<IInterface>(static_cast<IDirManager *>(dirs.get())),
+                                                         thisModuleHandle()));
+    ShowWorking("Mit Bild");
+    TImWorkingForm *form = workingForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->Animator()->HasPicture());
+    EXPECT_EQ(form->PanelCaption(), "");
+    HideWorking();
+    units.finalize();
 }
