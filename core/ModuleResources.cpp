@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QResource>
 
 #include <mutex>
@@ -23,6 +24,20 @@ Roots &roots()
     return r;
 }
 
+// The entries of resource folders by their names in lower case, listed
+// once: an icon set looks up hundreds of names in folders of hundreds of
+// entries.
+struct FolderIndex {
+    std::mutex lock;
+    QHash<QString, QHash<QString, QString>> folders;
+};
+
+FolderIndex &folderIndex()
+{
+    static FolderIndex f;
+    return f;
+}
+
 // The entry of folder whose name matches without regard to case; exact
 // names win.
 QString matchEntry(const QString &folder, const QString &name)
@@ -30,10 +45,17 @@ QString matchEntry(const QString &folder, const QString &name)
     if (name.isEmpty() || name.contains(QLatin1Char('/'))) return {};
     const QString exact = folder + QLatin1Char('/') + name;
     if (QResource(exact).isValid()) return exact;
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    for (const QString &e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0) return folder + QLatin1Char('/') + e;
-    return {};
+    FolderIndex &index = folderIndex();
+    std::lock_guard g(index.lock);
+    auto it = index.folders.find(folder);
+    if (it == index.folders.end()) {
+        QHash<QString, QString> entries;
+        for (const QString &e : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            entries.insert(e.toLower(), e);
+        it = index.folders.insert(folder, entries);
+    }
+    const QString entry = it->value(name.toLower());
+    return entry.isEmpty() ? QString() : folder + QLatin1Char('/') + entry;
 }
 
 bool load(const QString &path, TModuleResource &out)
@@ -60,6 +82,10 @@ void RegisterModuleResources(ModuleHandle module, const QString &root)
     Roots &r = roots();
     std::lock_guard g(r.lock);
     r.entries.emplace_back(module, root);
+    // Resource data registered since the last lookup may add entries.
+    FolderIndex &index = folderIndex();
+    std::lock_guard gi(index.lock);
+    index.folders.clear();
 }
 
 void UnregisterModuleResources(ModuleHandle module)

@@ -25,12 +25,11 @@ public:
 
     void AddImageListLine(const QString &line)
     {
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        if (tab < 0) return;
-        const QString name = line.mid(tab + 1).trimmed();
+        if (!line.contains(QLatin1Char('\t'))) return;
+        const QString name = line.section(QLatin1Char('\t'), 1, 1).trimmed();
         if (name.isEmpty()) return;
         // Paths of the list may use either separator.
-        QString path = line.left(tab);
+        QString path = line.section(QLatin1Char('\t'), 0, 0);
         path.replace(QLatin1Char('\\'), QLatin1Char('/'));
         AddResourceImage(name, QFileInfo(path).suffix().toUpper());
     }
