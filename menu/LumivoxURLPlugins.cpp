@@ -3,7 +3,6 @@
 #include "CreatorImplement.h"
 #include "LumivoxMainApplicationInt.h"
 
-#include "core/DirManagerInt.h"
 #include "core/FileNameCase.h"
 #include "core/FileTools.h"
 #include "core/InterfaceFactoryInt.h"
@@ -43,14 +42,10 @@ Ref<IStringList> listWith(Ref<IStringList> list, const QString &extension)
     return list;
 }
 
-// The folder of the pages: the named folder "BaseDir" as this module sees
-// it (the menu window sets it to the page folder), else the current folder.
+// The folder of the pages: the menu window makes it the current folder.
 QString baseFolder()
 {
-    QString folder;
-    if (const Ref<IDirManager> dirs = tryGetInterface<IDirManager>()) dirs->GetDir(QStringLiteral("BaseDir"), thisModuleHandle(), folder);
-    if (folder.isEmpty()) folder = QDir::currentPath();
-    return IncludeTrailingPathDelimiterEx(folder);
+    return IncludeTrailingPathDelimiterEx(QDir::currentPath());
 }
 
 QString playerProgram()

@@ -4,6 +4,7 @@
 
 #include "menu/LumivoxURLPlugins.h"
 #include "menu/MainForm.h"
+#include "menu/MenuUnits.h"
 #include "core/ParameterParser.h"
 #include "core/TimerManagerImp.h"
 #include "core/Units.h"
@@ -32,10 +33,8 @@ protected:
         XdgConfigFixture::SetUp();
         ASSERT_TRUE(root_.isValid());
         oldFolder_ = QDir::currentPath();
-        units_.append(coreUnits());
-        units_.append({&MenuBaseInterfacesUnit(), 1});
+        AppendMenuProgramUnits(units_);
         units_.initialize();
-        RegisterLumivoxURLPlugins();
         SetMessageBoxHook([this](const MessageBoxRequest &r) {
             messages << r.text;
             return int(IDOK);

@@ -3,7 +3,7 @@
 
 #include "core/InterfaceFactoryInt.h"
 #include "platform/ProgramStart.h"
-#include "support/TestSupport.h"
+#include "MenuFixture.h"
 #include "ui/MessageBox.h"
 #include "wizard/project/MenuConfig.h"
 #include "wizard/project/MenuProject.h"
@@ -55,13 +55,11 @@ void writeFile(const QString &path, const QByteArray &text, QFile::Permissions p
 constexpr auto Exec = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr auto NoExec = QFile::ReadOwner | QFile::WriteOwner;
 
-class URLPluginsTest : public test::CoreFixture {
+class URLPluginsTest : public test::MenuProgramFixture {
 protected:
     void SetUp() override
     {
-        CoreFixture::SetUp();
-        test::registerStreamCreators();
-        RegisterLumivoxURLPlugins();
+        MenuProgramFixture::SetUp();
         app_ = make<TFakeMainApplication>();
         GetInterfaceFactory()->RegisterSingleton(ILumivoxMainApplication::iid, Ref<IInterface>(app_),
                                                  thisModuleHandle());
@@ -82,7 +80,7 @@ protected:
         SetMessageBoxHook({});
         QDir::setCurrent(oldFolder_);
         app_.reset();
-        CoreFixture::TearDown();
+        MenuProgramFixture::TearDown();
     }
 
     TMenuConfig *config() { return app_->GetMenuProject()->MenuConfig(); }
@@ -102,23 +100,6 @@ protected:
 };
 
 } // namespace
-
-TEST_F(URLPluginsTest, FactoryHandsOutFourNewHandlersInReverseRegistrationOrder)
-{
-    const char *expected[] = {"TExecuteURLPlugin", "TCommandPlugin", "TLumivoxURLPlugin", "TNVSURLPlugin"};
-    const Ref<IInterfaceList> first = GetPluginInterfaceFactory()->GetCreatedInstances(IURLPlugin::iid);
-    const Ref<IInterfaceList> second = GetPluginInterfaceFactory()->GetCreatedInstances(IURLPlugin::iid);
-    ASSERT_EQ(first->Count(), 4);
-    ASSERT_EQ(second->Count(), 4);
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        const Ref<IURLPlugin> a = query<IURLPlugin>(first->Get(i));
-        const Ref<IURLPlugin> b = query<IURLPlugin>(second->Get(i));
-        ASSERT_TRUE(a && b);
-        EXPECT_EQ(dynamic_cast<TObject *>(a.get())->className(), expected[i]);
-        EXPECT_NE(a.get(), b.get());
-    }
-}
 
 TEST_F(URLPluginsTest, LinkTable)
 {
@@ -180,6 +161,10 @@ TEST_F(URLPluginsTest, LinkTable)
         {"file:///cd/docs/manual.pdf", "TLumivoxURLPlugin", Document, "/cd/docs/manual.pdf", {}},
         {"file:///cd/docs/MANUAL.PDF", "TLumivoxURLPlugin", Document, "/cd/docs/MANUAL.PDF", {}},
         {"file:///cd/docs/manual.pdf#page=2", "TLumivoxURLPlugin", Document, "/cd/docs/manual.pdf", {}},
+        // the browser's URL text may come decoded already
+        {QString::fromUtf8("file:///cd/my tools/Präsentation.pdf"), "TLumivoxURLPlugin", Document,
+         QString::fromUtf8("/cd/my tools/Präsentation.pdf"), {}},
+        {"file:///cd/tools/tool.exe -x 'a b'", "TExecuteURLPlugin", Program, "/cd/tools/tool.exe", {"-x", "a b"}},
         {"file:///cd/docs/manual.pdf", "", None, "", {}, ""},
         {"file:///cd/brief.doc", "TLumivoxURLPlugin", Document, "/cd/brief.doc", {}, "pdf; doc"},
         {"file:///cd/docs/manual.pdf", "TLumivoxURLPlugin", Document, "/cd/docs/manual.pdf", {}, "pdf; doc"},

@@ -1,0 +1,42 @@
+#include "MenuUnits.h"
+
+#include "LumivoxURLPlugins.h"
+#include "MenuIcons.h"
+#include "PropertySheets.h"
+
+#include "core/AfterInitialization.h"
+#include "ui/RegisterBaseInterfaces.h"
+#include "ui/UiUnits.h"
+
+namespace lumivox {
+
+namespace {
+
+const UnitEntry units[] = {
+    {"LumivoxURLPlugins", &RegisterLumivoxURLPlugins, nullptr},
+    {"PropertySheets", nullptr, &FreePropertySheets},
+};
+
+} // namespace
+
+std::span<const UnitEntry> menuUnits()
+{
+    return units;
+}
+
+void AppendMenuProgramUnits(UnitList &list)
+{
+    list.append(coreUnits());
+    list.append(uiUnits());
+    list.append({&MenuIconsUnit(), 1});
+    list.append({&MenuBaseInterfacesUnit(), 1});
+    list.append(menuUnits());
+}
+
+void RunMenuStartup()
+{
+    GetAfterInitialization()->Add(&LoadMenuIcons);
+    GetAfterInitialization()->RunList(true);
+}
+
+} // namespace lumivox
