@@ -2,6 +2,8 @@
 
 #include "ui/MessageBox.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <cstring>
 
 namespace lumivox {
@@ -29,6 +31,17 @@ void ShowSystemError(const QString &msg, int errorCode)
         text += QStringLiteral("\r\n\r\n");
     text += QString::fromLocal8Bit(std::strerror(errorCode));
     ShowMessageBox(text);
+}
+
+QString FindFileNoCase(const QString &folder, const QString &name)
+{
+    const QString exact = folder + name;
+    if (QFileInfo::exists(exact) || name.isEmpty()) return exact;
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return folder + entry;
+    return exact;
 }
 
 QString UnescapeURLChars(const QString &s)

@@ -20,4 +20,10 @@ QString UnescapeURLChars(const QString &s);
 // S in double quotes.
 QString QuoteString(const QString &s);
 
+// The file called name in folder (which ends with a delimiter): a Windows
+// name meets a case-sensitive file system, so the exact name is taken when
+// it exists, else the first entry of the folder (in name order) that
+// matches without regard to case, else the exact name.
+QString FindFileNoCase(const QString &folder, const QString &name);
+
 } // namespace lumivox
