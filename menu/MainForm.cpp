@@ -3,6 +3,7 @@
 #include "LumivoxURLPlugins.h"
 #include "MenuStrings.h"
 #include "PropertySheets.h"
+#include "SharedImageList.h"
 #include "StatusPanel.h"
 
 #include "core/ApplicationInfoInt.h"
@@ -143,11 +144,14 @@ void Tfrm_Main::createComponents()
 
     ImageList = new TSubImageList(16, 16, this);
     ImageList->setObjectName(QStringLiteral("ImageList"));
+    LargeImageList = new TSharedImageList(32, 32, this);
+    LargeImageList->setObjectName(QStringLiteral("LargeImageList"));
+    LargeImageList->SetImageList(ImageList);
 
     const auto action = [this](const char *name, const char *caption, int image) {
         auto *a = new QAction(text(caption), this);
         a->setObjectName(QString::fromLatin1(name));
-        if (image >= 0) a->setIcon(ImageList->Icon(image));
+        if (image >= 0) actionImages_.emplace_back(a, image);
         return a;
     };
     ExitAction = action("ExitAction", MenuStrings::ExitCaption, 6);
@@ -217,6 +221,8 @@ void Tfrm_Main::FormCreate(const QString &programFolder, const TParameterParser 
     QStringList names;
     for (const char *name : ImageNames) names << QString::fromLatin1(name);
     ImageList->SetImageNames(names);
+    LargeImageList->Loaded();
+    assignImages(ImageList);
 
     // Where the settings are: next to the program, or the file the
     // switch "c" names, relative to the program's folder.
@@ -312,8 +318,9 @@ void Tfrm_Main::SetupWindow()
         MainToolbar->setStyleSheet(barStyleSheet(barStyle_));
 
         largeIcons_ = config->LargeToolBar;
-        const int size = largeIcons_ ? 32 : ImageList->Width();
-        MainToolbar->setIconSize(QSize(size, size));
+        TCustomImageList *images = largeIcons_ ? static_cast<TCustomImageList *>(LargeImageList) : ImageList;
+        assignImages(images);
+        MainToolbar->setIconSize(QSize(images->Width(), images->Height()));
     }
 
     WebBrowser->SetContextMenuEnabled(config->ShowBrowserContextMenu);
@@ -368,6 +375,11 @@ void Tfrm_Main::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void Tfrm_Main::assignImages(TCustomImageList *list)
+{
+    for (const auto &[action, index] : actionImages_) action->setIcon(list->Icon(index));
 }
 
 void Tfrm_Main::FormActivate()

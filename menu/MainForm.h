@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QString>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QStatusBar;
@@ -19,6 +21,8 @@ namespace lumivox {
 class TMenuProject;
 class TParameterParser;
 class TStatusPanel;
+class TCustomImageList;
+class TSharedImageList;
 class TSubImageList;
 class TWebBrowser;
 
@@ -98,6 +102,8 @@ public:
     TStatusPanel *StatusPanel = nullptr;
     QToolBar *MainToolbar = nullptr;
     TSubImageList *ImageList = nullptr;
+    // The same images at 32 x 32 for the large toolbar.
+    TSharedImageList *LargeImageList = nullptr;
     QAction *ExitAction = nullptr;
     QAction *PrevAction = nullptr;
     QAction *NextAction = nullptr;
@@ -126,6 +132,8 @@ private:
     void FormCreate(const QString &programFolder, const TParameterParser &parameters);
     void FormActivate();
     void placeWindow();
+    // The toolbar's images from list (the actions keep their indexes).
+    void assignImages(TCustomImageList *list);
 
     void WebBrowserBeforeNavigate2(const QUrl &url, bool *cancel);
     void WebBrowserNavigateComplete2();
@@ -134,6 +142,7 @@ private:
     void WebBrowserDownloadComplete();
     void WebBrowserCommandStateChange(int command, bool enable);
 
+    std::vector<std::pair<QAction *, int>> actionImages_;
     QAction *separatorBeforeOptions_ = nullptr;
     QAction *separatorBeforeAbout_ = nullptr;
     QSet<int> pendingCommands_;
