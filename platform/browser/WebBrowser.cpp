@@ -261,9 +261,13 @@ void TWebBrowser::SetContextMenuEnabled(bool enabled)
 
 bool TWebBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!contextMenu_ && watched->isWidgetType() && isRightButtonEvent(event)) {
-        auto *w = static_cast<QWidget *>(watched);
-        if (w == view_ || view_->isAncestorOf(w)) return true;
+    // Every event of the application passes here, also those of the
+    // engine's own objects (built without type information): the event is
+    // looked at first, and the receiver only compared by address.
+    if (!contextMenu_ && isRightButtonEvent(event)) {
+        if (watched == static_cast<QObject *>(view_)) return true;
+        for (QWidget *w : view_->findChildren<QWidget *>())
+            if (static_cast<QObject *>(w) == watched) return true;
     }
     return QWidget::eventFilter(watched, event);
 }
