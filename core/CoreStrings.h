@@ -67,5 +67,4 @@ inline constexpr const char *AbstractMethod = "Abstrakter Fehler";
 namespace lumivox::CoreStrings {
 inline constexpr const char *BasicSettings = "Grundeinstellungen";
 inline constexpr const char *Settings = "Einstellungen";
-inline constexpr const char *TempDirCaption = "Temporäres Verzeichnis";
 } // namespace lumivox::CoreStrings

@@ -215,7 +215,11 @@ bool TPropertiesList::LoadFromVQF(TVQFStream *stream)
     for (std::int32_t i = 0; i < chunkCount; ++i) {
         TVQFChunkHeader header;
         // A damaged chunk header ends the list: nothing after it can be found.
-        stream->BeginReadChunk(header);
+        try {
+            stream->BeginReadChunk(header);
+        } catch (...) {
+            return false;
+        }
         if (header.Id == ObjectChunkId) {
             try {
                 const QString className = stream->ReadAnsiStringValue();

@@ -122,6 +122,16 @@ TEST_F(SettingsList, UnknownChunksAreSkippedAndTheChunkCountBoundsTheRead)
     EXPECT_TRUE(list_->LoadFromFile(file("none.vqf"), 0, 0));
     EXPECT_EQ(settings->Value, 1);
 
+    // A damaged chunk header ends the load with false; what came before stays loaded.
+    data = fileBytes(file("three.vqf"));
+    data.replace(data.lastIndexOf("CHNK"), 4, "XXXX");
+    writeFile(file("damaged.vqf"), data);
+    settings->Value = 1;
+    temp->SetTempDir(QStringLiteral("/unchanged"));
+    EXPECT_FALSE(list_->LoadFromFile(file("damaged.vqf"), 0, 0));
+    EXPECT_EQ(settings->Value, 1234);
+    EXPECT_EQ(temp->TempDir(), QStringLiteral("/unchanged"));
+
     EXPECT_FALSE(list_->LoadFromFile(file("missing.vqf"), 0, 0));
     writeFile(file("garbage.vqf"), QByteArray("not a container"));
     EXPECT_FALSE(list_->LoadFromFile(file("garbage.vqf"), 0, 0));
