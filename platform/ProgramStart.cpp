@@ -2,6 +2,7 @@
 
 #include "DesktopOpen.h"
 
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <chrono>
@@ -37,17 +38,33 @@ void reapLater(pid_t pid)
 // posix_spawn reports a failed exec as its result (glibc runs the child
 // with CLONE_VFORK), so a missing or non-executable file is an error
 // number here, never a child that dies at once.
-int spawn(const QString &program, const QStringList &arguments, bool searchPath, pid_t &pid)
+// With a working folder the child changes into it before the exec, so the
+// program's path is made absolute first.
+int spawn(const QString &program, const QStringList &arguments, bool searchPath, pid_t &pid,
+          const QString &workingFolder = QString())
 {
     std::vector<QByteArray> storage;
-    storage.push_back(QFile::encodeName(program));
+    const bool changeFolder = !workingFolder.isEmpty();
+    storage.push_back(QFile::encodeName(changeFolder && !program.isEmpty() ? QDir::current().absoluteFilePath(program)
+                                                                            : program));
     for (const QString &a : arguments) storage.push_back(QFile::encodeName(a));
     std::vector<char *> argv;
     for (QByteArray &s : storage) argv.push_back(s.data());
     argv.push_back(nullptr);
     if (program.isEmpty()) return ENOENT;
-    return searchPath ? posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ)
-                      : posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (!changeFolder)
+        return searchPath ? posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ)
+                          : posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+
+    const QByteArray folder = QFile::encodeName(workingFolder);
+    posix_spawn_file_actions_t actions;
+    if (const int rc = posix_spawn_file_actions_init(&actions); rc != 0) return rc;
+    int rc = posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    if (rc == 0)
+        rc = searchPath ? posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ)
+                        : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc;
 }
 
 int handlerExitError(int status)
@@ -66,7 +83,8 @@ int handlerExitError(int status)
 int startProgram(const ProgramStartRequest &request)
 {
     pid_t pid = 0;
-    if (const int rc = spawn(request.target, request.arguments, false, pid); rc != 0) return rc;
+    if (const int rc = spawn(request.target, request.arguments, false, pid, request.workingFolder); rc != 0)
+        return rc;
     reapLater(pid);
     return 0;
 }
@@ -111,14 +129,14 @@ int RunProgramStart(const ProgramStartRequest &request)
     return request.kind == ProgramStartRequest::Program ? startProgram(request) : openDocument(request);
 }
 
-int StartProgram(const QString &program, const QStringList &arguments)
+int StartProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
-    return dispatch({ProgramStartRequest::Program, program, arguments});
+    return dispatch({ProgramStartRequest::Program, program, arguments, workingFolder});
 }
 
 int OpenDocument(const QString &path)
 {
-    return dispatch({ProgramStartRequest::Document, path, {}});
+    return dispatch({ProgramStartRequest::Document, path, {}, {}});
 }
 
 void SetProgramStartHook(ProgramStartHook hook)

@@ -16,14 +16,17 @@ struct ProgramStartRequest {
     QString target;
     // The program's arguments; empty for documents.
     QStringList arguments;
+    // The program's working folder; empty for the current one.
+    QString workingFolder;
 };
 
-// Starts program with arguments, without a shell; the working folder is the
-// current one. Answers 0 when the program was started, else the system's
-// error number (ENOENT for a missing file, EACCES for one that may not be
-// executed, ENOEXEC for one that is no program). A started program is not
-// waited for.
-int StartProgram(const QString &program, const QStringList &arguments);
+// Starts program with arguments, without a shell, in workingFolder (empty:
+// the current one; a relative program path is taken relative to the
+// current folder either way). Answers 0 when the program was started, else
+// the system's error number (ENOENT for a missing file or working folder,
+// EACCES for one that may not be executed, ENOEXEC for one that is no
+// program). A started program is not waited for.
+int StartProgram(const QString &program, const QStringList &arguments, const QString &workingFolder = QString());
 
 // Hands a document to the desktop's handler ("xdg-open", or what
 // setDesktopOpener chose), without a shell. Answers 0 when the handler

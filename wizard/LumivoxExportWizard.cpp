@@ -3,7 +3,7 @@
 #include "core/DirManagerInt.h"
 #include "core/FileTools.h"
 #include "core/StringListImp.h"
-#include "platform/ProcessStart.h"
+#include "platform/ProgramStart.h"
 #include "platform/Registry.h"
 #include "ui/ImWorkingImp.h"
 #include "wizard/project/AutoRunInf.h"
@@ -69,8 +69,8 @@ bool removePlayerFolder(const QString &playerDir, const QString &playerFolder, c
 
 // The menu program as it is built next to the authoring program, and the
 // name it gets on the disc.
-const QString MenuProgram = QStringLiteral("Lumivox");
-const QString StartProgram = QStringLiteral("Start");
+const QString MenuName = QStringLiteral("Lumivox");
+const QString StartName = QStringLiteral("Start");
 
 // The absolute form of a path, with "." and ".." resolved; a folder keeps
 // its trailing delimiter.
@@ -228,8 +228,8 @@ void TLumivoxExportWizard::Execute(TMenuProject *project, IErrorCounter *errorCo
     if (errorCounter->HasCriticalErrors()) return;
     errorCounter->AddError(text(WizardStrings::ExportDone).arg(destination), -1, etHint);
     if (project->MainConfig()->StartAfterExport) {
-        const QString start = destination + StartProgram;
-        if (const int error = startProcess(start, {}, destination)) ShowSystemError(start, error);
+        const QString start = destination + StartName;
+        if (const int error = StartProgram(start, {}, destination)) ShowSystemError(start, error);
     }
 }
 
@@ -246,22 +246,22 @@ void TLumivoxExportWizard::RunSteps(TMenuProject *project, const QString &destin
 
     const QString target = fullPath(destination);
     const QString iniName = target + QStringLiteral("autorun.inf");
-    if (!WriteAutoRunInf(project->MenuConfig(), iniName, StartProgram))
+    if (!WriteAutoRunInf(project->MenuConfig(), iniName, StartName))
         errorCounter->AddError(text(WizardStrings::ExportCannotCreateFile).arg(iniName), 102, etCriticalError);
     if (errorCounter->HasCriticalErrors()) return;
 
     // The icon (a blank one has no file and gives no entry) and the menu
     // program. An icon that already lies in the folder is left alone.
     const QString icon = project->MenuConfig()->Icon;
-    const QString builtMenu = homeDir + MenuProgram;
+    const QString builtMenu = homeDir + MenuName;
     const Ref<TIFilenameContainer> files = make<TIFilenameContainer>();
     files->FileNames.Add(IsNotBlank(icon) ? fullPath(icon) : QString());
     files->FileNames.Add(builtMenu);
     CopyContainerFiles(files.get(), target, true, false, errorCounter, true);
     if (errorCounter->HasCriticalErrors()) return;
 
-    const QString menu = target + MenuProgram;
-    const QString start = target + StartProgram;
+    const QString menu = target + MenuName;
+    const QString start = target + StartName;
     struct stat st;
     if (lstat(enc(start).constData(), &st) == 0 && !S_ISDIR(st.st_mode)) {
         try {

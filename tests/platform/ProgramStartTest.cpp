@@ -3,6 +3,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -73,6 +74,28 @@ TEST(ProgramStart, StartsProgramsWithoutShellAndReportsWhyNot)
         SCOPED_TRACE(c.program.toStdString());
         EXPECT_EQ(StartProgram(c.program, {}), c.error);
     }
+}
+
+TEST(ProgramStart, RunsTheProgramInItsWorkingFolder)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("with blank");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeFile(folder + "/Start", "#!/bin/sh\necho \"$(pwd) $1\" > started.txt\n", Exec);
+
+    ASSERT_EQ(StartProgram(folder + "/Start", {"a;b"}, folder), 0);
+    EXPECT_EQ(waitForFile(folder + "/started.txt"), (folder + " a;b\n").toUtf8());
+
+    // A relative program path still means the current folder's.
+    ASSERT_TRUE(QFile::remove(folder + "/started.txt"));
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const int relative = StartProgram("with blank/Start", {"rel"}, folder);
+    QDir::setCurrent(current);
+    ASSERT_EQ(relative, 0);
+    EXPECT_EQ(waitForFile(folder + "/started.txt"), (folder + " rel\n").toUtf8());
+
+    EXPECT_EQ(StartProgram(folder + "/Start", {}, dir.filePath("nowhere")), ENOENT);
 }
 
 TEST(ProgramStart, OpensDocumentsWithTheDesktopHandlerAndMapsItsFailures)

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <thread>
 
 using namespace lumivox;
@@ -50,9 +51,14 @@ class TestExport : public TLumivoxExportWizard {
 public:
     int waitMs = 0;
     bool refuseEmptying = false;
+    bool failAtTheEnd = false;
 
 protected:
-    void WaitBeforeFinish() override { std::this_thread::sleep_for(std::chrono::milliseconds(waitMs)); }
+    void WaitBeforeFinish() override
+    {
+        if (failAtTheEnd) throw std::runtime_error("kaputt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    }
     bool EmptyFolder(const QString &folder) override
     {
         return !refuseEmptying && TLumivoxExportWizard::EmptyFolder(folder);
@@ -334,8 +340,7 @@ TEST_F(Export, StartsTheFinishedMenuInItsFolder)
     EXPECT_EQ(run(), Entries({{etWarning, 0, NoIcon}, {etHint, -1, done(dest)}}));
     QElapsedTimer t;
     t.start();
-    while (!QFileInfo::exists(dest + "started.txt") && t.elapsed() < 10000) QThread::msleep(10);
-    QThread::msleep(50);
+    while (!readFile(dest + "started.txt").endsWith('\n') && t.elapsed() < 10000) QThread::msleep(10);
     EXPECT_EQ(readFile(dest + "started.txt"), (root() + "disc\n").toUtf8());
     EXPECT_TRUE(messages.isEmpty());
 
@@ -352,6 +357,22 @@ TEST_F(Export, StartsTheFinishedMenuInItsFolder)
         EXPECT_EQ(run(), Entries({{etCriticalError, 0, NoStartPage}, {etWarning, 0, NoIcon}}));
         EXPECT_TRUE(messages.isEmpty());
     }
+}
+
+TEST_F(Export, AFailureOfACalledRoutineIsNeverReportedAsFinished)
+{
+    main()->StartAfterExport = true;
+    menu()->Icon = "";
+    TestExport exporter;
+    exporter.failAtTheEnd = true;
+    RecordingCounter counter;
+    EXPECT_THROW(exporter.Execute(project, counter.get()), std::runtime_error);
+    // What was recorded reaches the caller; no final hint, no start.
+    EXPECT_EQ(counter.entries(), Entries({{etWarning, 0, NoIcon}}));
+    QThread::msleep(200);
+    EXPECT_FALSE(QFileInfo::exists(dest + "started.txt"));
+    EXPECT_TRUE(QFileInfo(dest + "Start").isExecutable());
+    for (QWidget *w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<TImWorkingForm *>(w), nullptr);
 }
 
 TEST_F(Export, TheBusyWindowShowsAndKeepsMovingDuringTheExport)
