@@ -51,6 +51,12 @@ TEST_F(MenuStartupTest, StartupRunsTheAfterInitializationListOnce)
     GetAfterInitialization()->Add(&countRun);
     RunMenuStartup();
     EXPECT_EQ(runs, 1);
+    // The icon-set loader ran: the toolbar's icons are in the store.
+    const Ref<IImageList> store = as<IImageList>(getInterface<IGlobalImageList>());
+    for (const char *name : {"ARROWLEFT", "ARROWRIGHT", "ARROWTOPRIGHT", "TOOLS", "INFOBLUE", "PRINT", "ABORT"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GE(store->IndexOf(name), 0);
+    }
     GetAfterInitialization()->RunList(true);
     EXPECT_EQ(runs, 1) << "the entries were discarded";
 }
