@@ -4,6 +4,17 @@
 // stands here once.
 namespace lumivox::MenuStrings {
 
+// The main window: its design caption and its actions.
+inline constexpr const char *MainFormCaption = "Velmorin Lumivox";
+inline constexpr const char *ExitCaption = "Beenden";
+inline constexpr const char *PrevCaption = "Zurück";
+inline constexpr const char *NextCaption = "Vor";
+inline constexpr const char *AbortCaption = "Abbrechen";
+inline constexpr const char *HomeCaption = "Startseite";
+inline constexpr const char *AboutCaption = "Info über";
+inline constexpr const char *OptionsCaption = "Optionen";
+inline constexpr const char *PrintCaption = "Drucken";
+inline constexpr const char *PrintHint = "Aktuelle Seite drucken";
 // The options command while no plug-in offers settings pages.
 inline constexpr const char *NoPropertySheets = "Es existieren keine Property-Sheets!";
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
 #include <mutex>
 
 namespace lumivox {
@@ -46,7 +47,25 @@ int resultOf(int button)
     }
 }
 
+// Only the GUI thread defers; it alone touches the depth.
+int deferDepth = 0;
+
+bool onGuiThread()
+{
+    return qApp != nullptr && QThread::currentThread() == qApp->thread();
+}
+
 } // namespace
+
+TDeferredMessageBoxes::TDeferredMessageBoxes()
+{
+    if (onGuiThread()) ++deferDepth;
+}
+
+TDeferredMessageBoxes::~TDeferredMessageBoxes()
+{
+    if (onGuiThread()) --deferDepth;
+}
 
 void SetMessageBoxHook(MessageBoxHook h)
 {
@@ -56,6 +75,11 @@ void SetMessageBoxHook(MessageBoxHook h)
 
 int ShowMessageBox(const QString &text, const QString &caption, unsigned flags)
 {
+    if (deferDepth > 0 && onGuiThread()) {
+        QMetaObject::invokeMethod(
+            qApp, [text, caption, flags] { ShowMessageBox(text, caption, flags); }, Qt::QueuedConnection);
+        return IDOK;
+    }
     MessageBoxHook current;
     {
         std::lock_guard guard(hookLock);

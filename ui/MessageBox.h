@@ -41,4 +41,17 @@ int ShowMessageBox(const QString &text, const QString &caption = {}, unsigned fl
 using MessageBoxHook = std::function<int(const MessageBoxRequest &)>;
 void SetMessageBoxHook(MessageBoxHook hook);
 
+// While an object of this class lives, message boxes asked for on the GUI
+// thread are not shown at once: each is queued to the event loop and shown
+// once the current callback has returned, and ShowMessageBox answers IDOK
+// meanwhile. For callbacks that must not run a nested event loop (those of
+// the browser engine) and whose messages need no answer. Nests.
+class TDeferredMessageBoxes {
+public:
+    TDeferredMessageBoxes();
+    ~TDeferredMessageBoxes();
+    TDeferredMessageBoxes(const TDeferredMessageBoxes &) = delete;
+    TDeferredMessageBoxes &operator=(const TDeferredMessageBoxes &) = delete;
+};
+
 } // namespace lumivox

@@ -4,6 +4,24 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#ifdef LUMIVOX_TEST_WEB
+#include "platform/browser/WebBrowser.h"
+
+// The web engine's own code (not built with the sanitizers) frees some
+// objects through a base without a virtual destructor and keeps caches
+// until the process ends; neither is a fault of ours, so the sanitizers
+// of the web tests leave those to the engine.
+extern "C" __attribute__((visibility("default"))) const char *__asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+extern "C" __attribute__((visibility("default"))) const char *__lsan_default_suppressions()
+{
+    return "leak:libQt6WebEngineCore.so\n"
+           "leak:libfontconfig.so\n";
+}
+#endif
+
 #ifdef LUMIVOX_TEST_GUI
 #include <QApplication>
 using TestApplication = QApplication;
@@ -20,6 +38,11 @@ int main(int argc, char **argv)
     // Tests never need a display, also when CTest lists them.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#ifdef LUMIVOX_TEST_WEB
+    // The browser's URL schemes exist only when registered before the
+    // application object.
+    lumivox::RegisterBrowserSchemes();
+#endif
     TestApplication app(argc, argv);
     lumivox::setMainThreadDispatcher(&lumivox::platform::qtMainThreadDispatcher());
     const int rc = RUN_ALL_TESTS();

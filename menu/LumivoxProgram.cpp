@@ -1,0 +1,44 @@
+#include "LumivoxProgram.h"
+
+#include "MainForm.h"
+#include "MenuUnits.h"
+
+#include "core/MainThreadDispatcher.h"
+#include "core/TimerManagerImp.h"
+#include "core/Units.h"
+#include "platform/QtMainThreadDispatcher.h"
+#include "platform/browser/WebBrowser.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace lumivox {
+
+int RunLumivox(int argc, char **argv, const std::function<void(Tfrm_Main &)> &onWindow)
+{
+    // The browser's "command" links exist only when said before the
+    // application object.
+    RegisterBrowserSchemes();
+    QApplication app(argc, argv);
+    setMainThreadDispatcher(&platform::qtMainThreadDispatcher());
+
+    int rc = 0;
+    {
+        UnitList units;
+        AppendMenuProgramUnits(units);
+        units.initialize();
+        RunMenuStartup();
+        {
+            auto window = std::make_unique<Tfrm_Main>();
+            if (onWindow) onWindow(*window);
+            window->show();
+            rc = app.exec();
+        }
+        units.finalize();
+    }
+    WaitForTimerThreads();
+    setMainThreadDispatcher(nullptr);
+    return rc;
+}
+
+} // namespace lumivox

@@ -1,0 +1,517 @@
+#include "MainForm.h"
+
+#include "LumivoxURLPlugins.h"
+#include "MenuStrings.h"
+#include "PropertySheets.h"
+#include "SharedImageList.h"
+#include "StatusPanel.h"
+
+#include "core/ApplicationInfoInt.h"
+#include "core/DirManagerInt.h"
+#include "core/FileNameCase.h"
+#include "core/FileTools.h"
+#include "core/InterfaceFactoryInt.h"
+#include "core/ParameterParser.h"
+#include "platform/Registry.h"
+#include "platform/browser/WebBrowser.h"
+#include "ui/MessageBox.h"
+#include "ui/SubImageList.h"
+#include "wizard/project/MenuConfig.h"
+#include "wizard/project/MenuProject.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImageReader>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+
+namespace lumivox {
+
+namespace {
+
+QString text(const char *s) { return QString::fromUtf8(s); }
+
+// A name from a settings file or the command line, made absolute against
+// folder; its elements are looked up as on the disc the menu was made for
+// (exact name first, else the one entry that differs only in case).
+QString findFile(const QString &folder, const QString &name)
+{
+    const QString full = QDir::cleanPath(QDir(folder).absoluteFilePath(name));
+    return ResolveFileNameCase(QStringLiteral("/"), full.mid(1));
+}
+
+QString folderOf(const QString &path) { return IncludeTrailingPathDelimiterEx(QFileInfo(path).absolutePath()); }
+
+// The toolbar looks. The bar keeps its place and buttons; only the
+// painting of the bar and of its buttons differs.
+QString barStyleSheet(TBarManagerStyle style)
+{
+    switch (style) {
+    case TBarManagerStyle::Enhanced:
+        return QStringLiteral("QToolBar { border-bottom: 1px solid palette(mid); }"
+                              "QToolButton:hover { border: 1px outset palette(mid); }");
+    case TBarManagerStyle::Flat:
+        return QStringLiteral("QToolBar { border: none; background: palette(window); }"
+                              "QToolButton { border: none; }"
+                              "QToolButton:hover { border: 1px solid palette(dark); }");
+    case TBarManagerStyle::XP:
+        return QStringLiteral("QToolBar { border-bottom: 1px solid palette(midlight); }"
+                              "QToolButton { border-radius: 3px; padding: 2px; }"
+                              "QToolButton:hover { background: palette(light); border: 1px solid palette(mid); }");
+    case TBarManagerStyle::Office2003:
+        return QStringLiteral("QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e3effe,"
+                              " stop:1 #9ebfee); border-bottom: 1px solid #6f9ddf; }"
+                              "QToolButton { border: 1px solid transparent; padding: 2px; }"
+                              "QToolButton:hover { background: #ffeec2; border: 1px solid #000080; }");
+    }
+    return {};
+}
+
+const char *const ImageNames[] = {"ARROWLEFT", "ARROWRIGHT", "ARROWTOPRIGHT", "TOOLS", "INFOBLUE", "PRINT", "ABORT"};
+
+} // namespace
+
+Tfrm_Main::Tfrm_Main(QWidget *parent) : QMainWindow(parent)
+{
+    construct(QCoreApplication::applicationDirPath(), Parameters());
+}
+
+Tfrm_Main::Tfrm_Main(const QString &programFolder, const TParameterParser &parameters, QWidget *parent)
+    : QMainWindow(parent)
+{
+    construct(programFolder, parameters);
+}
+
+void Tfrm_Main::construct(const QString &programFolder, const TParameterParser &parameters)
+{
+    setObjectName(QStringLiteral("frm_Main"));
+    setWindowTitle(text(MenuStrings::MainFormCaption));
+    resize(640, 480);
+
+    // The window serves the link handlers while it exists.
+    if (const Ref<IInterfaceFactory> factory = GetInterfaceFactory())
+        registered_ = factory->RegisterSingleton(ILumivoxMainApplication::iid, Ref<IInterface>(this),
+                                                 thisModuleHandle());
+    if (const Ref<IApplicationInfo> info = TryGetApplicationInfo())
+        LoadSheetsFromRegistry(GetPropertySheets().get(), info->GetRegistryKey(), HKEY_CURRENT_USER);
+    NavigateCount = 0;
+    DownloadCount = 0;
+    DownloadStarted = false;
+
+    createComponents();
+    FormCreate(programFolder, parameters);
+}
+
+Tfrm_Main::~Tfrm_Main()
+{
+    if (const Ref<IApplicationInfo> info = TryGetApplicationInfo()) {
+        try {
+            SaveSheetsToRegistry(GetPropertySheets().get(), info->GetRegistryKey(), HKEY_CURRENT_USER);
+        } catch (...) {
+            // Settings that cannot be written are given up; the window closes.
+        }
+    }
+    if (registered_)
+        if (const Ref<IInterfaceFactory> factory = GetInterfaceFactory())
+            factory->Unregister(ILumivoxMainApplication::iid);
+    // The browser goes first: none of its events may reach a half-destroyed window.
+    delete WebBrowser;
+    WebBrowser = nullptr;
+    if (MenuProject) MenuProject->free();
+    MenuProject = nullptr;
+}
+
+void Tfrm_Main::createComponents()
+{
+    WebBrowser = new TWebBrowser(this);
+    WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
+    setCentralWidget(WebBrowser);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+    StatusPanel = new TStatusPanel(StatusBar);
+    StatusBar->addWidget(StatusPanel, 1);
+    setStatusBar(StatusBar);
+    StatusBar->hide();
+
+    ImageList = new TSubImageList(16, 16, this);
+    ImageList->setObjectName(QStringLiteral("ImageList"));
+    LargeImageList = new TSharedImageList(32, 32, this);
+    LargeImageList->setObjectName(QStringLiteral("LargeImageList"));
+    LargeImageList->SetImageList(ImageList);
+
+    const auto action = [this](const char *name, const char *caption, int image) {
+        auto *a = new QAction(text(caption), this);
+        a->setObjectName(QString::fromLatin1(name));
+        if (image >= 0) actionImages_.emplace_back(a, image);
+        return a;
+    };
+    ExitAction = action("ExitAction", MenuStrings::ExitCaption, 6);
+    PrevAction = action("PrevAction", MenuStrings::PrevCaption, 0);
+    NextAction = action("NextAction", MenuStrings::NextCaption, 1);
+    AbortAction = action("AbortAction", MenuStrings::AbortCaption, -1);
+    HomeAction = action("HomeAction", MenuStrings::HomeCaption, 2);
+    AboutAction = action("AboutAction", MenuStrings::AboutCaption, 4);
+    OptionsAction = action("OptionsAction", MenuStrings::OptionsCaption, 3);
+    PrintAction = action("PrintAction", MenuStrings::PrintCaption, 5);
+    PrintAction->setToolTip(text(MenuStrings::PrintHint));
+    PrintAction->setStatusTip(text(MenuStrings::PrintHint));
+
+    connect(ExitAction, &QAction::triggered, this, &QWidget::close);
+    connect(PrevAction, &QAction::triggered, WebBrowser, &TWebBrowser::GoBack);
+    connect(NextAction, &QAction::triggered, WebBrowser, &TWebBrowser::GoForward);
+    connect(AbortAction, &QAction::triggered, WebBrowser, &TWebBrowser::Stop);
+    connect(HomeAction, &QAction::triggered, this, [this] { NavigateToPage(MenuProject->MenuConfig()->StartPage); });
+    connect(AboutAction, &QAction::triggered, this, [this] { NavigateToPage(MenuProject->MenuConfig()->InfoPage); });
+    // The options have no page of their own: plug-ins would bring them.
+    connect(PrintAction, &QAction::triggered, WebBrowser, &TWebBrowser::PrintWithDialog);
+    addAction(AbortAction);
+
+    MainToolbar = new QToolBar(this);
+    MainToolbar->setObjectName(QStringLiteral("MainToolbar"));
+    MainToolbar->setMovable(false);
+    MainToolbar->setFloatable(false);
+    MainToolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    MainToolbar->toggleViewAction()->setEnabled(false);
+    MainToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    MainToolbar->setIconSize(QSize(ImageList->Width(), ImageList->Height()));
+    addToolBar(Qt::TopToolBarArea, MainToolbar);
+    const auto button = [this](QAction *a, const char *name) {
+        MainToolbar->addAction(a);
+        MainToolbar->widgetForAction(a)->setObjectName(QString::fromLatin1(name));
+    };
+    button(PrevAction, "dxBarBack");
+    button(NextAction, "dxBarForward");
+    button(HomeAction, "dxBarHomePage");
+    separatorBeforeOptions_ = MainToolbar->addSeparator();
+    button(OptionsAction, "dxBarOptions");
+    separatorBeforeAbout_ = MainToolbar->addSeparator();
+    button(AboutAction, "dxBarAbout");
+    button(PrintAction, "dxBarPrint");
+    auto *spring = new QWidget(MainToolbar);
+    spring->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    MainToolbar->addWidget(spring);
+    button(ExitAction, "dxBarExit");
+    MainToolbar->setStyleSheet(barStyleSheet(barStyle_));
+
+    connect(WebBrowser, &TWebBrowser::beforeNavigate, this, &Tfrm_Main::WebBrowserBeforeNavigate2,
+            Qt::DirectConnection);
+    connect(WebBrowser, &TWebBrowser::navigateComplete, this, &Tfrm_Main::WebBrowserNavigateComplete2);
+    connect(WebBrowser, &TWebBrowser::documentComplete, this, &Tfrm_Main::WebBrowserDocumentComplete);
+    connect(WebBrowser, &TWebBrowser::downloadBegin, this, &Tfrm_Main::WebBrowserDownloadBegin);
+    connect(WebBrowser, &TWebBrowser::downloadComplete, this, &Tfrm_Main::WebBrowserDownloadComplete);
+    connect(WebBrowser, &TWebBrowser::commandStateChange, this, &Tfrm_Main::WebBrowserCommandStateChange);
+    connect(WebBrowser, &TWebBrowser::statusTextChange, StatusPanel, &TStatusPanel::setText);
+    PrevAction->setEnabled(WebBrowser->CanGoBack());
+    NextAction->setEnabled(WebBrowser->CanGoForward());
+    AbortAction->setEnabled(WebBrowser->Busy());
+}
+
+void Tfrm_Main::FormCreate(const QString &programFolder, const TParameterParser &parameters)
+{
+    FirstActivation = true;
+    QStringList names;
+    for (const char *name : ImageNames) names << QString::fromLatin1(name);
+    ImageList->SetImageNames(names);
+    LargeImageList->Loaded();
+    assignImages(ImageList);
+
+    // Where the settings are: next to the program, or the file the
+    // switch "c" names, relative to the program's folder.
+    const QString programDir = IncludeTrailingPathDelimiterEx(programFolder);
+    SettingsFolder = programDir;
+    QString iniPath;
+    if (parameters.HasSwitch(QLatin1Char('c'))) {
+        QDir::setCurrent(programDir);
+        iniPath = findFile(programDir, parameters.GetSwitchValue(QLatin1Char('c')));
+        SettingsFolder = folderOf(iniPath);
+    } else {
+        iniPath = findFile(SettingsFolder, QStringLiteral("AutoRun.inf"));
+    }
+
+    MenuProject = lumivox::create<TMenuProject>();
+    TMenuConfig *config = MenuProject->MenuConfig();
+    config->LoadFromIni(iniPath);
+
+    const QString startPage = parameters.GetPlainParam(1);
+    if (!startPage.isEmpty()) config->StartPage = startPage;
+
+    if (!config->BaseDir.isEmpty()) {
+        QDir::setCurrent(SettingsFolder);
+        BaseFolder = IncludeTrailingPathDelimiterEx(findFile(SettingsFolder, config->BaseDir));
+    } else {
+        BaseFolder = SettingsFolder;
+    }
+
+    if (!config->Icon.isEmpty()) {
+        const QString iconFolder = folderOf(iniPath);
+        QDir::setCurrent(iconFolder);
+        const QString icon = findFile(iconFolder, config->Icon);
+        // An icon that cannot be read leaves the program's own.
+        if (QFileInfo(icon).isFile() && QImageReader(icon).canRead()) {
+            QApplication::setWindowIcon(QIcon(icon));
+            iconFile_ = icon;
+        }
+    }
+
+    if (const Ref<IDirManager> dirs = TryGetDirManager())
+        dirs->SetDir(QStringLiteral("BASEDIR"), BaseFolder, thisModuleHandle());
+
+    OptionsAction->setVisible(false);
+    QDir::setCurrent(BaseFolder);
+    SetupWindow();
+}
+
+void Tfrm_Main::SetupWindow()
+{
+    const TMenuConfig *config = MenuProject->MenuConfig();
+
+    QString caption;
+    if (const Ref<IApplicationInfo> info = TryGetApplicationInfo())
+        caption = info->GetCompanyName() + QLatin1Char(' ') + info->GetProductName();
+    if (!config->Title.isEmpty()) caption = config->Title + QStringLiteral(" - ") + caption;
+    setWindowTitle(caption);
+    QGuiApplication::setApplicationDisplayName(caption);
+
+    switch (2 * int(config->ShowBorder) + int(config->CanResize)) {
+    case 2: borderKind_ = TBorderKind::Dialog; break;
+    case 3: borderKind_ = TBorderKind::Sizeable; break;
+    default: borderKind_ = TBorderKind::None; break;
+    }
+    Qt::WindowFlags flags = Qt::Window;
+    if (borderKind_ == TBorderKind::None)
+        flags |= Qt::FramelessWindowHint;
+    else if (borderKind_ == TBorderKind::Dialog)
+        flags |= Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
+    placed_ = false;
+    placeWindow();
+
+    MainToolbar->setVisible(config->ShowToolBar);
+    if (config->ShowToolBar) {
+        NextAction->setVisible(config->ShowForward);
+        PrevAction->setVisible(config->ShowBackward);
+        HomeAction->setVisible(config->ShowHomePage);
+        AboutAction->setVisible(config->ShowAbout && !config->InfoPage.isEmpty());
+        PrintAction->setVisible(config->ShowPrint);
+        ExitAction->setVisible(config->ShowExit);
+        // A group's separator goes with its first button.
+        separatorBeforeOptions_->setVisible(OptionsAction->isVisible());
+        separatorBeforeAbout_->setVisible(AboutAction->isVisible());
+
+        switch (config->Style) {
+        case 1: barStyle_ = TBarManagerStyle::Enhanced; break;
+        case 2: barStyle_ = TBarManagerStyle::Flat; break;
+        case 3: barStyle_ = TBarManagerStyle::XP; break;
+        case 4: barStyle_ = TBarManagerStyle::Office2003; break;
+        default: break; // the design look stays
+        }
+        MainToolbar->setStyleSheet(barStyleSheet(barStyle_));
+
+        largeIcons_ = config->LargeToolBar;
+        TCustomImageList *images = largeIcons_ ? static_cast<TCustomImageList *>(LargeImageList) : ImageList;
+        assignImages(images);
+        MainToolbar->setIconSize(QSize(images->Width(), images->Height()));
+    }
+
+    WebBrowser->SetContextMenuEnabled(config->ShowBrowserContextMenu);
+    StatusBar->setVisible(config->ShowBrowserStatusBar);
+    update();
+}
+
+// Size and place of the whole window, frame included: the frame's size is
+// known only once the window system shows the window, so this runs again
+// then.
+void Tfrm_Main::placeWindow()
+{
+    const TMenuConfig *config = MenuProject->MenuConfig();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 640, 480);
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+
+    QSize outer(config->Width, config->Height);
+    QPoint topLeft;
+    if (config->FullScreen) {
+        outer = area.size();
+        topLeft = area.topLeft();
+    } else {
+        topLeft = area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2);
+    }
+    const QSize inner(std::max(1, outer.width() - frame.left() - frame.right()),
+                      std::max(1, outer.height() - frame.top() - frame.bottom()));
+    if (borderKind_ == TBorderKind::Sizeable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(inner);
+    } else {
+        // Without a sizeable border the window cannot be resized.
+        setFixedSize(inner);
+    }
+    move(topLeft);
+}
+
+void Tfrm_Main::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!placed_ && windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        placed_ = true;
+        placeWindow();
+    }
+    // The first activation follows the first show; the event loop lets
+    // the window appear first.
+    if (FirstActivation) QTimer::singleShot(0, this, &Tfrm_Main::FormActivate);
+}
+
+void Tfrm_Main::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void Tfrm_Main::assignImages(TCustomImageList *list)
+{
+    for (const auto &[action, index] : actionImages_) action->setIcon(list->Icon(index));
+}
+
+void Tfrm_Main::FormActivate()
+{
+    if (!FirstActivation) return;
+    FirstActivation = false;
+    const QString &startPage = MenuProject->MenuConfig()->StartPage;
+    if (!startPage.isEmpty()) NavigateToPage(startPage);
+}
+
+void Tfrm_Main::NavigateToPage(const QString &page)
+{
+    const QString file = ResolveFileNameCase(BaseFolder, page);
+    if (!page.isEmpty() && QFileInfo(file).isFile())
+        WebBrowser->Navigate(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    else
+        WebBrowser->Navigate(page);
+}
+
+// --- commands ---
+
+void Tfrm_Main::GoBack() { PostCommand(cmdBack); }
+void Tfrm_Main::GoForward() { PostCommand(cmdForward); }
+void Tfrm_Main::GoHome() { PostCommand(cmdHome); }
+void Tfrm_Main::ShowInfoPage() { PostCommand(cmdInfo); }
+void Tfrm_Main::PrintPage() { PostCommand(cmdPrint); }
+void Tfrm_Main::CloseMenu() { PostCommand(cmdExit); }
+
+void Tfrm_Main::ShowOptions()
+{
+    if (HasPropertySheets()) {
+        PostCommand(cmdOptions);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [] { ShowMessageBox(QString::fromUtf8(MenuStrings::NoPropertySheets)); }, Qt::QueuedConnection);
+}
+
+void Tfrm_Main::PostCommand(int command)
+{
+    if (pendingCommands_.contains(command)) return;
+    pendingCommands_.insert(command);
+    QMetaObject::invokeMethod(
+        this,
+        [this, command] {
+            pendingCommands_.remove(command);
+            ExecuteCommand(command);
+        },
+        Qt::QueuedConnection);
+}
+
+void Tfrm_Main::ExecuteCommand(int command)
+{
+    // QAction::trigger runs the handler only while the action is enabled.
+    switch (command) {
+    case cmdExit: ExitAction->trigger(); break;
+    case cmdBack: PrevAction->trigger(); break;
+    case cmdForward: NextAction->trigger(); break;
+    case cmdOptions: OptionsAction->trigger(); break;
+    case cmdHome: HomeAction->trigger(); break;
+    case cmdInfo: AboutAction->trigger(); break;
+    case cmdPrint: PrintAction->trigger(); break;
+    default: break;
+    }
+}
+
+// --- browser events ---
+
+void Tfrm_Main::WebBrowserBeforeNavigate2(const QUrl &url, bool *cancel)
+{
+    ++NavigateCount;
+    // The engine waits for the answer: the handlers' messages wait for it.
+    TDeferredMessageBoxes deferred;
+    try {
+        if (OfferURLToPlugins(url.toString(QUrl::FullyEncoded))) *cancel = true;
+    } catch (const Exception &e) {
+        *cancel = true;
+        ShowMessageBox(e.message(), {}, MB_ICONERROR);
+    } catch (const std::exception &e) {
+        *cancel = true;
+        ShowMessageBox(QString::fromUtf8(e.what()), {}, MB_ICONERROR);
+    }
+}
+
+void Tfrm_Main::WebBrowserNavigateComplete2()
+{
+    WebBrowser->ExecScript(QStringLiteral("if (document.body) document.body.style.borderStyle = 'none';"));
+}
+
+void Tfrm_Main::WebBrowserDocumentComplete()
+{
+    --NavigateCount;
+    ApplyPageStyle();
+}
+
+void Tfrm_Main::WebBrowserDownloadBegin()
+{
+    if (NavigateCount == 0) DownloadStarted = true;
+    ++DownloadCount;
+}
+
+void Tfrm_Main::WebBrowserDownloadComplete()
+{
+    const std::int32_t before = DownloadCount--;
+    if (DownloadStarted && before == 1) {
+        ApplyPageStyle();
+        DownloadStarted = false;
+    }
+}
+
+void Tfrm_Main::WebBrowserCommandStateChange(int command, bool enable)
+{
+    switch (command) {
+    case TWebBrowser::CSC_UPDATECOMMANDS: AbortAction->setEnabled(enable); break;
+    case TWebBrowser::CSC_NAVIGATEFORWARD: NextAction->setEnabled(enable); break;
+    case TWebBrowser::CSC_NAVIGATEBACK: PrevAction->setEnabled(enable); break;
+    default: break;
+    }
+}
+
+void Tfrm_Main::ApplyPageStyle()
+{
+    WebBrowser->ExecScript(QStringLiteral(
+        "(function () {"
+        "  if (!(document instanceof HTMLDocument) || !document.body) return;"
+        "  var style = document.body.style;"
+        "  if (String(style.overflow).toLowerCase() !== 'hidden') style.overflow = 'auto';"
+        "  style.borderStyle = 'none';"
+        "})();"));
+    NavigateCount = 0;
+    DownloadCount = 0;
+    DownloadStarted = false;
+}
+
+} // namespace lumivox

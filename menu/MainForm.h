@@ -1,0 +1,157 @@
+#pragma once
+
+#include "LumivoxMainApplicationInt.h"
+
+#include "core/ComponentInterface.h"
+#include "core/InterfaceImp.h"
+
+#include <QMainWindow>
+#include <QSet>
+#include <QString>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QStatusBar;
+class QToolBar;
+
+namespace lumivox {
+
+class TMenuProject;
+class TParameterParser;
+class TStatusPanel;
+class TCustomImageList;
+class TSharedImageList;
+class TSubImageList;
+class TWebBrowser;
+
+// The looks of the toolbar, by the menu settings' Style (1 to 4).
+enum class TBarManagerStyle { Enhanced = 1, Flat = 2, XP = 3, Office2003 = 4 };
+
+// The window's border, by 2 x ShowBorder + CanResize.
+enum class TBorderKind { None, Dialog, Sizeable };
+
+// The one window of the menu program: toolbar, browser, status bar. It
+// finds its settings file and its pages, reads the settings, shows the
+// start page, offers every link to the link handlers before the browser
+// follows it, and carries out the commands of the "command:" links
+// (ILumivoxMainApplication, registered while the window exists).
+//
+// Work asked for from inside a browser callback (a command link) is posted
+// to the window's event loop, as the numbered commands are: the engine's
+// callbacks never close the window, open a dialog or navigate themselves.
+class Tfrm_Main : public QMainWindow, public Implements<TComponentInterface, ILumivoxMainApplication> {
+public:
+    // The numbered commands of the window (WM_USER + 1 with the number).
+    enum Command : int {
+        cmdExit = 1,
+        cmdBack = 2,
+        cmdForward = 3,
+        cmdOptions = 4,
+        cmdHome = 5,
+        cmdInfo = 6,
+        cmdPrint = 7,
+    };
+
+    // The settings come from the program's folder and its command line:
+    // the switch "c" names the settings file (relative to the program's
+    // folder), the first plain parameter replaces the start page.
+    explicit Tfrm_Main(QWidget *parent = nullptr);
+    Tfrm_Main(const QString &programFolder, const TParameterParser &parameters, QWidget *parent = nullptr);
+    ~Tfrm_Main() override;
+
+    // ILumivoxMainApplication: each posts its numbered command.
+    void GoBack() override;
+    void GoForward() override;
+    void GoHome() override;
+    void ShowInfoPage() override;
+    void PrintPage() override;
+    // The options action when plug-in property sheets exist; else the
+    // message "Es existieren keine Property-Sheets!".
+    void ShowOptions() override;
+    void CloseMenu() override;
+    TMenuProject *GetMenuProject() override { return MenuProject; }
+
+    // An existing file below BaseFolder by its full path; any other text
+    // (a web address) as it is.
+    void NavigateToPage(const QString &page);
+    // Queues a numbered command; one that is already queued is not queued
+    // again. It runs from the event loop (ExecuteCommand).
+    void PostCommand(int command);
+    // Runs a numbered command now; Back and Forward only while enabled,
+    // other numbers do nothing.
+    void ExecuteCommand(int command);
+
+    // Caption, border, size and place, toolbar, context menu, status bar
+    // from the menu settings.
+    void SetupWindow();
+    // Lets the page scroll unless it hides its overflow, drops the body's
+    // border and clears the navigation counters.
+    void ApplyPageStyle();
+
+    TBarManagerStyle BarStyle() const { return barStyle_; }
+    TBorderKind BorderKind() const { return borderKind_; }
+    bool LargeIcons() const { return largeIcons_; }
+    // The icon file that became the program's icon; empty when none.
+    const QString &IconFile() const { return iconFile_; }
+
+    // Components.
+    TWebBrowser *WebBrowser = nullptr;
+    QStatusBar *StatusBar = nullptr;
+    TStatusPanel *StatusPanel = nullptr;
+    QToolBar *MainToolbar = nullptr;
+    TSubImageList *ImageList = nullptr;
+    // The same images at 32 x 32 for the large toolbar.
+    TSharedImageList *LargeImageList = nullptr;
+    QAction *ExitAction = nullptr;
+    QAction *PrevAction = nullptr;
+    QAction *NextAction = nullptr;
+    QAction *AbortAction = nullptr;
+    QAction *HomeAction = nullptr;
+    QAction *AboutAction = nullptr;
+    QAction *OptionsAction = nullptr;
+    QAction *PrintAction = nullptr;
+
+    // Folder of the settings file and of the pages, with trailing "/".
+    QString SettingsFolder;
+    QString BaseFolder;
+    bool FirstActivation = true;
+    std::int32_t NavigateCount = 0;
+    std::int32_t DownloadCount = 0;
+    bool DownloadStarted = false;
+    TMenuProject *MenuProject = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void construct(const QString &programFolder, const TParameterParser &parameters);
+    void createComponents();
+    void FormCreate(const QString &programFolder, const TParameterParser &parameters);
+    void FormActivate();
+    void placeWindow();
+    // The toolbar's images from list (the actions keep their indexes).
+    void assignImages(TCustomImageList *list);
+
+    void WebBrowserBeforeNavigate2(const QUrl &url, bool *cancel);
+    void WebBrowserNavigateComplete2();
+    void WebBrowserDocumentComplete();
+    void WebBrowserDownloadBegin();
+    void WebBrowserDownloadComplete();
+    void WebBrowserCommandStateChange(int command, bool enable);
+
+    std::vector<std::pair<QAction *, int>> actionImages_;
+    QAction *separatorBeforeOptions_ = nullptr;
+    QAction *separatorBeforeAbout_ = nullptr;
+    QSet<int> pendingCommands_;
+    TBarManagerStyle barStyle_ = TBarManagerStyle::Office2003;
+    TBorderKind borderKind_ = TBorderKind::None;
+    bool largeIcons_ = false;
+    bool registered_ = false;
+    bool placed_ = false;
+    QString iconFile_;
+};
+
+} // namespace lumivox

@@ -1,0 +1,275 @@
+#include "WebBrowser.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
+#include <mutex>
+
+namespace lumivox {
+
+namespace {
+
+const QByteArray CommandScheme = QByteArrayLiteral("command");
+
+// Requests for "command:" that are no navigation (an image source, a
+// frame that a handler refused to take) are answered with a refusal, so
+// the engine never looks for an external handler.
+class TRefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob *job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
+void installSchemeHandlers(QWebEngineProfile *profile)
+{
+    if (profile->urlSchemeHandler(CommandScheme) == nullptr)
+        profile->installUrlSchemeHandler(CommandScheme, new TRefusingSchemeHandler(profile));
+}
+
+std::mutex printHookLock;
+PrintDialogHook &printHook()
+{
+    static PrintDialogHook h;
+    return h;
+}
+
+bool askForPrinter(QPrinter &printer, QWidget *parent)
+{
+    PrintDialogHook hook;
+    {
+        std::lock_guard guard(printHookLock);
+        hook = printHook();
+    }
+    if (hook) return hook(printer);
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool isRightButtonEvent(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return static_cast<const QMouseEvent *>(event)->button() == Qt::RightButton;
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A page for a link that wants a new window: it takes the first
+// navigation, refuses it and hands the address to the browser that asked.
+class TNewWindowPage : public QWebEnginePage {
+public:
+    TNewWindowPage(QWebEngineProfile *profile, TWebBrowser *target) : QWebEnginePage(profile, target), target_(target) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
+    {
+        if (!taken_) {
+            taken_ = true;
+            QPointer<TWebBrowser> target = target_;
+            QTimer::singleShot(0, target_, [target, url] {
+                if (target) target->Navigate(url);
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    TWebBrowser *target_;
+    bool taken_ = false;
+};
+
+} // namespace
+
+class TBrowserPage : public QWebEnginePage {
+public:
+    TBrowserPage(QWebEngineProfile *profile, TWebBrowser *owner) : QWebEnginePage(profile, owner), owner_(owner) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override { return owner_->offerNavigation(url); }
+    QWebEnginePage *createWindow(WebWindowType) override { return new TNewWindowPage(profile(), owner_); }
+
+private:
+    TWebBrowser *owner_;
+};
+
+void RegisterBrowserSchemes()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Widgets and the engine share one GL context; must be said before
+        // the application object exists.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        QWebEngineUrlScheme scheme(CommandScheme);
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        // Only local pages may link to it: a page from the web cannot drive
+        // the program.
+        scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+        QWebEngineUrlScheme::registerScheme(scheme);
+    });
+}
+
+bool IsBrowsableScheme(const QString &scheme)
+{
+    static const QStringList browsable = {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https"),
+                                          QStringLiteral("data"), QStringLiteral("about"), QStringLiteral("blob"),
+                                          QStringLiteral("qrc")};
+    return browsable.contains(scheme.toLower());
+}
+
+void SetPrintDialogHook(PrintDialogHook hook)
+{
+    std::lock_guard guard(printHookLock);
+    printHook() = std::move(hook);
+}
+
+TWebBrowser::TWebBrowser(QWidget *parent) : QWidget(parent)
+{
+    QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
+    installSchemeHandlers(profile);
+
+    view_ = new QWebEngineView(this);
+    view_->setObjectName(QStringLiteral("WebView"));
+    page_ = new TBrowserPage(profile, this);
+    view_->setPage(page_);
+    // Links of schemes the engine does not know are refused, never handed
+    // to the desktop, whether a user clicked them or a script followed them.
+    page_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    setFocusProxy(view_);
+
+    connect(page_, &QWebEnginePage::loadStarted, this, [this] {
+        busy_ = true;
+        emit downloadBegin();
+    });
+    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        busy_ = false;
+        emit downloadComplete();
+        emit documentComplete(page_->url(), ok);
+        reportCommandStates();
+    });
+    connect(page_, &QWebEnginePage::urlChanged, this, &TWebBrowser::navigateComplete);
+    connect(page_, &QWebEnginePage::linkHovered, this, &TWebBrowser::statusTextChange);
+    for (QWebEnginePage::WebAction a : {QWebEnginePage::Back, QWebEnginePage::Forward, QWebEnginePage::Stop})
+        connect(page_->action(a), &QAction::changed, this, &TWebBrowser::reportCommandStates);
+    connect(view_, &QWebEngineView::printFinished, this, [this](bool ok) {
+        printer_.reset();
+        emit printFinished(ok);
+    });
+}
+
+TWebBrowser::~TWebBrowser()
+{
+    if (!contextMenu_) qApp->removeEventFilter(this);
+    // The page refers to this widget; it goes before the view it shows in.
+    view_->setPage(nullptr);
+    delete page_;
+    page_ = nullptr;
+}
+
+bool TWebBrowser::offerNavigation(const QUrl &url)
+{
+    bool cancel = false;
+    emit beforeNavigate(url, &cancel);
+    if (cancel) return false;
+    return IsBrowsableScheme(url.scheme());
+}
+
+void TWebBrowser::reportCommandStates()
+{
+    if (page_ == nullptr) return;
+    const auto report = [this](int command, bool enabled, int &last) {
+        if (last == int(enabled)) return;
+        last = int(enabled);
+        emit commandStateChange(command, enabled);
+    };
+    report(CSC_NAVIGATEBACK, CanGoBack(), lastBack_);
+    report(CSC_NAVIGATEFORWARD, CanGoForward(), lastForward_);
+    report(CSC_UPDATECOMMANDS, page_->action(QWebEnginePage::Stop)->isEnabled(), lastStop_);
+}
+
+void TWebBrowser::Navigate(const QString &target)
+{
+    if (target.isEmpty()) return;
+    if (QDir::isAbsolutePath(target) && QFileInfo(target).isFile()) {
+        Navigate(QUrl::fromLocalFile(target));
+        return;
+    }
+    Navigate(QUrl::fromUserInput(target));
+}
+
+void TWebBrowser::Navigate(const QUrl &url)
+{
+    if (url.isValid()) page_->load(url);
+}
+
+void TWebBrowser::GoBack() { page_->triggerAction(QWebEnginePage::Back); }
+void TWebBrowser::GoForward() { page_->triggerAction(QWebEnginePage::Forward); }
+void TWebBrowser::Stop() { page_->triggerAction(QWebEnginePage::Stop); }
+bool TWebBrowser::CanGoBack() const { return page_->action(QWebEnginePage::Back)->isEnabled(); }
+bool TWebBrowser::CanGoForward() const { return page_->action(QWebEnginePage::Forward)->isEnabled(); }
+QUrl TWebBrowser::LocationURL() const { return page_->url(); }
+
+void TWebBrowser::ExecScript(const QString &script)
+{
+    page_->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
+void TWebBrowser::PrintWithDialog()
+{
+    if (printer_) return;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!askForPrinter(*printer, window())) return;
+    printer_ = std::move(printer);
+    view_->print(printer_.get());
+}
+
+void TWebBrowser::SetContextMenuEnabled(bool enabled)
+{
+    if (enabled == contextMenu_) return;
+    contextMenu_ = enabled;
+    view_->setContextMenuPolicy(enabled ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+    // Like a mouse hook of the GUI thread: the engine creates and replaces
+    // the widget that receives the mouse, so the filter watches them all.
+    if (enabled)
+        qApp->removeEventFilter(this);
+    else
+        qApp->installEventFilter(this);
+}
+
+bool TWebBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    // Every event of the application passes here, also those of the
+    // engine's own objects (built without type information): the event is
+    // looked at first, and the receiver only compared by address.
+    if (!contextMenu_ && isRightButtonEvent(event)) {
+        if (watched == static_cast<QObject *>(view_)) return true;
+        for (QWidget *w : view_->findChildren<QWidget *>())
+            if (static_cast<QObject *>(w) == watched) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace lumivox

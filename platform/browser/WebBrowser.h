@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QWebEngineView;
+
+namespace lumivox {
+
+// Registers the URL schemes that pages may link to beyond the web's own
+// ("command", whose links drive the program). Must run before the
+// application object exists; running it again does nothing.
+void RegisterBrowserSchemes();
+
+// Whether the browser itself may follow a link of this scheme when no
+// handler of the program took it: file, http(s), data, about, blob, qrc.
+// Every other scheme is refused, never handed to the desktop.
+bool IsBrowsableScheme(const QString &scheme);
+
+// Asks the user for a printer. Tests replace the dialog with a hook that
+// fills the printer (a PDF file, say) and answers whether to print.
+using PrintDialogHook = std::function<bool(QPrinter &)>;
+void SetPrintDialogHook(PrintDialogHook hook);
+
+class TBrowserPage;
+
+// The browser control: a web view that reports what a page is about to do
+// and offers the commands of the browser control the program was designed
+// for (navigate, back, forward, stop, print with the print dialog).
+//
+// Every navigation of a frame is offered through beforeNavigate first; a
+// handler that sets *cancel keeps the browser where it is. Links that open
+// a new window are followed in this one, through beforeNavigate as well.
+class TWebBrowser : public QWidget {
+    Q_OBJECT
+public:
+    // The commands whose enabled state commandStateChange reports.
+    enum Command : int {
+        CSC_UPDATECOMMANDS = -1, // stop: a load is running
+        CSC_NAVIGATEFORWARD = 1,
+        CSC_NAVIGATEBACK = 2,
+    };
+
+    explicit TWebBrowser(QWidget *parent = nullptr);
+    ~TWebBrowser() override;
+
+    // An existing local file by its path, anything else as the user would
+    // type it into an address bar (a URL, a host name).
+    void Navigate(const QString &target);
+    void Navigate(const QUrl &url);
+    void GoBack();
+    void GoForward();
+    void Stop();
+    bool CanGoBack() const;
+    bool CanGoForward() const;
+    // A load of the main frame is running.
+    bool Busy() const { return busy_; }
+    QUrl LocationURL() const;
+
+    // Runs a script on the current document in a world of its own, so the
+    // page's scripts can neither see nor replace it; errors are ignored.
+    void ExecScript(const QString &script);
+
+    // Prints the current page after the print dialog; nothing when the user
+    // cancels or while an earlier print job still runs.
+    void PrintWithDialog();
+    bool Printing() const { return printer_ != nullptr; }
+
+    // Off: right clicks never reach the page and no context menu opens.
+    void SetContextMenuEnabled(bool enabled);
+    bool ContextMenuEnabled() const { return contextMenu_; }
+
+    QWebEngineView *view() const { return view_; }
+
+signals:
+    // Before any frame navigates. Connect directly: *cancel must be set
+    // before the handler returns.
+    void beforeNavigate(const QUrl &url, bool *cancel);
+    // The main frame committed a new document.
+    void navigateComplete(const QUrl &url);
+    // The main frame's document and its resources are loaded (ok false: the
+    // load failed or was stopped).
+    void documentComplete(const QUrl &url, bool ok);
+    void downloadBegin();
+    void downloadComplete();
+    void commandStateChange(int command, bool enable);
+    void statusTextChange(const QString &text);
+    // A print job handed to the printer has ended.
+    void printFinished(bool success);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class TBrowserPage;
+    bool offerNavigation(const QUrl &url);
+    void reportCommandStates();
+
+    QWebEngineView *view_ = nullptr;
+    TBrowserPage *page_ = nullptr;
+    std::unique_ptr<QPrinter> printer_;
+    bool busy_ = false;
+    bool contextMenu_ = true;
+    int lastBack_ = -1;
+    int lastForward_ = -1;
+    int lastStop_ = -1;
+};
+
+} // namespace lumivox
