@@ -118,36 +118,12 @@ bool TProperty::LoadFromStream(IVQFStream *stream)
 
 bool TProperty::WriteHeader(IVQFStream *stream, TPropertyHeader &header)
 {
-    try {
-        stream->BeginWriteSubChunk();
-        try {
-            stream->WriteInteger(header.Version);
-        } catch (...) {
-            stream->EndWriteSubChunk();
-            throw;
-        }
-        stream->EndWriteSubChunk();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return WriteSubChunkGuarded(stream, [&] { stream->WriteInteger(header.Version); });
 }
 
 bool TProperty::ReadHeader(IVQFStream *stream, TPropertyHeader &header)
 {
-    try {
-        stream->BeginReadSubChunk();
-        try {
-            stream->ReadInteger(header.Version);
-        } catch (...) {
-            stream->EndReadSubChunk();
-            throw;
-        }
-        stream->EndReadSubChunk();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return ReadSubChunkGuarded(stream, [&] { stream->ReadInteger(header.Version); });
 }
 
 } // namespace lumivox

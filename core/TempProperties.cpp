@@ -4,6 +4,7 @@
 #include "FileTools.h"
 #include "ProgramProperties.h"
 #include "VQFStream.h"
+#include "VQFStreamTools.h"
 #include "platform/NamedMutex.h"
 
 #include <QDir>
@@ -154,46 +155,27 @@ void TTempProperties::SetUseWindowsTemp(bool value)
 bool TTempProperties::SaveToVQF(TVQFStream *stream)
 {
     if (!TProperties::SaveToVQF(stream)) return false;
-    bool ok = false;
-    try {
-        stream->BeginWriteSubChunk();
-        try {
-            stream->WriteByte(UseWindowsTemp() ? 1 : 0);
-            stream->WriteAnsiString(TempDir());
-            ok = true;
-        } catch (...) {
-        }
-        stream->EndWriteSubChunk();
-    } catch (...) {
-        ok = false;
-    }
-    return ok;
+    return WriteSubChunkGuarded(stream, [&] {
+        stream->WriteByte(UseWindowsTemp() ? 1 : 0);
+        stream->WriteAnsiString(TempDir());
+    });
 }
 
 bool TTempProperties::LoadFromVQF(TVQFStream *stream)
 {
     if (!TProperties::LoadFromVQF(stream)) return false;
-    bool ok = false;
-    try {
-        stream->BeginReadSubChunk();
-        try {
-            const bool useWindowsTemp = stream->ReadByteValue() != 0;
-            {
-                std::lock_guard g(fieldsLock_);
-                useWindowsTemp_ = useWindowsTemp;
-            }
-            const QString tempDir = stream->ReadAnsiStringValue();
-            {
-                std::lock_guard g(fieldsLock_);
-                tempDir_ = tempDir;
-            }
-            ok = true;
-        } catch (...) {
+    const bool ok = ReadSubChunkGuarded(stream, [&] {
+        const bool useWindowsTemp = stream->ReadByteValue() != 0;
+        {
+            std::lock_guard g(fieldsLock_);
+            useWindowsTemp_ = useWindowsTemp;
         }
-        stream->EndReadSubChunk();
-    } catch (...) {
-        ok = false;
-    }
+        const QString tempDir = stream->ReadAnsiStringValue();
+        {
+            std::lock_guard g(fieldsLock_);
+            tempDir_ = tempDir;
+        }
+    });
     // The lock goes with the root: a held lock of a root no longer used
     // would let another process empty the folder this object now works in.
     if (TempRoot() != LockedRoot()) {

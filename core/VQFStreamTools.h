@@ -17,6 +17,48 @@ bool SaveInterfaceObject(IVQFStream *stream, IInterface *obj);
 // after the object's sub-chunk.
 void LoadInterfaceObject(IVQFStream *stream, Ref<IInterface> &obj);
 
+// Runs body inside a sub-chunk of its own that is closed whatever body
+// does, so that the stream stays in step for the fields after it. Answers
+// whether body and the block went through without an error; nothing is
+// raised. Stream is an IVQFStream or a TVQFStream.
+template <class Stream, class Body>
+bool WriteSubChunkGuarded(Stream *stream, Body &&body)
+{
+    try {
+        stream->BeginWriteSubChunk();
+        bool ok = false;
+        try {
+            body();
+            ok = true;
+        } catch (...) {
+        }
+        stream->EndWriteSubChunk();
+        return ok;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The reading side: the stream continues after the sub-chunk, whatever
+// body read of it.
+template <class Stream, class Body>
+bool ReadSubChunkGuarded(Stream *stream, Body &&body)
+{
+    try {
+        stream->BeginReadSubChunk();
+        bool ok = false;
+        try {
+            body();
+            ok = true;
+        } catch (...) {
+        }
+        stream->EndReadSubChunk();
+        return ok;
+    } catch (...) {
+        return false;
+    }
+}
+
 // Copies source's stored state into target through memory.
 bool CloneStreamable(IVQFStreamable *source, IVQFStreamable *target);
 

@@ -3,6 +3,7 @@
 #include "core/AfterInitialization.h"
 #include "core/ProgramProperties.h"
 #include "core/VQFStream.h"
+#include "core/VQFStreamTools.h"
 #include "ui/UiStrings.h"
 
 #include <QApplication>
@@ -109,41 +110,21 @@ const UnitEntry &DontShowAgainDialogUnit()
 bool TDontShowAgainDialogStatus::SaveToVQF(TVQFStream *stream)
 {
     if (!TProperties::SaveToVQF(stream)) return false;
-    bool ok = false;
-    try {
-        stream->BeginWriteSubChunk();
-        try {
-            stream->WriteByte(Suppressed ? 1 : 0);
-            stream->WriteInteger(ModalResult);
-            stream->WriteAnsiString(Message);
-            ok = true;
-        } catch (...) {
-        }
-        stream->EndWriteSubChunk();
-    } catch (...) {
-        ok = false;
-    }
-    return ok;
+    return WriteSubChunkGuarded(stream, [&] {
+        stream->WriteByte(Suppressed ? 1 : 0);
+        stream->WriteInteger(ModalResult);
+        stream->WriteAnsiString(Message);
+    });
 }
 
 bool TDontShowAgainDialogStatus::LoadFromVQF(TVQFStream *stream)
 {
     if (!TProperties::LoadFromVQF(stream)) return false;
-    bool ok = false;
-    try {
-        stream->BeginReadSubChunk();
-        try {
-            Suppressed = stream->ReadByteValue() != 0;
-            ModalResult = stream->ReadIntegerValue();
-            Message = stream->ReadAnsiStringValue();
-            ok = true;
-        } catch (...) {
-        }
-        stream->EndReadSubChunk();
-    } catch (...) {
-        ok = false;
-    }
-    return ok;
+    return ReadSubChunkGuarded(stream, [&] {
+        Suppressed = stream->ReadByteValue() != 0;
+        ModalResult = stream->ReadIntegerValue();
+        Message = stream->ReadAnsiStringValue();
+    });
 }
 
 // --- TDontShowAgainDialogProperties -----------------------------------------------
