@@ -1,4 +1,5 @@
 #include "MenuFixture.h"
+#include "support/ImageStoreSupport.h"
 
 #include "menu/SharedImageList.h"
 
@@ -26,11 +27,7 @@ protected:
 
     void addImage(const QString &name, int w, int h, TColor32 color)
     {
-        Ref<IBitmap32> b = NewBitmap32();
-        b->SetSize(w, h);
-        b->ClearTo(color);
-        b->SetDrawMode(dmBlend);
-        store->Add(b.get(), name);
+        test::AddSolidImage(store.get(), name, w, h, color);
     }
 
     Ref<IImageList> store;

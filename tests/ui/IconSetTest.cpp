@@ -1,3 +1,4 @@
+#include "support/ImageStoreSupport.h"
 #include "support/TestSupport.h"
 #include "ui/Bitmap32Imp.h"
 #include "ui/ImageListImp.h"
@@ -20,10 +21,7 @@ protected:
     void SetUp() override
     {
         CoreFixture::SetUp();
-        GetInterfaceFactory()->RegisterCreator(IBitmap32::iid, make<TIBitmap32Creator>(), thisModuleHandle());
-        const Ref<TImageListImp> imp = make<TImageListImp>();
-        GetInterfaceFactory()->RegisterSingleton(IGlobalImageList::iid, Ref<IGlobalImageList>(imp.get()),
-                                                 thisModuleHandle());
+        const Ref<TImageListImp> imp = test::RegisterImageStore();
         store = as<IImageList>(imp.get());
         names = query<IImageListNames>(imp.get());
         RegisterModuleResources(thisModuleHandle(), testRoot);

@@ -1,3 +1,4 @@
+#include "support/ImageStoreSupport.h"
 #include "support/TestSupport.h"
 #include "ui/Bitmap32Imp.h"
 #include "ui/ImageListImp.h"
@@ -14,10 +15,7 @@ protected:
     void SetUp() override
     {
         CoreFixture::SetUp();
-        GetInterfaceFactory()->RegisterCreator(IBitmap32::iid, make<TIBitmap32Creator>(), thisModuleHandle());
-        const Ref<TImageListImp> imp = make<TImageListImp>();
-        GetInterfaceFactory()->RegisterSingleton(IGlobalImageList::iid, Ref<IGlobalImageList>(imp.get()),
-                                                 thisModuleHandle());
+        const Ref<TImageListImp> imp = test::RegisterImageStore();
         store = as<IImageList>(imp.get());
     }
     void TearDown() override
@@ -28,11 +26,7 @@ protected:
 
     void addImage(const QString &name, int w, int h, TColor32 color)
     {
-        Ref<IBitmap32> b = NewBitmap32();
-        b->SetSize(w, h);
-        b->ClearTo(color);
-        b->SetDrawMode(dmBlend);
-        store->Add(b.get(), name);
+        test::AddSolidImage(store.get(), name, w, h, color);
     }
     static QImage canvas(int w, int h, QColor fill = Qt::transparent)
     {
