@@ -1,8 +1,8 @@
 // Resampling and compositing of 32-bit bitmaps, each next to Qt's own
 // QImage::scaled / QPainter on the same pixel layout (Format_ARGB32).
 // CPU times are the whole process's: Qt scales smoothly on several threads.
-#include "ui/Bitmap32.h"
-#include "ui/Bitmap32Tools.h"
+#include "graphics/Bitmap32.h"
+#include "graphics/Bitmap32Tools.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,17 +1,17 @@
 // The export of a disc folder with a 200 MB player installation, side by
 // side with "cp -r" of the same player files. The export runs without its
 // one-second pause; the counters give both times and their ratio.
-#include "core/ChangeNotifier.h"
-#include "core/DirManagerImp.h"
-#include "core/ErrorCounterImp.h"
-#include "core/InterfaceFactoryInt.h"
-#include "core/Units.h"
+#include "core/object/ChangeNotifier.h"
+#include "core/services/DirManagerImp.h"
+#include "core/services/ErrorCounterImp.h"
+#include "core/object/InterfaceFactoryInt.h"
+#include "core/object/Units.h"
 #include "platform/Registry.h"
 #include "ui/ImWorkingImp.h"
 #include "wizard/LumivoxExportWizard.h"
-#include "wizard/project/MainConfig.h"
-#include "wizard/project/MenuConfig.h"
-#include "wizard/project/MenuProject.h"
+#include "project/MainConfig.h"
+#include "project/MenuConfig.h"
+#include "project/MenuProject.h"
 
 #include <QApplication>
 #include <QDir>

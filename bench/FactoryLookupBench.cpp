@@ -1,4 +1,4 @@
-#include "core/InterfaceFactoryImp.h"
+#include "core/object/InterfaceFactoryImp.h"
 
 #include <benchmark/benchmark.h>
 

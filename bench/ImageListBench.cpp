@@ -2,11 +2,11 @@
 // icon set and of the menu program's set (time, image bytes, heap in use),
 // and 1000 repaints of a 20-icon toolbar, drawn through the platform list
 // (each image rendered from the store again) or from the pixmap cache.
-#include "core/AfterInitialization.h"
-#include "core/InterfaceFactoryInt.h"
-#include "core/ModuleResources.h"
-#include "core/Units.h"
-#include "ui/Bitmap32Imp.h"
+#include "core/object/AfterInitialization.h"
+#include "core/object/InterfaceFactoryInt.h"
+#include "core/object/ModuleResources.h"
+#include "core/object/Units.h"
+#include "graphics/Bitmap32Imp.h"
 #include "ui/ImageListImp.h"
 #include "ui/ImageListLoader.h"
 #include "ui/SubImageList.h"

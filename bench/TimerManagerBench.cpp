@@ -1,4 +1,4 @@
-#include "core/TimerManagerImp.h"
+#include "core/threads/TimerManagerImp.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,14 +1,14 @@
 // The menu window offers every link to the link handlers before the
 // browser follows it. This measures that chain (fresh handlers and fresh
 // regular expressions per link, as the window does) over 1000 mixed links.
-#include "core/InterfaceFactoryInt.h"
-#include "core/TimerManagerImp.h"
+#include "core/object/InterfaceFactoryInt.h"
+#include "core/threads/TimerManagerImp.h"
 #include "menu/LumivoxMainApplicationInt.h"
 #include "menu/LumivoxURLPlugins.h"
 #include "menu/MenuUnits.h"
 #include "platform/ProgramStart.h"
 #include "ui/MessageBox.h"
-#include "wizard/project/MenuProject.h"
+#include "project/MenuProject.h"
 
 #include <benchmark/benchmark.h>
 

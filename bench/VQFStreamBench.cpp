@@ -3,8 +3,8 @@
 // (the file written as the programs save: a temporary file made durable and
 // renamed over the target). The file path should stay within 1.5x of the
 // memory path: file streams are buffered, no value costs a system call.
-#include "core/FileStream.h"
-#include "core/VQFStream.h"
+#include "core/stream/FileStream.h"
+#include "core/stream/VQFStream.h"
 
 #include <benchmark/benchmark.h>
 

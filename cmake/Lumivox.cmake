@@ -5,6 +5,26 @@ function(lumivox_glob_sources out dir)
   set(${out} ${_src} PARENT_SCOPE)
 endfunction()
 
+# The same for a folder with sub-folders by concept (the core).
+function(lumivox_glob_tree out dir)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+  set(${out} ${_src} PARENT_SCOPE)
+endfunction()
+
+# Every library sees its own folder as include root ("core/...",
+# "ui/...") and, through its links, the roots of the libraries it may use:
+# an include that points up a layer finds no file and does not build. The
+# root of a folder is a directory of the build tree that holds one link to
+# that folder.
+function(lumivox_include_root target folder)
+  set(_root ${PROJECT_BINARY_DIR}/include-roots/${folder})
+  if(NOT EXISTS ${_root}/${folder})
+    file(MAKE_DIRECTORY ${_root})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${_root}/${folder} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC ${_root})
+endfunction()
+
 # One test executable per test folder, registered with CTest through gtest.
 function(lumivox_add_test_dir name dir)
   file(GLOB _src CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -20,9 +40,9 @@ endfunction()
 
 # A static library from the sources of one folder (main.cpp excluded); an
 # empty folder still gives a library so that programs can link it early.
-function(lumivox_add_library name dir)
-  lumivox_glob_sources(_src ${dir})
+function(lumivox_add_library name dir folder)
+  lumivox_glob_tree(_src ${dir})
   list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${_src} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  lumivox_include_root(${name} ${folder})
 endfunction()

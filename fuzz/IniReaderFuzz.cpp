@@ -1,10 +1,10 @@
 // Feeds any bytes to the initialization-file engine as "AutoRun.inf": the
 // menu settings must read without crash or hang, the file must write back
 // in a form that reads the same, and writing one key must change no other.
-#include "core/ChangeNotifier.h"
-#include "core/Units.h"
+#include "core/object/ChangeNotifier.h"
+#include "core/object/Units.h"
 #include "platform/IniFile.h"
-#include "wizard/project/MenuConfig.h"
+#include "project/MenuConfig.h"
 
 #include <QStringList>
 

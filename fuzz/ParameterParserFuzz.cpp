@@ -1,7 +1,7 @@
 // Feeds any text to the command-line parser: parsing must end, every
 // lookup must answer, and a token list joined as a command line must cut
 // back into the same tokens.
-#include "core/ParameterParser.h"
+#include "core/base/ParameterParser.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // Feeds any bytes to the project loader as a project file: the load must
 // end without crash, hang or huge allocation, and whatever loads must save
 // and load again into the same bytes.
-#include "core/ChangeNotifier.h"
-#include "core/Stream.h"
-#include "core/Units.h"
-#include "core/VQFStream.h"
-#include "wizard/project/MenuProject.h"
+#include "core/object/ChangeNotifier.h"
+#include "core/stream/Stream.h"
+#include "core/object/Units.h"
+#include "core/stream/VQFStream.h"
+#include "project/MenuProject.h"
 
 #include <cstdint>
 #include <cstdlib>

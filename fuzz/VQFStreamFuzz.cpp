@@ -7,12 +7,12 @@
 //
 // Run with a scratch corpus first and the golden files as seeds:
 //   VQFStreamFuzz corpus/ tests/data/containers
-#include "core/ClassRegistry.h"
-#include "core/InterfaceFactoryInt.h"
-#include "core/PropertyImp.h"
-#include "core/Units.h"
-#include "core/VQFStream.h"
-#include "core/VQFStreamTools.h"
+#include "core/object/ClassRegistry.h"
+#include "core/object/InterfaceFactoryInt.h"
+#include "core/settings/PropertyImp.h"
+#include "core/object/Units.h"
+#include "core/stream/VQFStream.h"
+#include "core/stream/VQFStreamTools.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "CreatorImplement.h"
+#include "menu/CreatorImplement.h"
 
-#include "URLPluginInt.h"
+#include "menu/URLPluginInt.h"
 
 namespace lumivox {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/CreateableObject.h"
-#include "core/InterfaceFactoryInt.h"
+#include "core/object/CreateableObject.h"
+#include "core/object/InterfaceFactoryInt.h"
 
 namespace lumivox {
 

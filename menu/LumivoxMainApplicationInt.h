@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Interface.h"
+#include "core/object/Interface.h"
 
 namespace lumivox {
 

@@ -1,12 +1,12 @@
-#include "LumivoxProgram.h"
+#include "menu/LumivoxProgram.h"
 
-#include "MainForm.h"
-#include "MenuUnits.h"
+#include "menu/MainForm.h"
+#include "menu/MenuUnits.h"
 
-#include "core/MainThreadDispatcher.h"
-#include "core/TimerManagerImp.h"
-#include "core/Units.h"
-#include "platform/QtMainThreadDispatcher.h"
+#include "core/threads/MainThreadDispatcher.h"
+#include "core/threads/TimerManagerImp.h"
+#include "core/object/Units.h"
+#include "core/threads/QtMainThreadDispatcher.h"
 #include "platform/browser/WebBrowser.h"
 
 #include <QApplication>

@@ -1,15 +1,15 @@
-#include "LumivoxURLPlugins.h"
+#include "menu/LumivoxURLPlugins.h"
 
-#include "CreatorImplement.h"
-#include "LumivoxMainApplicationInt.h"
+#include "menu/CreatorImplement.h"
+#include "menu/LumivoxMainApplicationInt.h"
 
-#include "core/FileNameCase.h"
-#include "core/FileTools.h"
-#include "core/InterfaceFactoryInt.h"
+#include "core/base/FileNameCase.h"
+#include "core/base/FileTools.h"
+#include "core/object/InterfaceFactoryInt.h"
 #include "platform/ProgramStart.h"
-#include "wizard/project/LumivoxTools.h"
-#include "wizard/project/MenuConfig.h"
-#include "wizard/project/MenuProject.h"
+#include "project/LumivoxTools.h"
+#include "project/MenuConfig.h"
+#include "project/MenuProject.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "URLPluginImp.h"
+#include "menu/URLPluginImp.h"
 
 namespace lumivox {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LumivoxMainApplicationInt.h"
+#include "menu/LumivoxMainApplicationInt.h"
 
-#include "core/ComponentInterface.h"
-#include "core/InterfaceImp.h"
+#include "core/object/ComponentInterface.h"
+#include "core/object/InterfaceImp.h"
 
 #include <QMainWindow>
 #include <QSet>

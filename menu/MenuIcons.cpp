@@ -1,6 +1,6 @@
-#include "MenuIcons.h"
+#include "menu/MenuIcons.h"
 
-#include "core/ModuleResources.h"
+#include "core/object/ModuleResources.h"
 #include "ui/ImageListLoader.h"
 
 namespace lumivox {

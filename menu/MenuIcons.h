@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Units.h"
+#include "core/object/Units.h"
 
 namespace lumivox {
 

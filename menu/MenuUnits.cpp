@@ -1,10 +1,10 @@
-#include "MenuUnits.h"
+#include "menu/MenuUnits.h"
 
-#include "LumivoxURLPlugins.h"
-#include "MenuIcons.h"
-#include "PropertySheets.h"
+#include "menu/LumivoxURLPlugins.h"
+#include "menu/MenuIcons.h"
+#include "menu/PropertySheets.h"
 
-#include "core/AfterInitialization.h"
+#include "core/object/AfterInitialization.h"
 #include "ui/RegisterBaseInterfaces.h"
 #include "ui/UiUnits.h"
 

@@ -1,7 +1,7 @@
-#include "PropertyList.h"
+#include "menu/PropertyList.h"
 
-#include "core/CoreStrings.h"
-#include "core/Exception.h"
+#include "core/base/CoreStrings.h"
+#include "core/base/Exception.h"
 
 namespace lumivox {
 

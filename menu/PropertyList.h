@@ -1,9 +1,9 @@
 #pragma once
 
-#include "PropertyListInt.h"
+#include "menu/PropertyListInt.h"
 
-#include "core/InterfaceImp.h"
-#include "core/SlideShowCloneInt.h"
+#include "core/object/InterfaceImp.h"
+#include "core/object/SlideShowCloneInt.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PropertyInt.h"
+#include "core/settings/PropertyInt.h"
 
 #include <QString>
 

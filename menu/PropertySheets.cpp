@@ -1,8 +1,8 @@
-#include "PropertySheets.h"
+#include "menu/PropertySheets.h"
 
-#include "PropertyList.h"
+#include "menu/PropertyList.h"
 
-#include "core/InterfaceFactoryInt.h"
+#include "core/object/InterfaceFactoryInt.h"
 
 namespace lumivox {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PropertyListInt.h"
+#include "menu/PropertyListInt.h"
 
-#include "core/StreamInt.h"
+#include "core/stream/StreamInt.h"
 #include "platform/Registry.h"
 
 namespace lumivox {

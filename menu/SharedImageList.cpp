@@ -1,4 +1,4 @@
-#include "SharedImageList.h"
+#include "menu/SharedImageList.h"
 
 #include "ui/SubImageList.h"
 

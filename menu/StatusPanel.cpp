@@ -1,4 +1,4 @@
-#include "StatusPanel.h"
+#include "menu/StatusPanel.h"
 
 #include <QPainter>
 

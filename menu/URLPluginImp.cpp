@@ -1,7 +1,7 @@
-#include "URLPluginImp.h"
+#include "menu/URLPluginImp.h"
 
-#include "core/StringListImp.h"
-#include "wizard/project/LumivoxTools.h"
+#include "core/base/StringListImp.h"
+#include "project/LumivoxTools.h"
 
 #include <QRegularExpression>
 

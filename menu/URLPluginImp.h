@@ -1,9 +1,9 @@
 #pragma once
 
-#include "URLPluginInt.h"
+#include "menu/URLPluginInt.h"
 
-#include "core/CreateableObject.h"
-#include "core/StringListInt.h"
+#include "core/object/CreateableObject.h"
+#include "core/base/StringListInt.h"
 
 #include <QRegularExpressionMatch>
 

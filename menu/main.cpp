@@ -1,4 +1,4 @@
-#include "LumivoxProgram.h"
+#include "menu/LumivoxProgram.h"
 
 int main(int argc, char **argv)
 {

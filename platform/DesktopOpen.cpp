@@ -1,6 +1,6 @@
-#include "DesktopOpen.h"
+#include "platform/DesktopOpen.h"
 
-#include "ProgramStart.h"
+#include "platform/ProgramStart.h"
 
 #include <mutex>
 

@@ -1,6 +1,6 @@
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
-#include "AnsiText.h"
+#include "platform/AnsiText.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "ProgramStart.h"
+#include "platform/ProgramStart.h"
 
-#include "DesktopOpen.h"
+#include "platform/DesktopOpen.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RegistryHive.h"
+#include "platform/RegistryHive.h"
 
 #include <QByteArray>
 #include <QString>

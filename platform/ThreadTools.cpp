@@ -1,4 +1,4 @@
-#include "ThreadTools.h"
+#include "platform/ThreadTools.h"
 
 #include <cstring>
 #include <pthread.h>

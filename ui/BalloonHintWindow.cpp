@@ -1,4 +1,4 @@
-#include "BalloonHintWindow.h"
+#include "ui/BalloonHintWindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "CustomImageList.h"
+#include "ui/CustomImageList.h"
 
-#include "UiStrings.h"
-#include "core/Exception.h"
+#include "ui/UiStrings.h"
+#include "core/base/Exception.h"
 
 #include <QPainter>
 #include <QPixmap>

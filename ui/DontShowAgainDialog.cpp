@@ -1,9 +1,9 @@
-#include "DontShowAgainDialog.h"
+#include "ui/DontShowAgainDialog.h"
 
-#include "core/AfterInitialization.h"
-#include "core/ProgramProperties.h"
-#include "core/VQFStream.h"
-#include "core/VQFStreamTools.h"
+#include "core/object/AfterInitialization.h"
+#include "core/settings/ProgramProperties.h"
+#include "core/stream/VQFStream.h"
+#include "core/stream/VQFStreamTools.h"
 #include "ui/UiStrings.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Properties.h"
-#include "core/Units.h"
+#include "core/settings/Properties.h"
+#include "core/object/Units.h"
 #include "ui/DontShowAgainDialogInt.h"
 
 #include <functional>

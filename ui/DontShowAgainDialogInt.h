@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Interface.h"
+#include "core/object/Interface.h"
 #include "ui/MessageDlg.h"
 
 #include <QString>

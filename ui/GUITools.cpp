@@ -1,4 +1,4 @@
-#include "GUITools.h"
+#include "ui/GUITools.h"
 
 #include "ui/TavoSpinEdit.h"
 

@@ -1,4 +1,4 @@
-#include "ImWorkingForm.h"
+#include "ui/ImWorkingForm.h"
 
 #include "ui/UiStrings.h"
 

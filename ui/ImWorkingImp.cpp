@@ -1,7 +1,7 @@
-#include "ImWorkingImp.h"
+#include "ui/ImWorkingImp.h"
 
-#include "core/DirManagerInt.h"
-#include "core/InterfaceImp.h"
+#include "core/services/DirManagerInt.h"
+#include "core/object/InterfaceImp.h"
 #include "platform/ThreadTools.h"
 #include "ui/GUITools.h"
 #include "ui/ImWorkingForm.h"

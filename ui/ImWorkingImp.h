@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/DirManagerInt.h"
-#include "core/Interface.h"
+#include "core/services/DirManagerInt.h"
+#include "core/object/Interface.h"
 
 #include <QRect>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "ImageListImp.h"
+#include "ui/ImageListImp.h"
 
-#include "Bitmap32Imp.h"
+#include "graphics/Bitmap32Imp.h"
 
 namespace lumivox {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ImageListInt.h"
-#include "core/InterfaceImp.h"
-#include "core/StringList.h"
+#include "ui/ImageListInt.h"
+#include "core/object/InterfaceImp.h"
+#include "core/base/StringList.h"
 
 namespace lumivox {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Bitmap32Int.h"
-#include "core/Interface.h"
+#include "graphics/Bitmap32Int.h"
+#include "core/object/Interface.h"
 
 #include <QString>
 #include <cstdint>

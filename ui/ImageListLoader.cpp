@@ -1,12 +1,12 @@
-#include "ImageListLoader.h"
+#include "ui/ImageListLoader.h"
 
-#include "Bitmap32Imp.h"
-#include "GraphicFormats.h"
-#include "ImageListInt.h"
-#include "core/AnsiText.h"
-#include "core/InterfaceFactoryInt.h"
-#include "core/ModuleResources.h"
-#include "core/StringList.h"
+#include "graphics/Bitmap32Imp.h"
+#include "graphics/GraphicFormats.h"
+#include "ui/ImageListInt.h"
+#include "core/base/AnsiText.h"
+#include "core/object/InterfaceFactoryInt.h"
+#include "core/object/ModuleResources.h"
+#include "core/base/StringList.h"
 
 #include <QFileInfo>
 

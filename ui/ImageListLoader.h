@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Bitmap32.h"
-#include "core/ModuleHandle.h"
+#include "graphics/Bitmap32.h"
+#include "core/object/ModuleHandle.h"
 
 #include <QString>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "MessageDlg.h"
+#include "ui/MessageDlg.h"
 
 #include "ui/UiStrings.h"
 

@@ -1,4 +1,4 @@
-#include "NotifyHintImp.h"
+#include "ui/NotifyHintImp.h"
 
 #include "ui/BalloonHintWindow.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/InterfaceImp.h"
+#include "core/object/InterfaceImp.h"
 #include "ui/NotifyHintInt.h"
 
 #include <QPointer>

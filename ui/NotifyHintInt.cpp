@@ -1,4 +1,4 @@
-#include "NotifyHintInt.h"
+#include "ui/NotifyHintInt.h"
 
 namespace lumivox {
 

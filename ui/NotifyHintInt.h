@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ChangeNotifier.h"
+#include "core/object/ChangeNotifier.h"
 #include "ui/ImageListInt.h"
 
 #include <QPoint>

@@ -1,10 +1,10 @@
-#include "PluginGlyphs.h"
+#include "ui/PluginGlyphs.h"
 
-#include "Bitmap32.h"
-#include "Bitmap32Tools.h"
-#include "GraphicFormats.h"
-#include "RectTools.h"
-#include "core/ModuleResources.h"
+#include "graphics/Bitmap32.h"
+#include "graphics/Bitmap32Tools.h"
+#include "graphics/GraphicFormats.h"
+#include "graphics/RectTools.h"
+#include "core/object/ModuleResources.h"
 
 #include <QGuiApplication>
 #include <QPalette>

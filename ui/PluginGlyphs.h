@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CustomImageList.h"
-#include "core/MenuItemPlugin.h"
-#include "core/Units.h"
+#include "ui/CustomImageList.h"
+#include "core/object/MenuItemPlugin.h"
+#include "core/object/Units.h"
 
 #include <QImage>
 #include <QRgb>

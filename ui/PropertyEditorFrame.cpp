@@ -1,4 +1,4 @@
-#include "PropertyEditorFrame.h"
+#include "ui/PropertyEditorFrame.h"
 
 #include "ui/GUITools.h"
 #include "ui/PropertyFrameDialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Properties.h"
+#include "core/settings/Properties.h"
 
 #include <QFrame>
 #include <functional>

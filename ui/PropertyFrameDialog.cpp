@@ -1,7 +1,7 @@
-#include "PropertyFrameDialog.h"
+#include "ui/PropertyFrameDialog.h"
 
-#include "core/CoreStrings.h"
-#include "core/Properties.h"
+#include "core/base/CoreStrings.h"
+#include "core/settings/Properties.h"
 #include "ui/GUITools.h"
 #include "ui/PropertyEditorFrame.h"
 

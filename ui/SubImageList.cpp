@@ -1,7 +1,7 @@
-#include "SubImageList.h"
+#include "ui/SubImageList.h"
 
-#include "Bitmap32Imp.h"
-#include "core/InterfaceFactoryInt.h"
+#include "graphics/Bitmap32Imp.h"
+#include "core/object/InterfaceFactoryInt.h"
 
 #include <QIconEngine>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CustomImageList.h"
-#include "ImageListInt.h"
-#include "core/ComponentInterface.h"
-#include "core/InterfaceImp.h"
-#include "core/StringList.h"
+#include "ui/CustomImageList.h"
+#include "ui/ImageListInt.h"
+#include "core/object/ComponentInterface.h"
+#include "core/object/InterfaceImp.h"
+#include "core/base/StringList.h"
 
 #include <QHash>
 #include <QPixmap>

@@ -1,8 +1,8 @@
-#include "TavoGlassIcons.h"
+#include "ui/TavoGlassIcons.h"
 
-#include "ImageListLoader.h"
-#include "core/AfterInitialization.h"
-#include "core/ModuleResources.h"
+#include "ui/ImageListLoader.h"
+#include "core/object/AfterInitialization.h"
+#include "core/object/ModuleResources.h"
 
 namespace lumivox {
 

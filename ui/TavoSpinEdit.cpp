@@ -1,4 +1,4 @@
-#include "TavoSpinEdit.h"
+#include "ui/TavoSpinEdit.h"
 
 #include "ui/NotifyHintInt.h"
 #include "ui/UiStrings.h"

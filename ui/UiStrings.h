@@ -6,13 +6,6 @@ namespace lumivox::UiStrings {
 
 inline constexpr const char *SpinEditRange = "Der einzugebende Wert muß zwischen %d und %d liegen.";
 inline constexpr const char *WorkingPleaseWait = "Bitte warten...";
-inline constexpr const char *UnknownFileFormat = "Unbekanntes Dateiformat \"%1\"";
-inline constexpr const char *FileOpenError = "Datei \"%1\" kann nicht geöffnet werden.";
-inline constexpr const char *FileWriteError = "Datei \"%1\" kann nicht geschrieben werden.";
-inline constexpr const char *ResourceNotFound = "Ressource \"%1\" wurde nicht gefunden.";
-inline constexpr const char *BitmapTooLarge = "Das Bild ist zu groß (%1 x %2 Pixel).";
-inline constexpr const char *FloatDivideByZero = "Gleitkommadivision durch Null";
-inline constexpr const char *FloatOverflow = "Gleitkommaüberlauf";
 
 } // namespace lumivox::UiStrings
 

@@ -1,4 +1,4 @@
-#include "UiUnits.h"
+#include "ui/UiUnits.h"
 
 #include "ui/DontShowAgainDialog.h"
 #include "ui/ImWorkingImp.h"

@@ -1,19 +1,19 @@
-#include "LumivoxExportWizard.h"
+#include "wizard/LumivoxExportWizard.h"
 
-#include "core/FileNameCase.h"
+#include "core/base/FileNameCase.h"
 
-#include "core/DirManagerInt.h"
-#include "core/FileTools.h"
-#include "core/StringListImp.h"
+#include "core/services/DirManagerInt.h"
+#include "core/base/FileTools.h"
+#include "core/base/StringListImp.h"
 #include "platform/ProgramStart.h"
 #include "platform/Registry.h"
 #include "ui/ImWorkingImp.h"
-#include "wizard/project/AutoRunInf.h"
-#include "wizard/project/LumivoxTools.h"
-#include "wizard/project/MainConfig.h"
-#include "wizard/project/MenuConfig.h"
-#include "wizard/project/MenuProject.h"
-#include "wizard/project/WizardStrings.h"
+#include "project/AutoRunInf.h"
+#include "project/LumivoxTools.h"
+#include "project/MainConfig.h"
+#include "project/MenuConfig.h"
+#include "project/MenuProject.h"
+#include "project/WizardStrings.h"
 
 #include <QDir>
 #include <QFile>

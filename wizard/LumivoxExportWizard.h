@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ErrorCounterImp.h"
+#include "core/services/ErrorCounterImp.h"
 
 #include <QString>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "WebBrowser.h"
+#include "platform/browser/WebBrowser.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "core/ApplicationInfoImp.h"
-#include "core/FileTools.h"
-#include "core/InterfaceFactoryInt.h"
-#include "core/TempDirInt.h"
+#include "core/services/ApplicationInfoImp.h"
+#include "core/base/FileTools.h"
+#include "core/object/InterfaceFactoryInt.h"
+#include "core/services/TempDirInt.h"
 
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "core/AfterInitialization.h"
-#include "core/MainThreadDispatcher.h"
+#include "core/object/AfterInitialization.h"
+#include "core/threads/MainThreadDispatcher.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

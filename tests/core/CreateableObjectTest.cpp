@@ -1,5 +1,5 @@
-#include "core/CreateableObject.h"
-#include "core/TimerManagerImp.h"
+#include "core/object/CreateableObject.h"
+#include "core/threads/TimerManagerImp.h"
 #include "support/TestSupport.h"
 
 using namespace lumivox;

@@ -1,5 +1,5 @@
-#include "core/AfterInitialization.h"
-#include "core/DirManagerImp.h"
+#include "core/object/AfterInitialization.h"
+#include "core/services/DirManagerImp.h"
 
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/ErrorCounterImp.h"
+#include "core/services/ErrorCounterImp.h"
 
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/FileStream.h"
+#include "core/stream/FileStream.h"
 
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "core/CRLFItems.h"
-#include "core/ErrorCounterImp.h"
-#include "core/FileTools.h"
-#include "core/StringListImp.h"
+#include "core/base/CRLFItems.h"
+#include "core/services/ErrorCounterImp.h"
+#include "core/base/FileTools.h"
+#include "core/base/StringListImp.h"
 #include "platform/DesktopOpen.h"
 
 #include "support/TestSupport.h"

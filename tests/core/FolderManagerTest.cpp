@@ -1,4 +1,4 @@
-#include "core/FolderManagerImp.h"
+#include "core/services/FolderManagerImp.h"
 
 #include "support/TestSupport.h"
 

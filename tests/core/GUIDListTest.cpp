@@ -1,4 +1,4 @@
-#include "core/GUIDListImp.h"
+#include "core/base/GUIDListImp.h"
 
 #include "support/TestSupport.h"
 

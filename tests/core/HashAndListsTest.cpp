@@ -1,6 +1,6 @@
-#include "core/IntegerList.h"
-#include "core/Exception.h"
-#include "core/MD5.h"
+#include "core/base/IntegerList.h"
+#include "core/base/Exception.h"
+#include "core/base/MD5.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
-#include "core/ObjectListEvent.h"
-#include "core/SwitchableReference.h"
+#include "core/object/ObjectListEvent.h"
+#include "core/object/SwitchableReference.h"
 
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "core/InterfaceFactoryInt.h"
-#include "core/InterfacedPlugin.h"
-#include "core/SwitchableReference.h"
+#include "core/object/InterfaceFactoryInt.h"
+#include "core/object/InterfacedPlugin.h"
+#include "core/object/SwitchableReference.h"
 
 #include "support/TestSupport.h"
 

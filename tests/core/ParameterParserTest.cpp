@@ -1,4 +1,4 @@
-#include "core/ParameterParser.h"
+#include "core/base/ParameterParser.h"
 
 #include "support/TestSupport.h"
 

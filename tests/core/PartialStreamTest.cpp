@@ -1,4 +1,4 @@
-#include "core/PartialStream.h"
+#include "core/stream/PartialStream.h"
 
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "core/ClassRegistry.h"
-#include "core/MenuItemPlugin.h"
-#include "core/ObjectPlugins.h"
+#include "core/object/ClassRegistry.h"
+#include "core/object/MenuItemPlugin.h"
+#include "core/object/ObjectPlugins.h"
 #include "support/TestSupport.h"
 
 using namespace lumivox;

@@ -1,5 +1,5 @@
-#include "core/MainThreadDispatcher.h"
-#include "core/ProgressImp.h"
+#include "core/threads/MainThreadDispatcher.h"
+#include "core/threads/ProgressImp.h"
 #include "support/FakeTickSource.h"
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "core/AfterInitialization.h"
-#include "core/FileStream.h"
-#include "core/FileTools.h"
-#include "core/ProgramProperties.h"
-#include "core/TempProperties.h"
+#include "core/object/AfterInitialization.h"
+#include "core/stream/FileStream.h"
+#include "core/base/FileTools.h"
+#include "core/settings/ProgramProperties.h"
+#include "core/settings/TempProperties.h"
 #include "platform/Registry.h"
 
 #include "support/SettingsFixture.h"

@@ -1,6 +1,6 @@
-#include "core/ClassRegistry.h"
-#include "core/Properties.h"
-#include "core/Stream.h"
+#include "core/object/ClassRegistry.h"
+#include "core/settings/Properties.h"
+#include "core/stream/Stream.h"
 #include "platform/Registry.h"
 
 #include "support/SettingsFixture.h"

@@ -1,5 +1,5 @@
-#include "core/PropertyImp.h"
-#include "core/VQFStream.h"
+#include "core/settings/PropertyImp.h"
+#include "core/stream/VQFStream.h"
 
 #include "support/TestSupport.h"
 

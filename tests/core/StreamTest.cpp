@@ -1,4 +1,4 @@
-#include "core/StreamImp.h"
+#include "core/stream/StreamImp.h"
 
 #include "support/TestSupport.h"
 

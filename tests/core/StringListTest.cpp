@@ -1,4 +1,4 @@
-#include "core/StringListImp.h"
+#include "core/base/StringListImp.h"
 
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "core/Object.h"
-#include "core/SystemTools.h"
+#include "core/object/Object.h"
+#include "core/base/SystemTools.h"
 
 #include "support/TestSupport.h"
 #include "support/XdgConfigFixture.h"

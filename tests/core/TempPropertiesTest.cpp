@@ -1,6 +1,6 @@
-#include "core/FileTools.h"
-#include "core/InterfaceFactoryInt.h"
-#include "core/TempProperties.h"
+#include "core/base/FileTools.h"
+#include "core/object/InterfaceFactoryInt.h"
+#include "core/settings/TempProperties.h"
 #include "platform/NamedMutex.h"
 
 #include "support/SettingsFixture.h"

@@ -1,5 +1,5 @@
-#include "core/MainThreadDispatcher.h"
-#include "core/TimerManagerImp.h"
+#include "core/threads/MainThreadDispatcher.h"
+#include "core/threads/TimerManagerImp.h"
 #include "support/FakeTickSource.h"
 #include "support/TestSupport.h"
 

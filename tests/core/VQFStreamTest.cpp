@@ -1,8 +1,8 @@
-#include "core/ClassRegistry.h"
-#include "core/FileStream.h"
-#include "core/PropertyImp.h"
-#include "core/VQFStream.h"
-#include "core/VQFStreamTools.h"
+#include "core/object/ClassRegistry.h"
+#include "core/stream/FileStream.h"
+#include "core/settings/PropertyImp.h"
+#include "core/stream/VQFStream.h"
+#include "core/stream/VQFStreamTools.h"
 
 #include "support/TestSupport.h"
 

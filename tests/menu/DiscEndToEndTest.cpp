@@ -1,10 +1,10 @@
 #include "MenuWindowSupport.h"
 
-#include "core/DirManagerInt.h"
-#include "core/ErrorCounterImp.h"
+#include "core/services/DirManagerInt.h"
+#include "core/services/ErrorCounterImp.h"
 #include "platform/Registry.h"
 #include "wizard/LumivoxExportWizard.h"
-#include "wizard/project/MainConfig.h"
+#include "project/MainConfig.h"
 
 #include <QFile>
 #include <QFileInfo>

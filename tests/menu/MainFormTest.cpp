@@ -1,8 +1,8 @@
 #include "MenuWindowSupport.h"
 
-#include "core/ApplicationInfoInt.h"
-#include "core/DirManagerInt.h"
-#include "core/InterfaceFactoryInt.h"
+#include "core/services/ApplicationInfoInt.h"
+#include "core/services/DirManagerInt.h"
+#include "core/object/InterfaceFactoryInt.h"
 #include "menu/LumivoxMainApplicationInt.h"
 #include "platform/Registry.h"
 

@@ -2,7 +2,7 @@
 
 #include "menu/MenuUnits.h"
 
-#include "core/TimerManagerImp.h"
+#include "core/threads/TimerManagerImp.h"
 #include "support/TestSupport.h"
 
 namespace lumivox::test {

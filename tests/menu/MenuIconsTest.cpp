@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 #include "menu/MenuIcons.h"
-#include "ui/Bitmap32Imp.h"
+#include "graphics/Bitmap32Imp.h"
 #include "ui/ImageListImp.h"
 #include "ui/SubImageList.h"
 

@@ -2,11 +2,11 @@
 
 #include "menu/LumivoxURLPlugins.h"
 
-#include "core/AfterInitialization.h"
-#include "core/DirManagerInt.h"
-#include "core/FolderManagerInt.h"
-#include "core/InterfaceFactoryInt.h"
-#include "core/TimerManagerInt.h"
+#include "core/object/AfterInitialization.h"
+#include "core/services/DirManagerInt.h"
+#include "core/services/FolderManagerInt.h"
+#include "core/object/InterfaceFactoryInt.h"
+#include "core/threads/TimerManagerInt.h"
 #include "ui/DontShowAgainDialogInt.h"
 #include "ui/ImageListInt.h"
 

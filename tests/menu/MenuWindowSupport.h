@@ -5,16 +5,16 @@
 #include "menu/LumivoxURLPlugins.h"
 #include "menu/MainForm.h"
 #include "menu/MenuUnits.h"
-#include "core/ParameterParser.h"
-#include "core/TimerManagerImp.h"
-#include "core/Units.h"
+#include "core/base/ParameterParser.h"
+#include "core/threads/TimerManagerImp.h"
+#include "core/object/Units.h"
 #include "platform/ProgramStart.h"
 #include "support/TestSupport.h"
 #include "support/XdgConfigFixture.h"
 #include "ui/MessageBox.h"
 #include "ui/RegisterBaseInterfaces.h"
-#include "wizard/project/MenuConfig.h"
-#include "wizard/project/MenuProject.h"
+#include "project/MenuConfig.h"
+#include "project/MenuProject.h"
 
 #include <QDir>
 #include <QPrinter>

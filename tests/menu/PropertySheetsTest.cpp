@@ -1,7 +1,7 @@
 #include "menu/PropertyList.h"
 #include "menu/PropertySheets.h"
 
-#include "core/PropertyImp.h"
+#include "core/settings/PropertyImp.h"
 #include "support/TestSupport.h"
 #include "support/XdgConfigFixture.h"
 

@@ -3,7 +3,7 @@
 
 #include "menu/SharedImageList.h"
 
-#include "ui/Bitmap32Imp.h"
+#include "graphics/Bitmap32Imp.h"
 #include "ui/SubImageList.h"
 
 #include <QPainter>

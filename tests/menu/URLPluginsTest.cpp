@@ -1,12 +1,12 @@
 #include "menu/LumivoxMainApplicationInt.h"
 #include "menu/LumivoxURLPlugins.h"
 
-#include "core/InterfaceFactoryInt.h"
+#include "core/object/InterfaceFactoryInt.h"
 #include "platform/ProgramStart.h"
 #include "MenuFixture.h"
 #include "ui/MessageBox.h"
-#include "wizard/project/MenuConfig.h"
-#include "wizard/project/MenuProject.h"
+#include "project/MenuConfig.h"
+#include "project/MenuProject.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TickSource.h"
+#include "core/threads/TickSource.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/InterfaceFactoryInt.h"
-#include "ui/Bitmap32Imp.h"
+#include "core/object/InterfaceFactoryInt.h"
+#include "graphics/Bitmap32Imp.h"
 #include "ui/ImageListImp.h"
 
 // Shared set-up of the image-list tests: a bitmap creator and a fresh

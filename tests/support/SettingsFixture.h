@@ -3,8 +3,8 @@
 #include "support/TestSupport.h"
 #include "support/XdgConfigFixture.h"
 
-#include "core/Properties.h"
-#include "core/VQFStream.h"
+#include "core/settings/Properties.h"
+#include "core/stream/VQFStream.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "core/MainThreadDispatcher.h"
-#include "platform/QtMainThreadDispatcher.h"
+#include "core/threads/MainThreadDispatcher.h"
+#include "core/threads/QtMainThreadDispatcher.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/ChangeNotifier.h"
-#include "core/GUIDListImp.h"
-#include "core/StreamImp.h"
-#include "core/Units.h"
-#include "core/VQFStream.h"
+#include "core/object/ChangeNotifier.h"
+#include "core/base/GUIDListImp.h"
+#include "core/stream/StreamImp.h"
+#include "core/object/Units.h"
+#include "core/stream/VQFStream.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "core/AfterInitialization.h"
-#include "core/ProgramProperties.h"
-#include "core/Stream.h"
+#include "core/object/AfterInitialization.h"
+#include "core/settings/ProgramProperties.h"
+#include "core/stream/Stream.h"
 #include "ui/DontShowAgainDialog.h"
 #include "ui/UiUnits.h"
 

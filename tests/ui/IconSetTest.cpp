@@ -1,12 +1,12 @@
 #include "support/ImageStoreSupport.h"
 #include "support/TestSupport.h"
-#include "ui/Bitmap32Imp.h"
+#include "graphics/Bitmap32Imp.h"
 #include "ui/ImageListImp.h"
 #include "ui/ImageListLoader.h"
 #include "ui/TavoGlassIcons.h"
 
-#include "core/AfterInitialization.h"
-#include "core/ModuleResources.h"
+#include "core/object/AfterInitialization.h"
+#include "core/object/ModuleResources.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "core/DirManagerImp.h"
+#include "core/services/DirManagerImp.h"
 #include "support/TestSupport.h"
 #include "ui/ImWorkingForm.h"
 #include "ui/ImWorkingImp.h"

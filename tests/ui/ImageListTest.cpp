@@ -1,5 +1,5 @@
 #include "support/TestSupport.h"
-#include "ui/Bitmap32Imp.h"
+#include "graphics/Bitmap32Imp.h"
 #include "ui/ImageListImp.h"
 
 #include <QStringList>

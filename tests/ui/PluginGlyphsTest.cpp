@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 #include "ui/PluginGlyphs.h"
 
-#include "core/ModuleResources.h"
+#include "core/object/ModuleResources.h"
 
 using namespace lumivox;
 

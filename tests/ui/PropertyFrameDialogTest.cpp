@@ -1,4 +1,4 @@
-#include "core/ClassRegistry.h"
+#include "core/object/ClassRegistry.h"
 #include "ui/PropertyEditorFrame.h"
 #include "ui/PropertyFrameDialog.h"
 

@@ -1,6 +1,6 @@
 #include "support/ImageStoreSupport.h"
 #include "support/TestSupport.h"
-#include "ui/Bitmap32Imp.h"
+#include "graphics/Bitmap32Imp.h"
 #include "ui/ImageListImp.h"
 #include "ui/SubImageList.h"
 

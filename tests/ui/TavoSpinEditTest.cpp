@@ -1,4 +1,4 @@
-#include "core/InterfaceFactoryInt.h"
+#include "core/object/InterfaceFactoryInt.h"
 #include "support/TestSupport.h"
 #include "ui/BalloonHintWindow.h"
 #include "ui/NotifyHintImp.h"

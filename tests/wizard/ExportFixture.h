@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ErrorCounterImp.h"
+#include "core/services/ErrorCounterImp.h"
 #include "platform/Registry.h"
 #include "support/TestSupport.h"
 #include "support/XdgConfigFixture.h"

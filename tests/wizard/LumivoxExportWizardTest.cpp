@@ -1,14 +1,14 @@
 #include "ExportFixture.h"
-#include "core/CoreStrings.h"
-#include "core/DirManagerImp.h"
-#include "core/Units.h"
+#include "core/base/CoreStrings.h"
+#include "core/services/DirManagerImp.h"
+#include "core/object/Units.h"
 #include "ui/ImWorkingForm.h"
 #include "ui/ImWorkingImp.h"
 #include "ui/MessageBox.h"
 #include "wizard/LumivoxExportWizard.h"
-#include "wizard/project/MainConfig.h"
-#include "wizard/project/MenuConfig.h"
-#include "wizard/project/MenuProject.h"
+#include "project/MainConfig.h"
+#include "project/MenuConfig.h"
+#include "project/MenuProject.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "wizard/project/LumivoxTools.h"
+#include "project/LumivoxTools.h"
 #include "ui/MessageBox.h"
 
 #include <QStringList>

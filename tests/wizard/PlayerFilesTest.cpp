@@ -1,5 +1,5 @@
 #include "ExportFixture.h"
-#include "core/CoreStrings.h"
+#include "core/base/CoreStrings.h"
 #include "wizard/LumivoxExportWizard.h"
 
 #include <QDir>

@@ -11,9 +11,9 @@
 // Exit code 0 when every file could be walked to its end, 1 when a file is
 // damaged (the tree is printed up to the damage, then the error), 2 for
 // wrong use.
-#include "core/FileStream.h"
-#include "core/PartialStream.h"
-#include "core/VQFStream.h"
+#include "core/stream/FileStream.h"
+#include "core/stream/PartialStream.h"
+#include "core/stream/VQFStream.h"
 
 #include <QCoreApplication>
 #include <QStringList>

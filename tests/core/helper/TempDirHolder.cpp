@@ -1,7 +1,7 @@
 // Holds the temporary-folder lock of a root in a process of its own, for
 // the tests of running instances: "TempDirHolder <root>" takes the lock,
 // prints "ready" and lets go when its standard input closes or gives a line.
-#include "core/TempProperties.h"
+#include "core/settings/TempProperties.h"
 
 #include <cstdio>
 #include <iostream>

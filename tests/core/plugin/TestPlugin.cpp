@@ -1,6 +1,6 @@
 // A plug-in library for the tests: it receives the program's factories and
 // registers a creator and a singleton under its own module handle.
-#include "core/InterfaceFactoryInt.h"
+#include "core/object/InterfaceFactoryInt.h"
 
 using lumivox::operator""_guid;
 

@@ -1,0 +1,43 @@
+#include "core/object/ClassRegistry.h"
+
+#include <QHash>
+#include <mutex>
+
+namespace lumivox {
+
+namespace {
+struct Registry {
+    std::mutex lock;
+    QHash<QString, const MetaClass *> classes;
+};
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+QString key(const QString &name) { return name.toLower(); }
+} // namespace
+
+void RegisterClass(const MetaClass &cls)
+{
+    Registry &r = registry();
+    std::lock_guard g(r.lock);
+    if (!r.classes.contains(key(cls.className()))) r.classes.insert(key(cls.className()), &cls);
+}
+
+void UnRegisterClass(const MetaClass &cls)
+{
+    Registry &r = registry();
+    std::lock_guard g(r.lock);
+    auto it = r.classes.find(key(cls.className()));
+    if (it != r.classes.end() && it.value() == &cls) r.classes.erase(it);
+}
+
+const MetaClass *GetClass(const QString &className)
+{
+    Registry &r = registry();
+    std::lock_guard g(r.lock);
+    return r.classes.value(key(className), nullptr);
+}
+
+} // namespace lumivox

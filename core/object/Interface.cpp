@@ -1,0 +1,13 @@
+#include "core/object/Interface.h"
+
+#include "core/base/CoreStrings.h"
+#include "core/base/Exception.h"
+
+namespace lumivox {
+
+void throwIntfCastError()
+{
+    throw EIntfCastError(QString::fromUtf8(CoreStrings::InterfaceNotSupported));
+}
+
+} // namespace lumivox

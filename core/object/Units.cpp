@@ -1,0 +1,77 @@
+#include "core/object/Units.h"
+
+#include "core/object/AfterInitialization.h"
+#include "core/services/ApplicationInfoImp.h"
+#include "core/object/InterfaceFactoryImp.h"
+#include "core/object/ObjectPlugins.h"
+#include "core/object/Plugin.h"
+#include "core/settings/ProgramProperties.h"
+#include "core/settings/TempProperties.h"
+
+namespace lumivox {
+
+void UnitList::append(std::span<const UnitEntry> units)
+{
+    units_.insert(units_.end(), units.begin(), units.end());
+}
+
+void UnitList::initialize()
+{
+    while (initialized_ < units_.size()) {
+        const UnitEntry &u = units_[initialized_];
+        ++initialized_;
+        if (u.initialize) u.initialize();
+    }
+}
+
+void UnitList::finalize()
+{
+    while (initialized_ > 0) {
+        const UnitEntry &u = units_[--initialized_];
+        if (u.finalize) u.finalize();
+    }
+}
+
+namespace {
+
+void initInterfaceFactory()
+{
+    SetInterfaceFactory(make<TInterfaceFactory>());
+    SetPluginFactory(make<TPluginInterfaceFactory>());
+}
+
+void finalizeInterfaceFactory()
+{
+    SetInterfaceFactory(nullptr);
+    SetPluginFactory(nullptr);
+}
+
+void finalizeAfterInitialization()
+{
+    ClearSecondAfterInitialization();
+    ClearAfterInitialization();
+}
+
+void initObjectPlugins()
+{
+    RunOrQueueAfterInitialization(&RegisterObjectPlugins);
+}
+
+const UnitEntry units[] = {
+    {"InterfaceFactoryImp", &initInterfaceFactory, &finalizeInterfaceFactory},
+    {"AfterInitialization", nullptr, &finalizeAfterInitialization},
+    {"PluginManager", &CreatePlugins, &FreePlugins},
+    {"ObjectPlugins", &initObjectPlugins, nullptr},
+    {"LumivoxApplicationInfo", &RegisterApplicationInfo, &FinalizeApplicationInfo},
+    {"ProgProperties", &CreateProgramProperties, &FreeProgramProperties},
+    {"TempProperties", &InitTempProperties, &FinalizeTempProperties},
+};
+
+} // namespace
+
+std::span<const UnitEntry> coreUnits()
+{
+    return units;
+}
+
+} // namespace lumivox

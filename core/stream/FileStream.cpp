@@ -1,0 +1,310 @@
+#include "core/stream/FileStream.h"
+
+#include "core/base/CoreStrings.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lumivox {
+
+namespace {
+
+constexpr std::int32_t BufferSize = 64 * 1024;
+
+QString systemReason(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+QByteArray nativeName(const QString &fileName)
+{
+    return QFileInfo(fileName).filePath().toLocal8Bit();
+}
+
+bool preadAll(int fd, void *buffer, std::int64_t count, std::int64_t offset, std::int64_t &done)
+{
+    done = 0;
+    auto *p = static_cast<std::uint8_t *>(buffer);
+    while (done < count) {
+        const ssize_t n = ::pread(fd, p + done, std::size_t(count - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        done += n;
+    }
+    return true;
+}
+
+bool pwriteAll(int fd, const void *buffer, std::int64_t count, std::int64_t offset)
+{
+    const auto *p = static_cast<const std::uint8_t *>(buffer);
+    std::int64_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pwrite(fd, p + done, std::size_t(count - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+int openFile(const QString &fileName, TFileOpenMode mode)
+{
+    int flags = O_CLOEXEC;
+    switch (mode) {
+    case TFileOpenMode::fmCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case TFileOpenMode::fmOpenRead: flags |= O_RDONLY; break;
+    case TFileOpenMode::fmOpenWrite: flags |= O_WRONLY; break;
+    case TFileOpenMode::fmOpenReadWrite: flags |= O_RDWR; break;
+    }
+    const char *message = mode == TFileOpenMode::fmCreate ? CoreStrings::FileCreateError : CoreStrings::FileOpenError;
+    auto fail = [&](int err) -> int {
+        const QString text = QString::fromUtf8(message).arg(fileName, systemReason(err));
+        if (mode == TFileOpenMode::fmCreate) throw EFCreateError(text);
+        throw EFOpenError(text);
+    };
+    int fd;
+    do fd = ::open(nativeName(fileName).constData(), flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) fail(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        fail(EISDIR);
+    }
+    return fd;
+}
+
+} // namespace
+
+TFileStream::TFileStream(const QString &fileName, TFileOpenMode mode)
+    : fd_(openFile(fileName, mode)), fileName_(fileName)
+{
+    init();
+}
+
+TFileStream::TFileStream(int fd, QString fileName) : fd_(fd), fileName_(std::move(fileName))
+{
+    init();
+}
+
+void TFileStream::init()
+{
+    buffer_.reset(new std::uint8_t[BufferSize]);
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0) size_ = st.st_size;
+}
+
+TFileStream::~TFileStream()
+{
+    if (fd_ < 0) return;
+    flushBuffer();
+    ::close(fd_);
+}
+
+void TFileStream::closeHandle()
+{
+    if (fd_ < 0) return;
+    const bool ok = flushBuffer();
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    if (!ok || rc != 0) throw EWriteError();
+}
+
+void TFileStream::abandonHandle()
+{
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    bufferLength_ = dirtyFrom_ = dirtyTo_ = 0;
+}
+
+bool TFileStream::flushBuffer()
+{
+    if (dirtyTo_ > dirtyFrom_) {
+        if (fd_ < 0 || !pwriteAll(fd_, buffer_.get() + dirtyFrom_, dirtyTo_ - dirtyFrom_, bufferStart_ + dirtyFrom_))
+            failed_ = true;
+    }
+    dirtyFrom_ = dirtyTo_ = 0;
+    return !failed_;
+}
+
+void TFileStream::Flush()
+{
+    if (!flushBuffer()) throw EWriteError();
+}
+
+std::int32_t TFileStream::Read(void *buffer, std::int32_t count)
+{
+    if (count <= 0 || position_ < 0 || fd_ < 0) return 0;
+    auto *out = static_cast<std::uint8_t *>(buffer);
+    std::int32_t done = 0;
+    while (done < count && position_ < size_) {
+        const std::int64_t bufferEnd = bufferStart_ + bufferLength_;
+        if (position_ >= bufferStart_ && position_ < bufferEnd) {
+            const auto n = std::int32_t(std::min<std::int64_t>(count - done, bufferEnd - position_));
+            std::memcpy(out + done, buffer_.get() + (position_ - bufferStart_), std::size_t(n));
+            done += n;
+            position_ += n;
+            continue;
+        }
+        if (!flushBuffer()) throw EWriteError();
+        bufferLength_ = 0;
+        const std::int64_t wanted = std::min<std::int64_t>(count - done, size_ - position_);
+        std::int64_t got = 0;
+        if (wanted >= BufferSize) {
+            // Large reads go straight into the caller's memory.
+            if (!preadAll(fd_, out + done, wanted, position_, got) || got == 0) break;
+            done += std::int32_t(got);
+            position_ += got;
+            continue;
+        }
+        bufferStart_ = position_;
+        if (!preadAll(fd_, buffer_.get(), BufferSize, position_, got) || got == 0) break;
+        bufferLength_ = std::int32_t(got);
+    }
+    return done;
+}
+
+bool TFileStream::writeThrough(const void *buffer, std::int32_t count)
+{
+    if (!pwriteAll(fd_, buffer, count, position_)) {
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+std::int32_t TFileStream::Write(const void *buffer, std::int32_t count)
+{
+    if (count <= 0 || position_ < 0 || fd_ < 0) return 0;
+    if (position_ > std::numeric_limits<std::int64_t>::max() - count) return 0;
+    const std::int64_t end = position_ + count;
+    const std::int64_t bufferEnd = bufferStart_ + bufferLength_;
+    const bool appendsOrOverwrites = position_ >= bufferStart_ && position_ <= bufferEnd;
+    if (!(appendsOrOverwrites && end <= bufferStart_ + BufferSize)) {
+        const bool continues = position_ == bufferEnd || bufferLength_ == 0;
+        const bool overlaps = position_ < bufferEnd && end > bufferStart_;
+        if (continues || overlaps) {
+            // Start a new buffer here (sequential writing) or drop one that
+            // the write would make stale.
+            if (!flushBuffer()) return 0;
+            bufferStart_ = position_;
+            bufferLength_ = 0;
+        }
+        if (!continues || count > BufferSize) {
+            if (!writeThrough(buffer, count)) return 0;
+            position_ = end;
+            if (end > size_) size_ = end;
+            return count;
+        }
+    }
+    const auto offset = std::int32_t(position_ - bufferStart_);
+    std::memcpy(buffer_.get() + offset, buffer, std::size_t(count));
+    if (dirtyTo_ == dirtyFrom_) {
+        dirtyFrom_ = offset;
+        dirtyTo_ = offset + count;
+    } else {
+        dirtyFrom_ = std::min(dirtyFrom_, offset);
+        dirtyTo_ = std::max(dirtyTo_, offset + count);
+    }
+    bufferLength_ = std::max(bufferLength_, offset + count);
+    position_ = end;
+    if (end > size_) size_ = end;
+    return count;
+}
+
+std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin)
+{
+    switch (origin) {
+    case TSeekOrigin::soBeginning: position_ = offset; break;
+    case TSeekOrigin::soCurrent: position_ = detail::addClamped(position_, offset); break;
+    case TSeekOrigin::soEnd: position_ = detail::addClamped(size_, offset); break;
+    }
+    return position_;
+}
+
+void TFileStream::SetSize(std::int64_t newSize)
+{
+    if (newSize < 0) newSize = 0;
+    if (!flushBuffer() || fd_ < 0 || ::ftruncate(fd_, off_t(newSize)) != 0) throw EWriteError();
+    size_ = newSize;
+    if (bufferStart_ + bufferLength_ > newSize)
+        bufferLength_ = std::int32_t(std::max<std::int64_t>(0, newSize - bufferStart_));
+    if (position_ > size_) position_ = size_;
+}
+
+// --- TSaveFileStream -------------------------------------------------------
+
+TSaveFileStream::Temp TSaveFileStream::createTemp(const QString &fileName)
+{
+    QFileInfo target(fileName);
+    // Saving through a link replaces the file it points to, not the link.
+    if (target.isSymLink() && !target.symLinkTarget().isEmpty()) target = QFileInfo(target.symLinkTarget());
+    const QString targetPath = target.absoluteFilePath();
+    auto fail = [&](int err) {
+        throw EFCreateError(QString::fromUtf8(CoreStrings::FileCreateError).arg(fileName, systemReason(err)));
+    };
+    if (target.isDir()) fail(EISDIR);
+    struct stat st {};
+    const bool exists = ::stat(targetPath.toLocal8Bit().constData(), &st) == 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = target.absolutePath() + QLatin1String("/.") + target.fileName() + QLatin1Char('.')
+                             + QString::number(QRandomGenerator::global()->generate(), 36);
+        int fd;
+        do fd = ::open(name.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) fail(errno);
+        // The replacement keeps the permissions of the file it replaces.
+        if (exists) (void)::fchmod(fd, st.st_mode & 07777);
+        return {fd, name, targetPath};
+    }
+    fail(EEXIST);
+    return {};
+}
+
+TSaveFileStream::TSaveFileStream(const QString &fileName) : TSaveFileStream(createTemp(fileName)) {}
+
+TSaveFileStream::TSaveFileStream(Temp temp) : TFileStream(temp.fd, temp.name), target_(std::move(temp.target)) {}
+
+TSaveFileStream::~TSaveFileStream()
+{
+    if (!finished_) Discard();
+}
+
+void TSaveFileStream::Commit()
+{
+    if (finished_) return;
+    try {
+        Flush();
+        if (::fsync(handle()) != 0) throw EWriteError();
+        closeHandle();
+    } catch (...) {
+        Discard();
+        throw;
+    }
+    if (::rename(FileName().toLocal8Bit().constData(), target_.toLocal8Bit().constData()) != 0) {
+        const int err = errno;
+        Discard();
+        throw EFCreateError(QString::fromUtf8(CoreStrings::FileReplaceError).arg(target_, systemReason(err)));
+    }
+    finished_ = true;
+}
+
+void TSaveFileStream::Discard()
+{
+    if (finished_) return;
+    finished_ = true;
+    abandonHandle();
+    ::unlink(FileName().toLocal8Bit().constData());
+}
+
+} // namespace lumivox

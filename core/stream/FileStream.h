@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/stream/Stream.h"
+
+#include <QString>
+#include <memory>
+
+namespace lumivox {
+
+enum class TFileOpenMode : std::uint8_t { fmCreate, fmOpenRead, fmOpenWrite, fmOpenReadWrite };
+
+class LV_EXPORT EFOpenError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+class LV_EXPORT EFCreateError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
+// A file as a stream. Reads and writes go through one buffer, so that a
+// stream of small values costs no system call per value; a short write far
+// from the buffer (a length patched in behind the data) goes straight to the
+// file without disturbing it. The stream assumes it is the file's only writer.
+class TFileStream : public TStream {
+    LV_CLASS(TFileStream, TStream)
+public:
+    // Raises EFCreateError (fmCreate) or EFOpenError when the system refuses,
+    // also for a folder where a file is expected.
+    TFileStream(const QString &fileName, TFileOpenMode mode);
+    // Writes what is still buffered; a failure there is lost, so writers
+    // that must know call Flush() first.
+    ~TFileStream() override;
+
+    std::int32_t Read(void *buffer, std::int32_t count) override;
+    std::int32_t Write(const void *buffer, std::int32_t count) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+    std::int64_t GetSize() override { return size_; }
+    void SetSize(std::int64_t newSize) override;
+
+    // Hands the buffered bytes to the system; EWriteError when it refuses
+    // them now or refused any earlier write of this stream.
+    void Flush();
+    const QString &FileName() const { return fileName_; }
+
+protected:
+    // Takes over an open descriptor.
+    TFileStream(int fd, QString fileName);
+    int handle() const { return fd_; }
+    // Flushes (raising on failure) and closes the descriptor.
+    void closeHandle();
+    // Closes the descriptor without writing what is buffered.
+    void abandonHandle();
+
+private:
+    void init();
+    bool flushBuffer();
+    bool writeThrough(const void *buffer, std::int32_t count);
+
+    int fd_ = -1;
+    QString fileName_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::int64_t bufferStart_ = 0; // file offset of buffer_[0]
+    std::int32_t bufferLength_ = 0; // valid bytes in buffer_
+    std::int32_t dirtyFrom_ = 0;    // [dirtyFrom_, dirtyTo_) awaits writing
+    std::int32_t dirtyTo_ = 0;
+    std::int64_t position_ = 0;
+    std::int64_t size_ = 0;
+    bool failed_ = false;
+};
+
+// A file written through a temporary file beside it: Commit() replaces the
+// target in one step, anything else leaves the previous file as it was.
+class TSaveFileStream : public TFileStream {
+    LV_CLASS(TSaveFileStream, TFileStream)
+public:
+    // Raises EFCreateError when the folder takes no new file or the target
+    // is a folder.
+    explicit TSaveFileStream(const QString &fileName);
+    // Discards the temporary file unless committed.
+    ~TSaveFileStream() override;
+
+    // Writes everything, makes it durable and renames it over the target;
+    // raises EWriteError or EFCreateError, keeping the previous file.
+    void Commit();
+    // Drops what was written; the target stays untouched.
+    void Discard();
+    const QString &TargetName() const { return target_; }
+
+private:
+    struct Temp {
+        int fd;
+        QString name;
+        QString target;
+    };
+    static Temp createTemp(const QString &fileName);
+    explicit TSaveFileStream(Temp temp);
+
+    QString target_;
+    bool finished_ = false;
+};
+
+} // namespace lumivox

@@ -1,0 +1,54 @@
+#include "core/stream/StreamImp.h"
+
+#include "core/base/CoreStrings.h"
+
+namespace lumivox {
+
+HResult TMemoryStreamImp::queryInterface(const Guid &iid, void **obj)
+{
+    if (iid == IStream::iid) {
+        *obj = static_cast<IStream *>(static_cast<IMemoryStream *>(this));
+        addRef();
+        return S_OK;
+    }
+    return StreamInterfaceOf::queryInterface(iid, obj);
+}
+
+std::int32_t TResourceStreamImp::Write(const void *, std::int32_t)
+{
+    throw EStreamError(QString::fromUtf8(CoreStrings::ResourceStreamWrite));
+}
+
+bool TResourceStreamImp::LoadFromResourceID(ModuleHandle instance, std::int32_t id, const QString &resType)
+{
+    return LoadFromResourceName(instance, QString::number(id), resType);
+}
+
+bool TResourceStreamImp::LoadFromResourceName(ModuleHandle instance, const QString &name, const QString &resType)
+{
+    TModuleResource found;
+    if (!FindModuleResource(instance, resType, name, found)) return false;
+    resource_ = std::move(found);
+    SetPointer(resource_.data, resource_.size);
+    return true;
+}
+
+TTStreamWrapper::~TTStreamWrapper()
+{
+    if (!ownsStream_) return;
+    try {
+        stream_->free();
+    } catch (...) {
+        // A stream that still has references outlives its wrapper.
+    }
+}
+
+Ref<IStream> IStreamOf(TStream *stream)
+{
+    if (!stream) return {};
+    if (auto *wrapper = dynamic_cast<TIStreamWrapper *>(stream)) return Ref<IStream>(wrapper->GetIStream());
+    if (Ref<IStream> own = queryObject<IStream>(stream)) return own;
+    return Ref<IStream>(make<TTStreamWrapper>(stream, false));
+}
+
+} // namespace lumivox

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "graphics/Bitmap32.h"
+#include "core/base/Exception.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace lumivox {
+
+// Raised for a file format the image readers do not know.
+class EInvalidGraphic : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A file format the image readers know: its extensions (lower case,
+// without the dot) and its decoder. A decoder fills a new bitmap and
+// answers false for damaged, truncated or oversized data.
+struct TGraphicFormat {
+    const char *Name;
+    QStringList Extensions;
+    bool (*Decode)(const QByteArray &data, TBitmap32 &out);
+};
+
+// The formats: BMP, PNG, GIF, JPEG, TIFF.
+const QList<TGraphicFormat> &FileFormatList();
+// The format for an extension ("png", ".PNG"); null when none.
+const TGraphicFormat *GraphicFormatFromExtension(const QString &extension);
+
+// Decodes data in the format named by extension into bitmap. An unknown
+// extension raises EInvalidGraphic "Unbekanntes Dateiformat "…""; damaged
+// data leaves bitmap as it was and answers false.
+bool LoadGraphicFromBytes(const QByteArray &data, const QString &extension, TBitmap32 &bitmap);
+
+// The bitmap as a Windows bitmap file: 32 bits per pixel with alpha.
+QByteArray SaveBitmap32ToBmp(const TBitmap32 &bitmap);
+
+namespace detail {
+bool DecodeBmp(const QByteArray &data, TBitmap32 &out);
+bool DecodeJpeg(const QByteArray &data, TBitmap32 &out);
+bool DecodeTiff(const QByteArray &data, TBitmap32 &out);
+bool DecodePng(const QByteArray &data, TBitmap32 &out);
+bool DecodeGif(const QByteArray &data, TBitmap32 &out);
+// Through Qt's reader for the named format, the size checked first.
+bool DecodeWithQt(const QByteArray &data, const char *format, TBitmap32 &out);
+} // namespace detail
+
+} // namespace lumivox

@@ -1,0 +1,142 @@
+#include "project/MenuConfig.h"
+
+#include "project/AutoRunInf.h"
+#include "project/WizardStrings.h"
+
+#include "platform/IniFile.h"
+
+namespace lumivox {
+
+TMenuConfig::TMenuConfig()
+{
+    SetDefaults();
+}
+
+void TMenuConfig::SetDefaults()
+{
+    Title = QString::fromUtf8(WizardStrings::Untitled);
+    Icon.clear();
+    ShowBorder = true;
+    ShowCloseButton = true;
+    CanResize = true;
+    FullScreen = false;
+    Width = 640;
+    Height = 480;
+    Style = 3;
+    ShowToolBar = true;
+    LargeToolBar = false;
+    ExitMessage = true;
+    ShowForward = true;
+    ShowBackward = true;
+    ShowHomePage = true;
+    ShowAbout = true;
+    ShowExit = true;
+    ShowPrint = true;
+    ShowOptions = true;
+    ShowBrowserContextMenu = true;
+    ShowBrowserStatusBar = true;
+    StartPage.clear();
+    InfoPage.clear();
+    StartNorvikas = true;
+    StartableTypes = QStringLiteral("exe;pdf;chm;hlp;doc");
+}
+
+// The data sub-chunk. ExitMessage is not stored; ShowPrint comes before
+// ShowExit. Stored records only grow at their end, so a reader takes each
+// field only while the sub-chunk has data left.
+bool TMenuConfig::WriteData(IVQFStream *stream, TPropertyHeader &header)
+{
+    if (!TObjectProperty::WriteData(stream, header)) return false;
+    stream->BeginWriteSubChunk();
+    stream->WriteAnsiString(Title);
+    stream->WriteAnsiString(Icon);
+    for (const bool b : {ShowBorder, ShowCloseButton, CanResize, FullScreen}) stream->WriteBoolean(b);
+    for (const std::int32_t i : {Width, Height, Style}) stream->WriteInteger(i);
+    for (const bool b : {ShowToolBar, LargeToolBar, ShowForward, ShowBackward, ShowHomePage, ShowAbout, ShowPrint,
+                         ShowExit, ShowOptions, ShowBrowserContextMenu, ShowBrowserStatusBar})
+        stream->WriteBoolean(b);
+    for (const QString *s : {&StartPage, &InfoPage, &BaseDir}) stream->WriteAnsiString(*s);
+    stream->WriteBoolean(StartNorvikas);
+    stream->WriteAnsiString(StartableTypes);
+    stream->EndWriteSubChunk();
+    return true;
+}
+
+bool TMenuConfig::ReadData(IVQFStream *stream, TPropertyHeader &header)
+{
+    if (!TObjectProperty::ReadData(stream, header)) return false;
+    stream->BeginReadSubChunk();
+    const auto text = [stream](QString &field) {
+        if (!stream->EndOfSubChunk()) field = stream->ReadAnsiStringValue();
+    };
+    const auto flag = [stream](bool &field) {
+        if (!stream->EndOfSubChunk()) field = stream->ReadBooleanValue();
+    };
+    const auto number = [stream](std::int32_t &field) {
+        if (!stream->EndOfSubChunk()) field = stream->ReadIntegerValue();
+    };
+    text(Title);
+    text(Icon);
+    for (bool *b : {&ShowBorder, &ShowCloseButton, &CanResize, &FullScreen}) flag(*b);
+    for (std::int32_t *i : {&Width, &Height, &Style}) number(*i);
+    for (bool *b : {&ShowToolBar, &LargeToolBar, &ShowForward, &ShowBackward, &ShowHomePage, &ShowAbout, &ShowPrint,
+                    &ShowExit, &ShowOptions, &ShowBrowserContextMenu, &ShowBrowserStatusBar})
+        flag(*b);
+    for (QString *s : {&StartPage, &InfoPage, &BaseDir}) text(*s);
+    flag(StartNorvikas);
+    text(StartableTypes);
+    stream->EndReadSubChunk();
+    return true;
+}
+
+bool TMenuConfig::LoadFromIni(const QString &iniFileName)
+{
+    // A file that is missing or cannot be read has no keys: every field
+    // keeps its value.
+    return LoadFromIni(TIniFile(iniFileName));
+}
+
+bool TMenuConfig::LoadFromIni(const TIniFile &ini)
+{
+    const QString autoRun = QString::fromUtf8(AutoRunInf::AutoRunSection);
+    const QString section = QString::fromUtf8(AutoRunInf::ProductSection);
+    const auto text = [&](const char *key, QString &field) {
+        field = ini.ReadString(section, QString::fromUtf8(key), field);
+    };
+    const auto flag = [&](const char *key, bool &field) {
+        field = ini.ReadBool(section, QString::fromUtf8(key), field);
+    };
+    const auto number = [&](const char *key, std::int32_t &field) {
+        field = ini.ReadInteger(section, QString::fromUtf8(key), field);
+    };
+
+    Icon = ini.ReadString(autoRun, QString::fromUtf8(AutoRunInf::IconKey), QString());
+    text("Title", Title);
+    flag("ShowBorder", ShowBorder);
+    flag("ShowCloseButton", ShowCloseButton);
+    flag("CanResize", CanResize);
+    flag("FullScreen", FullScreen);
+    number("Width", Width);
+    number("Height", Height);
+    number("Style", Style);
+    flag("ShowToolBar", ShowToolBar);
+    flag("LargeToolBar", LargeToolBar);
+    flag("ExitMessage", ExitMessage);
+    flag("ShowForward", ShowForward);
+    flag("ShowBackward", ShowBackward);
+    flag("ShowHomePage", ShowHomePage);
+    flag("ShowAbout", ShowAbout);
+    text("StartPage", StartPage);
+    text("InfoPage", InfoPage);
+    flag("ShowPrint", ShowPrint);
+    flag("ShowExit", ShowExit);
+    flag("ShowOptions", ShowOptions);
+    flag("ShowBrowserContextMenu", ShowBrowserContextMenu);
+    flag("ShowBrowserStatusBar", ShowBrowserStatusBar);
+    flag("StartNorvikas", StartNorvikas);
+    text("BaseDir", BaseDir);
+    text("StartableTypes", StartableTypes);
+    return true;
+}
+
+} // namespace lumivox
