@@ -226,6 +226,10 @@ TEST_F(VETDirectory, TheBoxOpensOnItsFolderAndAnswersTheFolderShownLast)
         title = box.Window()->windowTitle();
         minimum = box.Window()->minimumSize();
         shownFirst = box.Frame()->Directory;
+        TVETDirectoryFrame *frame = box.Frame();
+        const int half = frame->Panel3->width() / 2;
+        EXPECT_EQ(frame->OKBtn->geometry(), QRect(half - 105 - 20, 8, 105, 25));
+        EXPECT_EQ(frame->CancelBtn->x(), half + 20);
         box.Frame()->DirectoryEdit->setText(path(QStringLiteral("a/b")));
         box.Frame()->OKBtn->click();
     });
