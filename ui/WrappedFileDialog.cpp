@@ -51,7 +51,13 @@ void TWrappedFileDialog::GetKey(QString &key)
 void TWrappedFileDialog::Preset(const QString &recentText, const QString &initialFolder)
 {
     if (!dialog_) return;
-    dialog_->setHistory(recentText.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+    // The recent names become the dialog's history of folders to go back to.
+    QStringList folders;
+    for (const QString &name : recentText.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const QString folder = QFileInfo(name).absolutePath();
+        if (!folders.contains(folder)) folders << folder;
+    }
+    dialog_->setHistory(folders);
     if (!initialFolder.isEmpty()) dialog_->setDirectory(initialFolder);
 }
 

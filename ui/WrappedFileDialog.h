@@ -29,8 +29,8 @@ using FileDialogHook = std::function<int(QFileDialog &dialog)>;
 void SetFileDialogHook(FileDialogHook hook);
 
 // The folder-history adapter of a file dialog: keyed by the dialog's
-// component path; Preset opens it in the last folder with the recent names
-// as its history; Harvest records the chosen file's folder as the last
+// component path; Preset opens it in the last folder with the folders of
+// the recent names as its history; Harvest records the chosen file's folder as the last
 // folder and the chosen names as recent names.
 class TWrappedFileDialog : public Implements<TInterfaceImp, IFolderManagerDialog, IGetObject> {
     LV_CLASS(TWrappedFileDialog, TInterfaceImp)

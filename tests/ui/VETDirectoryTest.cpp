@@ -379,6 +379,16 @@ TEST_F(FolderHistory, AFileChosenInAWrappedDialogLandsInTheLastAndRecentLists)
     EXPECT_EQ(lastOf(key), QStringList{dir.path() + QLatin1Char('/')});
     EXPECT_EQ(recentOf(key), QStringList{chosen});
 
+    // The next time it opens in the folder chosen last, with that folder in its history.
+    SetFileDialogHook([&](QFileDialog &d) {
+        openedIn = d.directory().absolutePath();
+        EXPECT_EQ(d.history(), QStringList{dir.path()});
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(ExecuteWithFolderHistory(wrapped.get(), QStringLiteral("/"),
+                                          [&] { return ExecFileDialog(dialog) == QDialog::Accepted; }));
+    EXPECT_EQ(openedIn, dir.path());
+
     // A rejected dialog records nothing.
     SetFileDialogHook([](QFileDialog &) { return int(QDialog::Rejected); });
     folders_->FindItem(key)->Recent.Clear();
