@@ -68,3 +68,13 @@ namespace lumivox::CoreStrings {
 inline constexpr const char *BasicSettings = "Grundeinstellungen";
 inline constexpr const char *Settings = "Einstellungen";
 } // namespace lumivox::CoreStrings
+
+// Language access: the busy text and the messages of a language switch.
+namespace lumivox::CoreStrings {
+inline constexpr const char *LanguageSwitching = "Sprachwechsel";
+inline constexpr const char *LanguageSwitchRestart =
+    "Um den Vorgang vollständig abzuschließen, starten Sie bitte die Anwendung neu.";
+inline constexpr const char *LanguageSwitchFailed = "Fehler beim Wechseln der Sprache";
+inline constexpr const char *LanguageNotInstalled = "Die Sprachdatei \"%1\" ist nicht vorhanden.";
+inline constexpr const char *LanguageFileUnreadable = "Die Sprachdatei \"%1\" kann nicht gelesen werden.";
+} // namespace lumivox::CoreStrings

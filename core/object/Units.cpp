@@ -7,6 +7,7 @@
 #include "core/object/Plugin.h"
 #include "core/settings/ProgramProperties.h"
 #include "core/settings/TempProperties.h"
+#include "core/language/LanguageProperties.h"
 
 namespace lumivox {
 
@@ -65,6 +66,8 @@ const UnitEntry units[] = {
     {"LumivoxApplicationInfo", &RegisterApplicationInfo, &FinalizeApplicationInfo},
     {"ProgProperties", &CreateProgramProperties, &FreeProgramProperties},
     {"TempProperties", &InitTempProperties, &FinalizeTempProperties},
+    {"SimpleTranslation", nullptr, &FinalizeLanguageAccess},
+    {"LanguageProperties", &InitLanguageProperties, &FinalizeLanguageProperties},
 };
 
 } // namespace
