@@ -344,7 +344,7 @@ void TTavoSpinEdit::PostRangeHint()
 
 void TTavoSpinEdit::ShowRangeHint()
 {
-    QString message = QString::fromUtf8(UiStrings::SpinEditRange);
+    QString message = UiStrings::Translate(UiStrings::SpinEditRange);
     switch (ValueType) {
     case TValueType::vtHex:
         return;

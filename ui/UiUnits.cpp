@@ -2,6 +2,7 @@
 
 #include "ui/DontShowAgainDialog.h"
 #include "ui/ImWorkingImp.h"
+#include "ui/LanguagePropertyEditorFrame.h"
 #include "ui/TempPropertyEditorFrame.h"
 
 namespace lumivox {
@@ -11,6 +12,7 @@ std::span<const UnitEntry> uiUnits()
     static const UnitEntry units[] = {
         DontShowAgainDialogUnit(),
         TempPropertyEditorFrameUnit(),
+        LanguagePropertyEditorFrameUnit(),
         {"ImWorkingImp", nullptr, &FreeWorkProgress},
     };
     return units;

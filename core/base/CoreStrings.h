@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QString>
+#include <QtGlobal>
+
 // The string table of the object model and services. Every German text that
 // the core shows or raises stands here once.
 namespace lumivox::CoreStrings {
 
-inline constexpr const char *InterfaceNotCreated = "Interface konnte nicht erstellt werden. (%1)";
-inline constexpr const char *InterfaceStillReferenced = "Interface wird noch referenziert! ";
-inline constexpr const char *InterfaceStillReferencedClass = " Klasse: ";
-inline constexpr const char *InterfaceNotSupported = "Interface nicht unterstützt";
-inline constexpr const char *ListIndexOutOfBounds = "Listenindex überschreitet das Maximum (%1)";
+inline constexpr const char *InterfaceNotCreated = QT_TRANSLATE_NOOP("CoreStrings", "Interface konnte nicht erstellt werden. (%1)");
+inline constexpr const char *InterfaceStillReferenced = QT_TRANSLATE_NOOP("CoreStrings", "Interface wird noch referenziert! ");
+inline constexpr const char *InterfaceStillReferencedClass = QT_TRANSLATE_NOOP("CoreStrings", " Klasse: ");
+inline constexpr const char *InterfaceNotSupported = QT_TRANSLATE_NOOP("CoreStrings", "Interface nicht unterstützt");
+inline constexpr const char *ListIndexOutOfBounds = QT_TRANSLATE_NOOP("CoreStrings", "Listenindex überschreitet das Maximum (%1)");
 
 } // namespace lumivox::CoreStrings
 
@@ -19,62 +23,69 @@ inline constexpr const char *PluginCopyright = "© Velmorin Software";
 namespace lumivox::CoreStrings {
 // A progress step's text with its remaining time: text, label, hours, minutes, seconds.
 inline constexpr const char *ProgressTextWithRemainingTime = "%s (%s: %.2d:%.2d:%.2d)";
-inline constexpr const char *RemainingTime = "verbleibende Zeit";
+inline constexpr const char *RemainingTime = QT_TRANSLATE_NOOP("CoreStrings", "verbleibende Zeit");
 } // namespace lumivox::CoreStrings
 
 namespace lumivox::CoreStrings {
 // Logged when a timer callback fails: the callback's name, the failure.
-inline constexpr const char *TimerCallbackFailed = "Zeitgeber: %1 ist fehlgeschlagen: %2";
+inline constexpr const char *TimerCallbackFailed = QT_TRANSLATE_NOOP("CoreStrings", "Zeitgeber: %1 ist fehlgeschlagen: %2");
 } // namespace lumivox::CoreStrings
 
 // String lists, file and system tools, error counter, command line.
 namespace lumivox::CoreStrings {
-inline constexpr const char *SortedListError = "Operation bei sortierten Stringlisten nicht erlaubt";
-inline constexpr const char *DuplicateString = "Stringliste gestattet keine Duplikate";
-inline constexpr const char *InvalidTypeCast = "Ungültige Typumwandlung";
-inline constexpr const char *InOutError = "E/A-Fehler %1 (%2)";
+inline constexpr const char *SortedListError = QT_TRANSLATE_NOOP("CoreStrings", "Operation bei sortierten Stringlisten nicht erlaubt");
+inline constexpr const char *DuplicateString = QT_TRANSLATE_NOOP("CoreStrings", "Stringliste gestattet keine Duplikate");
+inline constexpr const char *InvalidTypeCast = QT_TRANSLATE_NOOP("CoreStrings", "Ungültige Typumwandlung");
+inline constexpr const char *InOutError = QT_TRANSLATE_NOOP("CoreStrings", "E/A-Fehler %1 (%2)");
 inline constexpr const char *HomepageHost = "www.velmorin.de";
 inline constexpr const char *HelpFileName = "Lumivox_de.chm";
 inline constexpr const char *LanguagePrompt =
-    "Bitte wählen Sie die Sprache aus, in der Sie das Programm benutzen möchten.";
-inline constexpr const char *FileCopyFailed = "Die Datei \"%1\" konnte nicht nach \"%2\" kopiert werden.";
+    QT_TRANSLATE_NOOP("CoreStrings", "Bitte wählen Sie die Sprache aus, in der Sie das Programm benutzen möchten.");
+inline constexpr const char *FileCopyFailed = QT_TRANSLATE_NOOP("CoreStrings", "Die Datei \"%1\" konnte nicht nach \"%2\" kopiert werden.");
 } // namespace lumivox::CoreStrings
 
 // Streams, the container format and property values.
 namespace lumivox::CoreStrings {
-inline constexpr const char *StreamReadError = "Stream-Lesefehler";
-inline constexpr const char *StreamWriteError = "Stream-Schreibfehler";
-inline constexpr const char *FileOpenError = "Datei \"%1\" kann nicht geöffnet werden. %2";
-inline constexpr const char *FileCreateError = "Datei \"%1\" kann nicht erstellt werden. %2";
-inline constexpr const char *FileReplaceError = "Datei \"%1\" konnte nicht ersetzt werden. %2";
+inline constexpr const char *StreamReadError = QT_TRANSLATE_NOOP("CoreStrings", "Stream-Lesefehler");
+inline constexpr const char *StreamWriteError = QT_TRANSLATE_NOOP("CoreStrings", "Stream-Schreibfehler");
+inline constexpr const char *FileOpenError = QT_TRANSLATE_NOOP("CoreStrings", "Datei \"%1\" kann nicht geöffnet werden. %2");
+inline constexpr const char *FileCreateError = QT_TRANSLATE_NOOP("CoreStrings", "Datei \"%1\" kann nicht erstellt werden. %2");
+inline constexpr const char *FileReplaceError = QT_TRANSLATE_NOOP("CoreStrings", "Datei \"%1\" konnte nicht ersetzt werden. %2");
 inline constexpr const char *ResourceStreamWrite =
-    "In einen zum Lesen geöffneten Ressourcen-Stream kann nicht geschrieben werden";
-inline constexpr const char *VQFNoError = "kein Fehler";
-inline constexpr const char *VQFCannotOpen = "Datei kann nicht geöffnet werden!";
-inline constexpr const char *VQFNotFound = "Datei kann nicht gefunden werden!";
-inline constexpr const char *VQFNoVQFFile = "Keine VQF-Datei!";
-inline constexpr const char *VQFBadChunkHeader = "Falscher Chunkheader!";
-inline constexpr const char *VQFBadFormat = "Falsches Dateiformat!";
-inline constexpr const char *VQFCannotCreate = "Datei konnte nicht erstellt werden!";
-inline constexpr const char *VQFReadError = "Fehler beim Lesen der Datei!";
-inline constexpr const char *VQFWriteError = "Fehler beim Schreiben der Datei!";
-inline constexpr const char *VQFUnknownError = "Unbekannter Fehler!";
-inline constexpr const char *ListDuplicates = "Duplikate in Liste nicht erlaubt";
-inline constexpr const char *AbstractMethod = "Abstrakter Fehler";
+    QT_TRANSLATE_NOOP("CoreStrings", "In einen zum Lesen geöffneten Ressourcen-Stream kann nicht geschrieben werden");
+inline constexpr const char *VQFNoError = QT_TRANSLATE_NOOP("CoreStrings", "kein Fehler");
+inline constexpr const char *VQFCannotOpen = QT_TRANSLATE_NOOP("CoreStrings", "Datei kann nicht geöffnet werden!");
+inline constexpr const char *VQFNotFound = QT_TRANSLATE_NOOP("CoreStrings", "Datei kann nicht gefunden werden!");
+inline constexpr const char *VQFNoVQFFile = QT_TRANSLATE_NOOP("CoreStrings", "Keine VQF-Datei!");
+inline constexpr const char *VQFBadChunkHeader = QT_TRANSLATE_NOOP("CoreStrings", "Falscher Chunkheader!");
+inline constexpr const char *VQFBadFormat = QT_TRANSLATE_NOOP("CoreStrings", "Falsches Dateiformat!");
+inline constexpr const char *VQFCannotCreate = QT_TRANSLATE_NOOP("CoreStrings", "Datei konnte nicht erstellt werden!");
+inline constexpr const char *VQFReadError = QT_TRANSLATE_NOOP("CoreStrings", "Fehler beim Lesen der Datei!");
+inline constexpr const char *VQFWriteError = QT_TRANSLATE_NOOP("CoreStrings", "Fehler beim Schreiben der Datei!");
+inline constexpr const char *VQFUnknownError = QT_TRANSLATE_NOOP("CoreStrings", "Unbekannter Fehler!");
+inline constexpr const char *ListDuplicates = QT_TRANSLATE_NOOP("CoreStrings", "Duplikate in Liste nicht erlaubt");
+inline constexpr const char *AbstractMethod = QT_TRANSLATE_NOOP("CoreStrings", "Abstrakter Fehler");
 } // namespace lumivox::CoreStrings
 
 // Settings objects, settings lists and temporary folders.
 namespace lumivox::CoreStrings {
-inline constexpr const char *BasicSettings = "Grundeinstellungen";
-inline constexpr const char *Settings = "Einstellungen";
+inline constexpr const char *BasicSettings = QT_TRANSLATE_NOOP("CoreStrings", "Grundeinstellungen");
+inline constexpr const char *Settings = QT_TRANSLATE_NOOP("CoreStrings", "Einstellungen");
 } // namespace lumivox::CoreStrings
 
 // Language access: the busy text and the messages of a language switch.
 namespace lumivox::CoreStrings {
-inline constexpr const char *LanguageSwitching = "Sprachwechsel";
+inline constexpr const char *LanguageSwitching = QT_TRANSLATE_NOOP("CoreStrings", "Sprachwechsel");
 inline constexpr const char *LanguageSwitchRestart =
-    "Um den Vorgang vollständig abzuschließen, starten Sie bitte die Anwendung neu.";
-inline constexpr const char *LanguageSwitchFailed = "Fehler beim Wechseln der Sprache";
-inline constexpr const char *LanguageNotInstalled = "Die Sprachdatei \"%1\" ist nicht vorhanden.";
-inline constexpr const char *LanguageFileUnreadable = "Die Sprachdatei \"%1\" kann nicht gelesen werden.";
+    QT_TRANSLATE_NOOP("CoreStrings", "Um den Vorgang vollständig abzuschließen, starten Sie bitte die Anwendung neu.");
+inline constexpr const char *LanguageSwitchFailed = QT_TRANSLATE_NOOP("CoreStrings", "Fehler beim Wechseln der Sprache");
+inline constexpr const char *LanguageNotInstalled = QT_TRANSLATE_NOOP("CoreStrings", "Die Sprachdatei \"%1\" ist nicht vorhanden.");
+inline constexpr const char *LanguageFileUnreadable = QT_TRANSLATE_NOOP("CoreStrings", "Die Sprachdatei \"%1\" kann nicht gelesen werden.");
+} // namespace lumivox::CoreStrings
+
+// Texts are German source strings of Qt's translation system, context
+// "CoreStrings"; Translate gives one in the program's current language.
+namespace lumivox::CoreStrings {
+inline constexpr const char *Context = "CoreStrings";
+inline QString Translate(const char *text) { return QCoreApplication::translate(Context, text); }
 } // namespace lumivox::CoreStrings

@@ -28,10 +28,6 @@ TLanguageSwitchFeedback &switchFeedback()
     return feedback;
 }
 
-QString coreText(const char *text)
-{
-    return QCoreApplication::translate("CoreStrings", text);
-}
 } // namespace
 
 TLanguageAccess::TLanguageAccess(const QString &languageFolder, const QString &moduleLanguageFolder)
@@ -85,7 +81,7 @@ bool TLanguageAccess::HasLanguageChoice()
 void TLanguageAccess::SwitchLanguage(LocaleIdent locale)
 {
     const TLanguageSwitchFeedback feedback = switchFeedback();
-    if (feedback.ShowWorking) feedback.ShowWorking(coreText(CoreStrings::LanguageSwitching));
+    if (feedback.ShowWorking) feedback.ShowWorking(CoreStrings::Translate(CoreStrings::LanguageSwitching));
     QString file;
     platform::Localizer::SwitchError error = platform::Localizer::SwitchError::Unreadable;
     try {
@@ -95,14 +91,14 @@ void TLanguageAccess::SwitchLanguage(LocaleIdent locale)
     if (feedback.HideWorking) feedback.HideWorking();
     QString message;
     switch (error) {
-    case platform::Localizer::SwitchError::None: message = coreText(CoreStrings::LanguageSwitchRestart); break;
+    case platform::Localizer::SwitchError::None: message = CoreStrings::Translate(CoreStrings::LanguageSwitchRestart); break;
     case platform::Localizer::SwitchError::NotInstalled:
-        message = coreText(CoreStrings::LanguageSwitchFailed) + QStringLiteral(" (") +
-                  coreText(CoreStrings::LanguageNotInstalled).arg(file) + QLatin1Char(')');
+        message = CoreStrings::Translate(CoreStrings::LanguageSwitchFailed) + QStringLiteral(" (") +
+                  CoreStrings::Translate(CoreStrings::LanguageNotInstalled).arg(file) + QLatin1Char(')');
         break;
     case platform::Localizer::SwitchError::Unreadable:
-        message = coreText(CoreStrings::LanguageSwitchFailed) + QStringLiteral(" (") +
-                  coreText(CoreStrings::LanguageFileUnreadable).arg(file) + QLatin1Char(')');
+        message = CoreStrings::Translate(CoreStrings::LanguageSwitchFailed) + QStringLiteral(" (") +
+                  CoreStrings::Translate(CoreStrings::LanguageFileUnreadable).arg(file) + QLatin1Char(')');
         break;
     }
     if (feedback.ShowMessage) feedback.ShowMessage(message);

@@ -74,7 +74,7 @@ protected:
     virtual QString vetoSeparator() const { return QStringLiteral(" "); }
     QString vetoMessage(std::int32_t count) const
     {
-        return QString::fromUtf8(CoreStrings::InterfaceStillReferenced) + QString::number(count) + vetoSeparator()
+        return CoreStrings::Translate(CoreStrings::InterfaceStillReferenced) + QString::number(count) + vetoSeparator()
                + this->className();
     }
 

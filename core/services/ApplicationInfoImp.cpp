@@ -120,7 +120,7 @@ QString TLumivoxApplicationInfo::GetReserved()
 
 QString TLumivoxApplicationInfo::GetLanguagePrompt()
 {
-    return FormatLanguagePrompt(QString::fromUtf8(CoreStrings::LanguagePrompt), GetProductName());
+    return FormatLanguagePrompt(CoreStrings::Translate(CoreStrings::LanguagePrompt), GetProductName());
 }
 
 QString TLumivoxApplicationInfo::GetLanguageDownloadURL()

@@ -19,7 +19,7 @@ OwnedPtr<TProperties> TProperties::NewOfSameClass() const
     auto *props = dynamic_cast<TProperties *>(obj);
     if (!props) {
         if (obj) obj->free();
-        throw Exception(QString::fromUtf8(CoreStrings::AbstractMethod));
+        throw Exception(CoreStrings::Translate(CoreStrings::AbstractMethod));
     }
     // Owner-held from here on, whatever the class's default: the pointer owns it.
     props->ReleaseToOwner();

@@ -46,7 +46,7 @@ Ref<TCustomProperty> TCustomProperty::newOfSameClass() const
     auto *prop = dynamic_cast<TCustomProperty *>(obj);
     if (!prop) {
         if (obj) obj->free();
-        throw Exception(QString::fromUtf8(CoreStrings::AbstractMethod));
+        throw Exception(CoreStrings::Translate(CoreStrings::AbstractMethod));
     }
     // Counted from here on, whatever the class's default: nobody else owns it.
     prop->GetCountedInterface().detach();
@@ -83,7 +83,7 @@ void TCustomProperty::ChangedWith(std::int32_t event, IInterface *data)
 
 Guid TCustomProperty::GetID()
 {
-    throw Exception(QString::fromUtf8(CoreStrings::AbstractMethod));
+    throw Exception(CoreStrings::Translate(CoreStrings::AbstractMethod));
 }
 
 // --- TProperty -------------------------------------------------------------

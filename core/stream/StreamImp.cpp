@@ -16,7 +16,7 @@ HResult TMemoryStreamImp::queryInterface(const Guid &iid, void **obj)
 
 std::int32_t TResourceStreamImp::Write(const void *, std::int32_t)
 {
-    throw EStreamError(QString::fromUtf8(CoreStrings::ResourceStreamWrite));
+    throw EStreamError(CoreStrings::Translate(CoreStrings::ResourceStreamWrite));
 }
 
 bool TResourceStreamImp::LoadFromResourceID(ModuleHandle instance, std::int32_t id, const QString &resType)

@@ -114,7 +114,7 @@ QString EVQFError::ErrorText(std::int32_t code)
     case VQFError::WriteError: text = CoreStrings::VQFWriteError; break;
     default: text = CoreStrings::VQFUnknownError; break;
     }
-    return QString::fromUtf8(text);
+    return CoreStrings::Translate(text);
 }
 
 EVQFError::EVQFError(std::int32_t code) : Exception(ErrorText(code)), code_(code) {}

@@ -98,7 +98,7 @@ QString TSingleProgress::GetDisplayText()
     const auto m = seconds / 60 % 60;
     const auto s = seconds % 60;
     return QString::asprintf(CoreStrings::ProgressTextWithRemainingTime, text.toUtf8().constData(),
-                             CoreStrings::RemainingTime, int(h), int(m), int(s));
+                             CoreStrings::Translate(CoreStrings::RemainingTime).toUtf8().constData(), int(h), int(m), int(s));
 }
 
 // ---- TProgress

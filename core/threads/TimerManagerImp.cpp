@@ -121,7 +121,7 @@ void startThread(std::function<void()> fn)
 
 void logCallbackFailure(const char *which, const char *what)
 {
-    qWarning("%s", QString::fromUtf8(CoreStrings::TimerCallbackFailed).arg(QLatin1String(which), QString::fromUtf8(what)).toUtf8().constData());
+    qWarning("%s", CoreStrings::Translate(CoreStrings::TimerCallbackFailed).arg(QLatin1String(which), QString::fromUtf8(what)).toUtf8().constData());
 }
 
 // Runs a callback on the GUI thread or here; a failure never leaves.
