@@ -362,6 +362,34 @@ TEST_F(ExternalPluginsTest, FolderScanFindsLibrariesAndFollowsShortcutsToFiles)
     EXPECT_NE(Plugins()->FindByName(QStringLiteral("TTestPackagePluginA")), nullptr);
 }
 
+TEST_F(ExternalPluginsTest, FolderScanReportsAFailureAndGoesOn)
+{
+    const QString root = path(QStringLiteral("plugins"));
+    install(FailingPlugin, root + QStringLiteral("/a/Failing.plg"));
+    install(RecorderV1, root + QStringLiteral("/b/Recorder.plg"));
+    symlinkTo(path(QStringLiteral("nowhere/Gone.plg")), root + QStringLiteral("/Dangling.lnk"));
+
+    EXPECT_FALSE(LoadPluginsFromFolders({root}));
+    ASSERT_EQ(manager_->Modules()->Count(), 2);
+    EXPECT_TRUE(manager_->AnyLoadFailed());
+    EXPECT_EQ(versionOf(GetInterfaceFactory()->Get(ITestPluginService::iid)), 1);
+}
+
+TEST_F(ExternalPluginsTest, UnloadAllRemovesTheModuleOwnedServices)
+{
+    const Guid ids[] = {"{891FCAD2-E524-4ACF-9CF9-70AC1FFE3FF2}"_guid, "{26485AC6-30C3-4A09-A408-8BC9834FBDE6}"_guid};
+    const Ref<IInterfaceFactory> f = GetInterfaceFactory();
+    for (const Guid &iid : ids) {
+        f->RegisterSingleton(iid, make<TInterfaceImp>(), thisModuleHandle());
+        f->RegisterSingleton(iid, make<TInterfaceImp>(), thisModuleHandle() + 1);
+    }
+    const Guid other = "{0D4E9C2B-5A61-4F0E-8B7A-2C3D4E5F6A7B}"_guid;
+    f->RegisterSingleton(other, make<TInterfaceImp>(), thisModuleHandle());
+    manager_->UnloadAll();
+    for (const Guid &iid : ids) EXPECT_FALSE(f->TryGet(iid));
+    EXPECT_TRUE(f->TryGet(other));
+}
+
 TEST_F(ExternalPluginsTest, ShellLinksResolveToTheirFinalTarget)
 {
     const QString target = path(QStringLiteral("target/Module.plg"));
