@@ -2,12 +2,14 @@
 
 #include "ui/DontShowAgainDialog.h"
 #include "ui/ImWorkingImp.h"
+#include "ui/TranslateableShortcuts.h"
 
 namespace lumivox {
 
 std::span<const UnitEntry> uiUnits()
 {
     static const UnitEntry units[] = {
+        TranslateableShortcutsUnit(),
         DontShowAgainDialogUnit(),
         {"ImWorkingImp", nullptr, &FreeWorkProgress},
     };
