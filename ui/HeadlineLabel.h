@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/Color32.h"
+#include "ui/CustomImageList.h"
 
 #include <QLabel>
 #include <QObject>
@@ -8,7 +9,6 @@
 
 namespace lumivox {
 
-class TCustomImageList;
 class THeadlineLabel;
 
 enum TLabelHeadlinePosition { hpCenter, hpBottom };
