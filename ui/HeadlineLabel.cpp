@@ -268,8 +268,6 @@ void THeadlineLabel::paintEvent(QPaintEvent *)
     line.setHeight(h.Height());
     const QColor from = lineColor(h.ColorFrom(), h.StartAlpha());
     const QColor to = lineColor(h.ColorTo(), h.EndAlpha());
-    const QColor fromAtEnd = lineColor(h.ColorFrom(), h.EndAlpha());
-    const QColor toAtStart = lineColor(h.ColorTo(), h.StartAlpha());
     // Where the caption stands on its line.
     const int textWidth = c.width();
     int textLeft = t.left();
@@ -285,15 +283,16 @@ void THeadlineLabel::paintEvent(QPaintEvent *)
         const int start = h.Position() == hpCenter ? textRight + h.Indent() : left;
         fillGradient(p, span(start, right), from, to);
     } else if (hAlign & Qt::AlignRight) {
-        // The line ends where the caption begins.
+        // Mirrored: strong at the caption, fading away from it (each colour
+        // keeps its own opacity). The line ends where the caption begins.
         const int end = h.Position() == hpCenter ? textLeft - h.Indent() : right;
-        fillGradient(p, span(left, end), toAtStart, fromAtEnd);
+        fillGradient(p, span(left, end), to, from);
     } else if (h.Position() == hpBottom) {
-        fillGradient(p, span(left, centre), toAtStart, fromAtEnd);
+        fillGradient(p, span(left, centre), to, from);
         fillGradient(p, span(centre, right), from, to);
     } else {
         // Centred beside the text: a line on each side of it.
-        fillGradient(p, span(left, textLeft - h.Indent()), toAtStart, fromAtEnd);
+        fillGradient(p, span(left, textLeft - h.Indent()), to, from);
         fillGradient(p, span(textRight + h.Indent(), right), from, to);
     }
 }

@@ -167,6 +167,14 @@ TEST(HeadlineLabel, InvisibleHeadlinePaintsNothingAndTheLineFades)
     EXPECT_LT(start.green(), 60) << "full red at the start";
     EXPECT_GT(end.green(), 240) << "faded out at the end";
 
+    // Right-aligned, the line is mirrored: strong under the caption, fading
+    // away from it.
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    const QImage right = shot();
+    EXPECT_GT(right.pixelColor(198, lineY).red(), 200);
+    EXPECT_LT(right.pixelColor(198, lineY).green(), 60);
+    EXPECT_GT(right.pixelColor(1, lineY).green(), 240);
+
     label->Headline()->SetVisible(false);
     const QImage hidden = shot();
     for (int y = 0; y < hidden.height(); ++y)
