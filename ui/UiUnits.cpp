@@ -3,6 +3,7 @@
 #include "ui/DontShowAgainDialog.h"
 #include "ui/ImWorkingImp.h"
 #include "ui/TranslateableShortcuts.h"
+#include "ui/TempPropertyEditorFrame.h"
 
 namespace lumivox {
 
@@ -11,6 +12,7 @@ std::span<const UnitEntry> uiUnits()
     static const UnitEntry units[] = {
         TranslateableShortcutsUnit(),
         DontShowAgainDialogUnit(),
+        TempPropertyEditorFrameUnit(),
         {"ImWorkingImp", nullptr, &FreeWorkProgress},
     };
     return units;
