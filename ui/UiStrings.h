@@ -28,6 +28,36 @@ namespace lumivox::UiStrings {
 inline constexpr const char *ImageListIndexError = QT_TRANSLATE_NOOP("UiStrings", "Ungültiger Index in der Bildliste (%1)");
 } // namespace lumivox::UiStrings
 
+namespace lumivox::UiStrings {
+// Names of keys and modifiers in shortcut texts (menus, actions).
+inline constexpr const char *KeyBackspace = QT_TRANSLATE_NOOP("UiStrings", "Rück");
+inline constexpr const char *KeyTab = QT_TRANSLATE_NOOP("UiStrings", "Tab");
+inline constexpr const char *KeyEnter = QT_TRANSLATE_NOOP("UiStrings", "Eingabe");
+inline constexpr const char *KeyEscape = QT_TRANSLATE_NOOP("UiStrings", "Esc");
+inline constexpr const char *KeySpace = QT_TRANSLATE_NOOP("UiStrings", "Leertaste");
+inline constexpr const char *KeyPageUp = QT_TRANSLATE_NOOP("UiStrings", "BildAuf");
+inline constexpr const char *KeyPageDown = QT_TRANSLATE_NOOP("UiStrings", "BildAb");
+inline constexpr const char *KeyEnd = QT_TRANSLATE_NOOP("UiStrings", "Ende");
+inline constexpr const char *KeyHome = QT_TRANSLATE_NOOP("UiStrings", "Pos1");
+inline constexpr const char *KeyLeft = QT_TRANSLATE_NOOP("UiStrings", "Links");
+inline constexpr const char *KeyUp = QT_TRANSLATE_NOOP("UiStrings", "Auf");
+inline constexpr const char *KeyRight = QT_TRANSLATE_NOOP("UiStrings", "Rechts");
+inline constexpr const char *KeyDown = QT_TRANSLATE_NOOP("UiStrings", "Nach unten");
+inline constexpr const char *KeyInsert = QT_TRANSLATE_NOOP("UiStrings", "Einfg");
+inline constexpr const char *KeyDelete = QT_TRANSLATE_NOOP("UiStrings", "Entf");
+inline constexpr const char *ModifierShift = QT_TRANSLATE_NOOP("UiStrings", "Umsch+");
+inline constexpr const char *ModifierCtrl = QT_TRANSLATE_NOOP("UiStrings", "Strg+");
+inline constexpr const char *ModifierAlt = QT_TRANSLATE_NOOP("UiStrings", "Alt+");
+} // namespace lumivox::UiStrings
+
+namespace lumivox::UiStrings {
+// The resolution chooser.
+inline constexpr const char *ResolutionCustom = QT_TRANSLATE_NOOP("UiStrings", "Eigene Auflösung:");
+inline constexpr const char *ResolutionWidth = QT_TRANSLATE_NOOP("UiStrings", "Breite:");
+inline constexpr const char *ResolutionHeight = QT_TRANSLATE_NOOP("UiStrings", "Höhe:");
+inline constexpr const char *ResolutionFullScreen = QT_TRANSLATE_NOOP("UiStrings", "Vollbild");
+} // namespace lumivox::UiStrings
+
 // Folder chooser.
 namespace lumivox::UiStrings {
 inline constexpr const char *SelectDirectory = QT_TRANSLATE_NOOP("UiStrings", "Verzeichnis auswählen");

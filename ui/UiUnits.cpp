@@ -3,6 +3,7 @@
 #include "ui/DontShowAgainDialog.h"
 #include "ui/ImWorkingImp.h"
 #include "ui/LanguagePropertyEditorFrame.h"
+#include "ui/TranslateableShortcuts.h"
 #include "ui/TempPropertyEditorFrame.h"
 
 namespace lumivox {
@@ -10,6 +11,7 @@ namespace lumivox {
 std::span<const UnitEntry> uiUnits()
 {
     static const UnitEntry units[] = {
+        TranslateableShortcutsUnit(),
         DontShowAgainDialogUnit(),
         TempPropertyEditorFrameUnit(),
         LanguagePropertyEditorFrameUnit(),

@@ -89,3 +89,16 @@ namespace lumivox::CoreStrings {
 inline constexpr const char *Context = "CoreStrings";
 inline QString Translate(const char *text) { return QCoreApplication::translate(Context, text); }
 } // namespace lumivox::CoreStrings
+
+// Plug-in libraries and packages.
+namespace lumivox::CoreStrings {
+// The file name, the system's message.
+inline constexpr const char *PackageCannotLoad = QT_TRANSLATE_NOOP("CoreStrings", "Package %1 kann nicht geladen werden.\r\n%2");
+// The per-user data folder below the program's folder when the system has none.
+inline constexpr const char *AppDataFallbackFolder = "Anwendungsdaten";
+inline constexpr const char *PluginUnknownFailure = QT_TRANSLATE_NOOP("CoreStrings", "Unbekannter Fehler im Plug-in");
+// The shortcut, the system's message.
+inline constexpr const char *ShellLinkNotResolved = QT_TRANSLATE_NOOP("CoreStrings", "Die Verknüpfung \"%1\" kann nicht aufgelöst werden. %2");
+inline constexpr const char *ClassNotFound = QT_TRANSLATE_NOOP("CoreStrings", "Klasse %1 nicht gefunden");
+inline constexpr const char *NotARegistrarClass = QT_TRANSLATE_NOOP("CoreStrings", "Klasse %1 ist keine Registrierungsklasse für Plug-ins");
+} // namespace lumivox::CoreStrings

@@ -5,6 +5,7 @@
 #include "core/object/InterfaceFactoryImp.h"
 #include "core/object/ObjectPlugins.h"
 #include "core/object/Plugin.h"
+#include "core/plugins/ExternalPluginManager.h"
 #include "core/settings/ProgramProperties.h"
 #include "core/settings/TempProperties.h"
 #include "core/language/LanguageProperties.h"
@@ -66,6 +67,7 @@ const UnitEntry units[] = {
     {"LumivoxApplicationInfo", &RegisterApplicationInfo, &FinalizeApplicationInfo},
     {"ProgProperties", &CreateProgramProperties, &FreeProgramProperties},
     {"TempProperties", &InitTempProperties, &FinalizeTempProperties},
+    {"ExternalPlugins", &InitExternalPlugins, &FinalizeExternalPlugins},
     {"SimpleTranslation", nullptr, &FinalizeLanguageAccess},
     {"LanguageProperties", &InitLanguageProperties, &FinalizeLanguageProperties},
 };

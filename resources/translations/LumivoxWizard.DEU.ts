@@ -155,6 +155,28 @@
         <source>Die Sprachdatei &quot;%1&quot; kann nicht gelesen werden.</source>
         <translation>Die Sprachdatei &quot;%1&quot; kann nicht gelesen werden.</translation>
     </message>
+    <message>
+        <source>Package %1 kann nicht geladen werden.<byte value="xd"/>
+%2</source>
+        <translation>Package %1 kann nicht geladen werden.<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler im Plug-in</source>
+        <translation>Unbekannter Fehler im Plug-in</translation>
+    </message>
+    <message>
+        <source>Die Verknüpfung &quot;%1&quot; kann nicht aufgelöst werden. %2</source>
+        <translation>Die Verknüpfung &quot;%1&quot; kann nicht aufgelöst werden. %2</translation>
+    </message>
+    <message>
+        <source>Klasse %1 nicht gefunden</source>
+        <translation>Klasse %1 nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Klasse %1 ist keine Registrierungsklasse für Plug-ins</source>
+        <translation>Klasse %1 ist keine Registrierungsklasse für Plug-ins</translation>
+    </message>
 </context>
 <context>
     <name>GraphicsStrings</name>
@@ -224,6 +246,94 @@
     <message>
         <source>Ungültiger Index in der Bildliste (%1)</source>
         <translation>Ungültiger Index in der Bildliste (%1)</translation>
+    </message>
+    <message>
+        <source>Rück</source>
+        <translation>Rück</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>Eingabe</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Leertaste</source>
+        <translation>Leertaste</translation>
+    </message>
+    <message>
+        <source>BildAuf</source>
+        <translation>BildAuf</translation>
+    </message>
+    <message>
+        <source>BildAb</source>
+        <translation>BildAb</translation>
+    </message>
+    <message>
+        <source>Ende</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Pos1</source>
+        <translation>Pos1</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Auf</source>
+        <translation>Auf</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Nach unten</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Einfg</source>
+        <translation>Einfg</translation>
+    </message>
+    <message>
+        <source>Entf</source>
+        <translation>Entf</translation>
+    </message>
+    <message>
+        <source>Umsch+</source>
+        <translation>Umsch+</translation>
+    </message>
+    <message>
+        <source>Strg+</source>
+        <translation>Strg+</translation>
+    </message>
+    <message>
+        <source>Alt+</source>
+        <translation>Alt+</translation>
+    </message>
+    <message>
+        <source>Eigene Auflösung:</source>
+        <translation>Eigene Auflösung:</translation>
+    </message>
+    <message>
+        <source>Breite:</source>
+        <translation>Breite:</translation>
+    </message>
+    <message>
+        <source>Höhe:</source>
+        <translation>Höhe:</translation>
+    </message>
+    <message>
+        <source>Vollbild</source>
+        <translation>Vollbild</translation>
     </message>
     <message>
         <source>Verzeichnis auswählen</source>

@@ -155,6 +155,28 @@
         <source>Die Sprachdatei &quot;%1&quot; kann nicht gelesen werden.</source>
         <translation>The language file &quot;%1&quot; cannot be read.</translation>
     </message>
+    <message>
+        <source>Package %1 kann nicht geladen werden.<byte value="xd"/>
+%2</source>
+        <translation>Package %1 cannot be loaded.<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler im Plug-in</source>
+        <translation>Unknown error in the plug-in</translation>
+    </message>
+    <message>
+        <source>Die Verknüpfung &quot;%1&quot; kann nicht aufgelöst werden. %2</source>
+        <translation>The shortcut &quot;%1&quot; cannot be resolved. %2</translation>
+    </message>
+    <message>
+        <source>Klasse %1 nicht gefunden</source>
+        <translation>Class %1 not found</translation>
+    </message>
+    <message>
+        <source>Klasse %1 ist keine Registrierungsklasse für Plug-ins</source>
+        <translation>Class %1 is not a registration class for plug-ins</translation>
+    </message>
 </context>
 <context>
     <name>GraphicsStrings</name>
@@ -324,6 +346,94 @@
     <message>
         <source>Download more Languages</source>
         <translation>Download more Languages</translation>
+    </message>
+    <message>
+        <source>Rück</source>
+        <translation>Backspace</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>Eingabe</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Leertaste</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>BildAuf</source>
+        <translation>PgUp</translation>
+    </message>
+    <message>
+        <source>BildAb</source>
+        <translation>PgDn</translation>
+    </message>
+    <message>
+        <source>Ende</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Pos1</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Auf</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Nach unten</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>Einfg</source>
+        <translation>Ins</translation>
+    </message>
+    <message>
+        <source>Entf</source>
+        <translation>Del</translation>
+    </message>
+    <message>
+        <source>Umsch+</source>
+        <translation>Shift+</translation>
+    </message>
+    <message>
+        <source>Strg+</source>
+        <translation>Ctrl+</translation>
+    </message>
+    <message>
+        <source>Alt+</source>
+        <translation>Alt+</translation>
+    </message>
+    <message>
+        <source>Eigene Auflösung:</source>
+        <translation>Custom resolution:</translation>
+    </message>
+    <message>
+        <source>Breite:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>Höhe:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>Vollbild</source>
+        <translation>Full screen</translation>
     </message>
 </context>
 <context>

@@ -26,7 +26,7 @@ def main():
         exec(open(table, encoding='utf-8').read(), scope)
         lookup = {escape(k): escape(v) for k, v in scope['EN'].items()}
     text = open(path, encoding='utf-8').read()
-    pattern = re.compile(r'(<source>(.*?)</source>\s*)<translation type="unfinished"></translation>', re.S)
+    pattern = re.compile(r'(<source>((?:(?!</source>).)*)</source>\s*)<translation type="unfinished"></translation>', re.S)
 
     def fill(match):
         source = match.group(2)
