@@ -89,7 +89,10 @@ QLocale QLocaleOf(LocaleId id)
 
 QString NativeLanguageName(LocaleId id)
 {
-    if (!find(id)) return {};
+    const LocaleEntry *e = find(id);
+    if (!e) return {};
+    // Qt names English by its country ("American English"); the language is meant.
+    if (e->language == QLocale::English) return QStringLiteral("English");
     QString name = QLocaleOf(id).nativeLanguageName();
     if (!name.isEmpty()) name[0] = name[0].toUpper();
     return name;
