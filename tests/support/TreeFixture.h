@@ -70,38 +70,38 @@ inline QString nameOf(const Ref<ITreeItem> &item)
     return c ? c->GetCaption() : QString();
 }
 
-// Builds items from a spec such as "a(a1(a1a),a2),b,c*": names, children in
+// Builds items from a shape such as "a(a1(a1a),a2),b,c*": names, children in
 // parentheses; a trailing "*" makes a clonable item, "?" a checkable one.
-inline void buildItems(const Ref<ITreeItemList> &list, const QString &spec, int &pos)
+inline void buildItems(const Ref<ITreeItemList> &list, const QString &shape, int &pos)
 {
-    while (pos < spec.size() && spec[pos] != QLatin1Char(')')) {
+    while (pos < shape.size() && shape[pos] != QLatin1Char(')')) {
         QString name;
-        while (pos < spec.size() && !QStringLiteral("(),*?").contains(spec[pos])) name += spec[pos++];
+        while (pos < shape.size() && !QStringLiteral("(),*?").contains(shape[pos])) name += shape[pos++];
         Ref<TNamedItem> item;
-        if (pos < spec.size() && spec[pos] == QLatin1Char('*')) {
+        if (pos < shape.size() && shape[pos] == QLatin1Char('*')) {
             ++pos;
             item = make<TClonableItem>(name);
-        } else if (pos < spec.size() && spec[pos] == QLatin1Char('?')) {
+        } else if (pos < shape.size() && shape[pos] == QLatin1Char('?')) {
             ++pos;
             item = make<TNamedItem>(name, true);
         } else {
             item = make<TNamedItem>(name);
         }
         list->Add(itemRef(item.get()));
-        if (pos < spec.size() && spec[pos] == QLatin1Char('(')) {
+        if (pos < shape.size() && shape[pos] == QLatin1Char('(')) {
             ++pos;
-            buildItems(item->GetChildren(), spec, pos);
+            buildItems(item->GetChildren(), shape, pos);
             ++pos; // ')'
         }
-        if (pos < spec.size() && spec[pos] == QLatin1Char(',')) ++pos;
+        if (pos < shape.size() && shape[pos] == QLatin1Char(',')) ++pos;
     }
 }
 
-inline Ref<TCustomTree> makeTree(const QString &spec)
+inline Ref<TCustomTree> makeTree(const QString &shape)
 {
     Ref<TCustomTree> tree = make<TCustomTree>();
     int pos = 0;
-    buildItems(tree->GetItems(), spec, pos);
+    buildItems(tree->GetItems(), shape, pos);
     return tree;
 }
 

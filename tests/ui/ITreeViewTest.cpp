@@ -16,9 +16,9 @@ namespace {
 
 class TreeViewTest : public ::testing::Test {
 protected:
-    void show(const QString &spec)
+    void show(const QString &shape)
     {
-        tree = makeTree(spec);
+        tree = makeTree(shape);
         view = std::make_unique<TITreeView>();
         view->resize(300, 400);
         view->SetItems(Ref<ITree>(static_cast<ITree *>(tree.get())));
