@@ -85,7 +85,7 @@ TErrorSummaryForm::TErrorSummaryForm(QWidget *parent) : QDialog(parent)
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     HelpBtn->setEnabled(false);
     HelpBtn->setVisible(false);
-    OkBtn = new QPushButton(tr8(UiStrings::ButtonOk), BtnPanel);
+    OkBtn = new QPushButton(tr8(UiStrings::ButtonOK), BtnPanel);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     OkBtn->setDefault(true);
     for (QPushButton *b : {OkBtn, HelpBtn}) b->setGeometry(0, kButtonTop, kButtonWidth, kButtonHeight);

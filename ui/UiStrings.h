@@ -41,6 +41,70 @@ inline constexpr const char *ErrorSummaryWarnings =
 inline constexpr const char *ErrorSummaryHints =
     "Der Vorgang wurde erfolgreich abgeschlossen. Bitte beachten Sie die Hinweise.";
 inline constexpr const char *ErrorSummarySuccess = "Der Vorgang wurde erfolgreich abgeschlossen.";
-inline constexpr const char *ButtonOk = "OK";
+} // namespace lumivox::UiStrings
+
+namespace lumivox::UiStrings {
+// Names of keys and modifiers in shortcut texts (menus, actions).
+inline constexpr const char *KeyBackspace = "Rück";
+inline constexpr const char *KeyTab = "Tab";
+inline constexpr const char *KeyEnter = "Eingabe";
+inline constexpr const char *KeyEscape = "Esc";
+inline constexpr const char *KeySpace = "Leertaste";
+inline constexpr const char *KeyPageUp = "BildAuf";
+inline constexpr const char *KeyPageDown = "BildAb";
+inline constexpr const char *KeyEnd = "Ende";
+inline constexpr const char *KeyHome = "Pos1";
+inline constexpr const char *KeyLeft = "Links";
+inline constexpr const char *KeyUp = "Auf";
+inline constexpr const char *KeyRight = "Rechts";
+inline constexpr const char *KeyDown = "Nach unten";
+inline constexpr const char *KeyInsert = "Einfg";
+inline constexpr const char *KeyDelete = "Entf";
+inline constexpr const char *ModifierShift = "Umsch+";
+inline constexpr const char *ModifierCtrl = "Strg+";
+inline constexpr const char *ModifierAlt = "Alt+";
+} // namespace lumivox::UiStrings
+
+namespace lumivox::UiStrings {
+// The resolution chooser.
+inline constexpr const char *ResolutionCustom = "Eigene Auflösung:";
+inline constexpr const char *ResolutionWidth = "Breite:";
+inline constexpr const char *ResolutionHeight = "Höhe:";
+inline constexpr const char *ResolutionFullScreen = "Vollbild";
+} // namespace lumivox::UiStrings
+
+// Folder chooser.
+namespace lumivox::UiStrings {
+inline constexpr const char *SelectDirectory = "Verzeichnis auswählen";
+inline constexpr const char *SelectDirectoryEllipsis = "Verzeichnis auswählen ...";
+inline constexpr const char *DirectoryLabel = "&Verzeichnis:";
+inline constexpr const char *ButtonOK = "OK";
+inline constexpr const char *ButtonCancel = "Abbrechen";
 inline constexpr const char *ButtonHelp = "&Hilfe";
+inline constexpr const char *DirectoryMissingCreate = "Das Verzeichnis \"%s\" ist nicht vorhanden. Soll es erstellt werden?";
+inline constexpr const char *DirectoryCannotCreate = "Das Verzeichnis \"%s\" kann nicht erstellt werden.";
+} // namespace lumivox::UiStrings
+
+// Options dialog, settings list frame and about box.
+namespace lumivox::UiStrings {
+inline constexpr const char *ProgramOptionsCaption = "Programm-Einstellungen";
+inline constexpr const char *OptionsFrameCaptionDefault = "Einstellungen";
+inline constexpr const char *AboutCaption = "Info über ...";
+inline constexpr const char *AboutVersion = "Version %s";
+} // namespace lumivox::UiStrings
+
+// The temporary-folder settings page.
+namespace lumivox::UiStrings {
+inline constexpr const char *TempPageCaption = "Temporäres Verzeichnis";
+inline constexpr const char *TempGroupCaption = " Temporäres Verzeichnis: ";
+inline constexpr const char *TempExplanation =
+    "Wann immer die Anwendung kurzzeitig Speicherplatz auf der Festplatte benötigt, wird ein temporäres "
+    "Verzeichnis benötigt. Das ist standardmäßig das Temp-Verzeichnis im Windows-Ordner. Bei bestimmten "
+    "Arbeitsschritten kann u.U. recht viel Speicher belegt werden. Sollte das Windows-Temp-Verzeichnis nicht "
+    "genügend Speicherplatz bieten, können Sie hier ein anderes Verzeichnis angeben.";
+inline constexpr const char *TempUseSystemFolder = "Windows-Temp-Verzeichnis verwenden";
+inline constexpr const char *TempDirLabel = "Temporäres Verzeichnis:";
+inline constexpr const char *TempDirDialogTitle = "Temporäres Verzeichnis wählen";
+inline constexpr const char *TempDirInvalid =
+    "Geben Sie bitte ein gültiges Temp-Verzeichnis an oder verwenden Sie das Windows-Temp-Verzeichnis.";
 } // namespace lumivox::UiStrings

@@ -2,13 +2,17 @@
 
 #include "ui/DontShowAgainDialog.h"
 #include "ui/ImWorkingImp.h"
+#include "ui/TranslateableShortcuts.h"
+#include "ui/TempPropertyEditorFrame.h"
 
 namespace lumivox {
 
 std::span<const UnitEntry> uiUnits()
 {
     static const UnitEntry units[] = {
+        TranslateableShortcutsUnit(),
         DontShowAgainDialogUnit(),
+        TempPropertyEditorFrameUnit(),
         {"ImWorkingImp", nullptr, &FreeWorkProgress},
     };
     return units;
