@@ -1,4 +1,6 @@
 #include "menu/MainForm.h"
+#include "menu/MenuLog.h"
+#include "core/base/Guarded.h"
 
 #include "menu/LumivoxURLPlugins.h"
 #include "menu/MenuStrings.h"
@@ -115,6 +117,7 @@ Tfrm_Main::~Tfrm_Main()
         try {
             SaveSheetsToRegistry(GetPropertySheets().get(), info->GetRegistryKey(), HKEY_CURRENT_USER);
         } catch (...) {
+            logFailure(lcMenu(), "~Tfrm_Main");
             // Settings that cannot be written are given up; the window closes.
         }
     }

@@ -1,4 +1,6 @@
 #include "core/object/ObjectList.h"
+#include "core/base/Log.h"
+#include "core/base/Guarded.h"
 
 #include "core/base/CoreStrings.h"
 #include "core/base/Exception.h"
@@ -10,6 +12,7 @@ TObjectList::~TObjectList()
     try {
         clearItems();
     } catch (...) {
+        logFailure(lcObject(), "~TObjectList");
     }
 }
 

@@ -1,4 +1,6 @@
 #include "core/stream/VQFStream.h"
+#include "core/base/Log.h"
+#include "core/base/Guarded.h"
 
 #include "core/base/AnsiText.h"
 #include "core/object/ClassRegistry.h"
@@ -85,17 +87,23 @@ long double decodeExtended(const std::uint8_t in[10])
     return negative ? -v : v;
 }
 
-void freeQuietly(TObject *obj) noexcept
+} // namespace
+
+template <class T>
+void TVQFStream::writeLE(T value)
 {
-    if (!obj) return;
-    try {
-        obj->free();
-    } catch (...) {
-        // Something still references it; it lives on with that reference.
-    }
+    std::uint8_t b[sizeof(T)];
+    putLE(b, value);
+    writeRaw(b, std::int32_t(sizeof(T)));
 }
 
-} // namespace
+template <class T>
+T TVQFStream::readLE()
+{
+    std::uint8_t b[sizeof(T)];
+    readRaw(b, std::int32_t(sizeof(T)));
+    return getLE<T>(b);
+}
 
 // --- EVQFError -------------------------------------------------------------
 
@@ -133,6 +141,7 @@ TVQFStream::~TVQFStream()
     try {
         completeContainer();
     } catch (...) {
+        logFailure(lcStream(), "~TVQFStream");
         // A destructor cannot report; Close() of a file reports instead.
     }
     releaseStream();
@@ -459,9 +468,7 @@ bool TVQFStream::EndOfChunk()
 
 TVQFStream *TVQFStream::newOfSameClass() const
 {
-    TObject *obj = classType().newInstance();
-    if (auto *s = dynamic_cast<TVQFStream *>(obj)) return s;
-    freeQuietly(obj);
+    if (auto *s = newInstanceOf<TVQFStream>(classType())) return s;
     return create<TVQFStream>();
 }
 
@@ -491,6 +498,7 @@ TVQFStream *TVQFStream::CreateEmbeddedStream(std::uint8_t kind, bool grow)
         }
         return nested;
     } catch (...) {
+        logFailure(lcStream(), "TVQFStream::CreateEmbeddedStream");
         freeQuietly(nested);
         freeQuietly(window);
         return nullptr;
@@ -556,30 +564,22 @@ void TVQFStream::WriteByte(std::uint8_t value)
 
 void TVQFStream::WriteInteger(std::int32_t value)
 {
-    std::uint8_t b[4];
-    putLE(b, value);
-    writeRaw(b, 4);
+    writeLE(value);
 }
 
 void TVQFStream::WriteInt64(std::int64_t value)
 {
-    std::uint8_t b[8];
-    putLE(b, value);
-    writeRaw(b, 8);
+    writeLE(value);
 }
 
 void TVQFStream::WriteWord(std::uint16_t value)
 {
-    std::uint8_t b[2];
-    putLE(b, value);
-    writeRaw(b, 2);
+    writeLE(value);
 }
 
 void TVQFStream::WriteCardinal(std::uint32_t value)
 {
-    std::uint8_t b[4];
-    putLE(b, value);
-    writeRaw(b, 4);
+    writeLE(value);
 }
 
 void TVQFStream::WriteBuffer(const void *buffer, std::int32_t count)
@@ -650,30 +650,22 @@ std::uint8_t TVQFStream::ReadByteValue()
 
 std::int32_t TVQFStream::ReadIntegerValue()
 {
-    std::uint8_t b[4];
-    readRaw(b, 4);
-    return getLE<std::int32_t>(b);
+    return readLE<std::int32_t>();
 }
 
 std::int64_t TVQFStream::ReadInt64Value()
 {
-    std::uint8_t b[8];
-    readRaw(b, 8);
-    return getLE<std::int64_t>(b);
+    return readLE<std::int64_t>();
 }
 
 std::uint16_t TVQFStream::ReadWordValue()
 {
-    std::uint8_t b[2];
-    readRaw(b, 2);
-    return getLE<std::uint16_t>(b);
+    return readLE<std::uint16_t>();
 }
 
 std::uint32_t TVQFStream::ReadCardinalValue()
 {
-    std::uint8_t b[4];
-    readRaw(b, 4);
-    return getLE<std::uint32_t>(b);
+    return readLE<std::uint32_t>();
 }
 
 void TVQFStream::ReadBuffer(void *buffer, std::int32_t count)
@@ -740,6 +732,7 @@ TVQFFileWinTypes::~TVQFFileWinTypes()
     try {
         Close();
     } catch (...) {
+        logFailure(lcStream(), "~TVQFFileWinTypes");
         // The previous file is kept; Close() is how a writer learns of it.
     }
 }

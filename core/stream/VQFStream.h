@@ -161,6 +161,11 @@ private:
     std::int64_t bytesLeft();
     void writeRaw(const void *data, std::int32_t count) { writer().WriteBuffer(data, count); }
     void readRaw(void *data, std::int32_t count) { reader().ReadBuffer(data, count); }
+    // One integer in little-endian order, the encoding of every number.
+    template <class T>
+    void writeLE(T value);
+    template <class T>
+    T readLE();
     void writeHeader();
     void readHeader(bool nested);
     void endWriteBlock(std::int64_t start, const TVQFChunkHeader *chunk);

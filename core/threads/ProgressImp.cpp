@@ -231,6 +231,5 @@ void TProgress::RemoveStepAndNil(TSingleProgress *&step)
     if (s) RemoveStep(s, true);
 }
 
-Ref<IInterface> TIProgressCreator::CreateInstance() { return make<TProgressImp>(); }
 
 } // namespace lumivox

@@ -1,4 +1,6 @@
 #include "core/threads/TimerManagerImp.h"
+#include "core/base/Log.h"
+#include "core/base/Guarded.h"
 
 #include "core/base/CoreStrings.h"
 #include "core/base/Exception.h"
@@ -80,6 +82,7 @@ void workerLoop(std::function<void()> job)
         try {
             job();
         } catch (...) {
+            logFailure(lcThreads(), "workerLoop");
             // Only starting a further thread can fail here; the work is done.
         }
         job = nullptr;
