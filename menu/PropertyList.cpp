@@ -104,7 +104,7 @@ std::int32_t TPropertyList::GetCount()
 Ref<IProperty> TPropertyList::GetItem(std::int32_t index)
 {
     if (index < 0 || index >= GetCount())
-        throw Exception(QString::fromUtf8(CoreStrings::ListIndexOutOfBounds).arg(index));
+        throw Exception(CoreStrings::ListIndexOutOfBounds.arg(index));
     return items_[static_cast<std::size_t>(index)]->Property;
 }
 

@@ -342,7 +342,7 @@ bool copyFile(const QString &source, const QString &target)
 } // namespace
 
 EInOutError::EInOutError(int errorCode, const QString &fileName)
-    : Exception(QString::fromUtf8(CoreStrings::InOutError).arg(errorCode).arg(fileName)), ErrorCode(errorCode)
+    : Exception(CoreStrings::InOutError.arg(errorCode).arg(fileName)), ErrorCode(errorCode)
 {
 }
 
@@ -639,7 +639,7 @@ void CopyContainerFiles(IFilenameContainer *container, const QString &destFolder
 
         if (copied && replaceNames) container->ReplaceFileName(source, target);
         if (!copied && errorCounter)
-            errorCounter->AddError(QString::fromUtf8(CoreStrings::FileCopyFailed).arg(source, folder), 108,
+            errorCounter->AddError(CoreStrings::FileCopyFailed.arg(source, folder), 108,
                                    critical ? etCriticalError : etWarning);
     }
 }

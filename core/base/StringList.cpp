@@ -9,12 +9,12 @@ namespace lumivox {
 void TStringList::checkIndex(int index, int limit) const
 {
     if (index < 0 || index > limit)
-        throw EStringListError(QString::fromUtf8(CoreStrings::ListIndexOutOfBounds).arg(index));
+        throw EStringListError(CoreStrings::ListIndexOutOfBounds.arg(index));
 }
 
 void TStringList::checkNotSorted() const
 {
-    if (sorted_) throw EStringListError(QString::fromUtf8(CoreStrings::SortedListError));
+    if (sorted_) throw EStringListError(CoreStrings::SortedListError);
 }
 
 int TStringList::CompareStrings(const QString &a, const QString &b) const
@@ -40,7 +40,7 @@ int TStringList::AddObject(const QString &s, TObject *obj)
     int index = GetCount();
     if (sorted_ && Find(s, index)) {
         if (duplicates_ == dupIgnore) return index;
-        if (duplicates_ == dupError) throw EStringListError(QString::fromUtf8(CoreStrings::DuplicateString));
+        if (duplicates_ == dupError) throw EStringListError(CoreStrings::DuplicateString);
     }
     insertItem(index, s, obj);
     return index;

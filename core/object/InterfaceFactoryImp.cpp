@@ -108,7 +108,7 @@ bool queryInto(const Ref<IInterface> &obj, const Guid &iid, void **out)
 
 void raiseInterfaceNotCreated(const Guid &iid)
 {
-    throw Exception(QString::fromUtf8(CoreStrings::InterfaceNotCreated).arg(iid.toString()));
+    throw Exception(CoreStrings::InterfaceNotCreated.arg(iid.toString()));
 }
 
 // ---- TInterfaceFactory -----------------------------------------------------

@@ -78,7 +78,7 @@ protected:
     virtual QString vetoSeparator() const { return QStringLiteral(" "); }
     QString vetoMessage(std::int32_t count) const
     {
-        return QString::fromUtf8(CoreStrings::InterfaceStillReferenced) + QString::number(count) + vetoSeparator()
+        return CoreStrings::InterfaceStillReferenced + QString::number(count) + vetoSeparator()
                + this->className();
     }
 

@@ -19,7 +19,7 @@ TObjectList::~TObjectList()
 void TObjectList::checkIndex(int index, int limit) const
 {
     if (index < 0 || index >= limit)
-        throw Exception(QString::fromUtf8(CoreStrings::ListIndexOutOfBounds).arg(index));
+        throw Exception(CoreStrings::ListIndexOutOfBounds.arg(index));
 }
 
 TObject *TObjectList::GetItem(int index) const

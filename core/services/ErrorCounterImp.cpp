@@ -12,7 +12,7 @@ TError::~TError()
 TError *TErrorList::Items(int index) const
 {
     TObject *obj = GetItem(index);
-    if (obj && !isInstanceOf<TError>(obj)) throw Exception(QString::fromUtf8(CoreStrings::InvalidTypeCast));
+    if (obj && !isInstanceOf<TError>(obj)) throw Exception(CoreStrings::InvalidTypeCast);
     return static_cast<TError *>(obj);
 }
 

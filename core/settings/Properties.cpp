@@ -19,7 +19,7 @@ TPropertyEditorFrameClass::TPropertyEditorFrameClass(const char *name, ModuleHan
 OwnedPtr<TProperties> TProperties::NewOfSameClass() const
 {
     auto *props = newInstanceOf<TProperties>(classType());
-    if (!props) throw Exception(QString::fromUtf8(CoreStrings::AbstractMethod));
+    if (!props) throw Exception(CoreStrings::AbstractMethod);
     // Owner-held from here on, whatever the class's default: the pointer owns it.
     props->ReleaseToOwner();
     return OwnedPtr<TProperties>(props);

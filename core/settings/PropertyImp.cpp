@@ -28,7 +28,7 @@ void TCustomProperty::Assign(IVQFStreamable *source)
 Ref<TCustomProperty> TCustomProperty::newOfSameClass() const
 {
     auto *prop = newInstanceOf<TCustomProperty>(classType());
-    if (!prop) throw Exception(QString::fromUtf8(CoreStrings::AbstractMethod));
+    if (!prop) throw Exception(CoreStrings::AbstractMethod);
     // Counted from here on, whatever the class's default: nobody else owns it.
     prop->GetCountedInterface().detach();
     return Ref<TCustomProperty>::attach(prop);
@@ -64,7 +64,7 @@ void TCustomProperty::ChangedWith(std::int32_t event, IInterface *data)
 
 Guid TCustomProperty::GetID()
 {
-    throw Exception(QString::fromUtf8(CoreStrings::AbstractMethod));
+    throw Exception(CoreStrings::AbstractMethod);
 }
 
 // --- TProperty -------------------------------------------------------------

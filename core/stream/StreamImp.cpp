@@ -8,7 +8,7 @@ namespace lumivox {
 
 std::int32_t TResourceStreamImp::Write(const void *, std::int32_t)
 {
-    throw EStreamError(QString::fromUtf8(CoreStrings::ResourceStreamWrite));
+    throw EStreamError(CoreStrings::ResourceStreamWrite);
 }
 
 bool TResourceStreamImp::LoadFromResourceID(ModuleHandle instance, std::int32_t id, const QString &resType)

@@ -1,4 +1,5 @@
 #include "core/stream/VQFStream.h"
+#include "core/stream/Float80.h"
 #include "core/base/Log.h"
 #include "core/base/Guarded.h"
 
@@ -36,57 +37,6 @@ T getLE(const std::uint8_t *p)
     return qFromLittleEndian<T>(p);
 }
 
-// The x87 80-bit extended layout: 64-bit significand with an explicit
-// integer bit, 15-bit biased exponent, sign. Built from frexp/ldexp so that
-// it is the same on every platform, whatever its long double is.
-void encodeExtended(long double v, std::uint8_t out[10])
-{
-    std::uint64_t mantissa = 0;
-    std::uint16_t exponent = 0;
-    const bool negative = std::signbit(v);
-    const long double a = std::fabs(v);
-    if (std::isnan(a)) {
-        exponent = 0x7FFF;
-        mantissa = 0xC000000000000000ull;
-    } else if (std::isinf(a)) {
-        exponent = 0x7FFF;
-        mantissa = 0x8000000000000000ull;
-    } else if (a != 0) {
-        int e = 0;
-        const long double m = std::frexp(a, &e); // a = m * 2^e, m in [0.5, 1)
-        const int biased = e - 1 + 16383;
-        if (biased >= 0x7FFF) {
-            exponent = 0x7FFF;
-            mantissa = 0x8000000000000000ull;
-        } else if (biased <= 0) {
-            // Denormal: the value is mantissa * 2^(-16382-63).
-            mantissa = std::uint64_t(std::ldexp(a, 16382 + 63));
-        } else {
-            exponent = std::uint16_t(biased);
-            mantissa = std::uint64_t(std::ldexp(m, 64));
-        }
-    }
-    putLE<std::uint64_t>(out, mantissa);
-    putLE<std::uint16_t>(out + 8, std::uint16_t(exponent | (negative ? 0x8000 : 0)));
-}
-
-long double decodeExtended(const std::uint8_t in[10])
-{
-    const auto mantissa = getLE<std::uint64_t>(in);
-    const auto signExp = getLE<std::uint16_t>(in + 8);
-    const bool negative = signExp & 0x8000;
-    const int exponent = signExp & 0x7FFF;
-    long double v;
-    if (exponent == 0x7FFF)
-        v = (mantissa << 1) == 0 ? std::numeric_limits<long double>::infinity()
-                                 : std::numeric_limits<long double>::quiet_NaN();
-    else if (exponent == 0)
-        v = std::ldexp(static_cast<long double>(mantissa), -16382 - 63);
-    else
-        v = std::ldexp(static_cast<long double>(mantissa), exponent - 16383 - 63);
-    return negative ? -v : v;
-}
-
 } // namespace
 
 template <class T>
@@ -109,20 +59,18 @@ T TVQFStream::readLE()
 
 QString EVQFError::ErrorText(std::int32_t code)
 {
-    const char *text;
     switch (code) {
-    case VQFError::NoError: text = CoreStrings::VQFNoError; break;
-    case VQFError::CannotOpen: text = CoreStrings::VQFCannotOpen; break;
-    case VQFError::NotFound: text = CoreStrings::VQFNotFound; break;
-    case VQFError::NoVQFFile: text = CoreStrings::VQFNoVQFFile; break;
-    case VQFError::BadChunkHeader: text = CoreStrings::VQFBadChunkHeader; break;
-    case VQFError::BadFormat: text = CoreStrings::VQFBadFormat; break;
-    case VQFError::CannotCreate: text = CoreStrings::VQFCannotCreate; break;
-    case VQFError::ReadError: text = CoreStrings::VQFReadError; break;
-    case VQFError::WriteError: text = CoreStrings::VQFWriteError; break;
-    default: text = CoreStrings::VQFUnknownError; break;
+    case VQFError::NoError: return CoreStrings::VQFNoError;
+    case VQFError::CannotOpen: return CoreStrings::VQFCannotOpen;
+    case VQFError::NotFound: return CoreStrings::VQFNotFound;
+    case VQFError::NoVQFFile: return CoreStrings::VQFNoVQFFile;
+    case VQFError::BadChunkHeader: return CoreStrings::VQFBadChunkHeader;
+    case VQFError::BadFormat: return CoreStrings::VQFBadFormat;
+    case VQFError::CannotCreate: return CoreStrings::VQFCannotCreate;
+    case VQFError::ReadError: return CoreStrings::VQFReadError;
+    case VQFError::WriteError: return CoreStrings::VQFWriteError;
+    default: return CoreStrings::VQFUnknownError;
     }
-    return QString::fromUtf8(text);
 }
 
 EVQFError::EVQFError(std::int32_t code) : Exception(ErrorText(code)), code_(code) {}
@@ -694,72 +642,6 @@ const MetaClass *TVQFStream::ReadClassValue()
 {
     const QString name = ReadAnsiStringValue();
     return name.isEmpty() ? nullptr : GetClass(name);
-}
-
-// --- TVQFFileWinTypes ------------------------------------------------------
-
-void TVQFFileWinTypes::FileDeleter::operator()(TFileStream *f) const
-{
-    freeQuietly(f);
-}
-
-TVQFFileWinTypes::TVQFFileWinTypes() = default;
-
-TVQFFileWinTypes::TVQFFileWinTypes(const QString &fileName, std::uint8_t mode)
-    : uncaughtAtStart_(std::uncaught_exceptions())
-{
-    switch (mode) {
-    case VQFMode::Create: file_.reset(create<TSaveFileStream>(fileName)); break;
-    case VQFMode::Update: file_.reset(create<TFileStream>(fileName, TFileOpenMode::fmOpenReadWrite)); break;
-    default: file_.reset(create<TFileStream>(fileName, TFileOpenMode::fmOpenRead)); break;
-    }
-    try {
-        Open(file_.get(), mode);
-    } catch (...) {
-        detachStream();
-        throw;
-    }
-}
-
-TVQFFileWinTypes::~TVQFFileWinTypes()
-{
-    if (!file_) return;
-    // Destroyed by an exception: whatever was written is incomplete.
-    if (std::uncaught_exceptions() > uncaughtAtStart_) {
-        Discard();
-        return;
-    }
-    try {
-        Close();
-    } catch (...) {
-        logFailure(lcStream(), "~TVQFFileWinTypes");
-        // The previous file is kept; Close() is how a writer learns of it.
-    }
-}
-
-void TVQFFileWinTypes::Close()
-{
-    if (!file_) return;
-    try {
-        completeContainer();
-        if (auto *save = dynamic_cast<TSaveFileStream *>(file_.get()))
-            save->Commit();
-        else
-            file_->Flush();
-    } catch (...) {
-        Discard();
-        throw;
-    }
-    detachStream();
-    file_.reset();
-}
-
-void TVQFFileWinTypes::Discard()
-{
-    if (!file_) return;
-    if (auto *save = dynamic_cast<TSaveFileStream *>(file_.get())) save->Discard();
-    detachStream();
-    file_.reset();
 }
 
 } // namespace lumivox
