@@ -227,6 +227,15 @@ void Tfrm_Main::FormCreate(const QString &programFolder, const TParameterParser 
     LargeImageList->Loaded();
     assignImages(ImageList);
 
+    ResolveSettings(programFolder, parameters);
+
+    OptionsAction->setVisible(false);
+    QDir::setCurrent(BaseFolder);
+    SetupWindow();
+}
+
+void Tfrm_Main::ResolveSettings(const QString &programFolder, const TParameterParser &parameters)
+{
     // Where the settings are: next to the program, or the file the
     // switch "c" names, relative to the program's folder.
     const QString programDir = IncludeTrailingPathDelimiterEx(programFolder);
@@ -267,10 +276,6 @@ void Tfrm_Main::FormCreate(const QString &programFolder, const TParameterParser 
 
     if (const Ref<IDirManager> dirs = TryGetDirManager())
         dirs->SetDir(QStringLiteral("BASEDIR"), BaseFolder, thisModuleHandle());
-
-    OptionsAction->setVisible(false);
-    QDir::setCurrent(BaseFolder);
-    SetupWindow();
 }
 
 void Tfrm_Main::SetupWindow()

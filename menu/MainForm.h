@@ -130,6 +130,9 @@ private:
     void construct(const QString &programFolder, const TParameterParser &parameters);
     void createComponents();
     void FormCreate(const QString &programFolder, const TParameterParser &parameters);
+    // Finds the settings file, loads the project's menu configuration and
+    // resolves the settings, base and icon folders from it.
+    void ResolveSettings(const QString &programFolder, const TParameterParser &parameters);
     void FormActivate();
     void placeWindow();
     // The toolbar's images from list (the actions keep their indexes).
