@@ -1,4 +1,6 @@
 #include "ui/ImWorkingImp.h"
+#include "ui/UiLog.h"
+#include "core/base/Guarded.h"
 
 #include "core/services/DirManagerInt.h"
 #include "core/object/InterfaceImp.h"
@@ -109,6 +111,7 @@ public:
                 Thread->Start();
                 Form->show();
             } catch (...) {
+                logFailure(lcUi(), "dataDirOfDirManager");
                 // The busy window is a courtesy; the work goes on without it.
             }
         }

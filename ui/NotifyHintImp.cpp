@@ -50,9 +50,4 @@ TBalloonHintWindow *TBalloonHint::balloon() const
     return Balloon && !Balloon->isClosing() ? Balloon.data() : nullptr;
 }
 
-Ref<IInterface> TIBalloonHintCreator::CreateInstance()
-{
-    return Ref<IInterface>(make<TBalloonHint>());
-}
-
 } // namespace lumivox

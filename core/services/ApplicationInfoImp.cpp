@@ -37,7 +37,7 @@ QString TLumivoxApplicationInfo::GetHomepageURL()
 
 QString TLumivoxApplicationInfo::GetHomepageHost()
 {
-    return QString::fromUtf8(CoreStrings::HomepageHost);
+    return CoreStrings::HomepageHost;
 }
 
 QString TLumivoxApplicationInfo::GetMajorVersion()
@@ -73,7 +73,7 @@ QString TLumivoxApplicationInfo::GetDataFolderName()
 
 QString TLumivoxApplicationInfo::GetHelpFileName()
 {
-    return QString::fromUtf8(CoreStrings::HelpFileName);
+    return CoreStrings::HelpFileName;
 }
 
 bool TLumivoxApplicationInfo::CanChangeLanguage()
@@ -120,7 +120,7 @@ QString TLumivoxApplicationInfo::GetReserved()
 
 QString TLumivoxApplicationInfo::GetLanguagePrompt()
 {
-    return FormatLanguagePrompt(QString::fromUtf8(CoreStrings::LanguagePrompt), GetProductName());
+    return FormatLanguagePrompt(CoreStrings::LanguagePrompt, GetProductName());
 }
 
 QString TLumivoxApplicationInfo::GetLanguageDownloadURL()

@@ -64,9 +64,9 @@ int openFile(const QString &fileName, TFileOpenMode mode)
     case TFileOpenMode::fmOpenWrite: flags |= O_WRONLY; break;
     case TFileOpenMode::fmOpenReadWrite: flags |= O_RDWR; break;
     }
-    const char *message = mode == TFileOpenMode::fmCreate ? CoreStrings::FileCreateError : CoreStrings::FileOpenError;
+    const QString &message = mode == TFileOpenMode::fmCreate ? CoreStrings::FileCreateError : CoreStrings::FileOpenError;
     auto fail = [&](int err) -> int {
-        const QString text = QString::fromUtf8(message).arg(fileName, systemReason(err));
+        const QString text = message.arg(fileName, systemReason(err));
         if (mode == TFileOpenMode::fmCreate) throw EFCreateError(text);
         throw EFOpenError(text);
     };
@@ -250,7 +250,7 @@ TSaveFileStream::Temp TSaveFileStream::createTemp(const QString &fileName)
     if (target.isSymLink() && !target.symLinkTarget().isEmpty()) target = QFileInfo(target.symLinkTarget());
     const QString targetPath = target.absoluteFilePath();
     auto fail = [&](int err) {
-        throw EFCreateError(QString::fromUtf8(CoreStrings::FileCreateError).arg(fileName, systemReason(err)));
+        throw EFCreateError(CoreStrings::FileCreateError.arg(fileName, systemReason(err)));
     };
     if (target.isDir()) fail(EISDIR);
     struct stat st {};
@@ -294,7 +294,7 @@ void TSaveFileStream::Commit()
     if (::rename(FileName().toLocal8Bit().constData(), target_.toLocal8Bit().constData()) != 0) {
         const int err = errno;
         Discard();
-        throw EFCreateError(QString::fromUtf8(CoreStrings::FileReplaceError).arg(target_, systemReason(err)));
+        throw EFCreateError(CoreStrings::FileReplaceError.arg(target_, systemReason(err)));
     }
     finished_ = true;
 }
