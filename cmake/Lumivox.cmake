@@ -46,3 +46,12 @@ function(lumivox_add_library name dir folder)
   add_library(${name} STATIC ${_src} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   lumivox_include_root(${name} ${folder})
 endfunction()
+
+# A program that runs while the build runs (a generator) is built without the
+# sanitizers of the preset: its findings would stop the build, and it ships
+# with nothing. The flags of the preset stand in CMAKE_<LANG>_FLAGS, so they
+# are switched off again for this target alone.
+function(lumivox_build_time_tool target)
+  target_compile_options(${target} PRIVATE -fno-sanitize=all)
+  target_link_options(${target} PRIVATE -fno-sanitize=all)
+endfunction()
