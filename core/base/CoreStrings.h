@@ -25,6 +25,7 @@ inline constexpr const char *RemainingTime = "verbleibende Zeit";
 namespace lumivox::CoreStrings {
 // Logged when a timer callback fails: the callback's name, the failure.
 inline constexpr const char *TimerCallbackFailed = "Zeitgeber: %1 ist fehlgeschlagen: %2";
+inline constexpr const char *TimerThreadFailed = "Zeitgeber: Thread-Problem: %1";
 } // namespace lumivox::CoreStrings
 
 // String lists, file and system tools, error counter, command line.
