@@ -8,6 +8,7 @@
 #include "core/object/Units.h"
 #include "core/threads/QtMainThreadDispatcher.h"
 #include "platform/browser/WebBrowser.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 #include <memory>
@@ -20,6 +21,8 @@ int RunLumivox(int argc, char **argv, const std::function<void(Tfrm_Main &)> &on
     // application object.
     RegisterBrowserSchemes();
     QApplication app(argc, argv);
+    // Qt's own texts (standard buttons) in the programs' language.
+    InstallQtTranslations();
     setMainThreadDispatcher(&platform::qtMainThreadDispatcher());
 
     int rc = 0;
