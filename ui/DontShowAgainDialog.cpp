@@ -52,7 +52,8 @@ int showCheckBoxDialog(const DontShowAgainRequest &request, bool &checked)
     box->setChecked(checked);
     dialog->setCheckBox(box);
     dialog->adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    // Without a window to belong to, the dialog opens centred on the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && !dialog->parentWidget()) {
         QRect frame = dialog->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         dialog->move(frame.topLeft());

@@ -5,6 +5,7 @@
 #include "core/threads/TimerManagerImp.h"
 #include "core/threads/QtMainThreadDispatcher.h"
 #include "ui/PluginGlyphs.h"
+#include "ui/QtTranslations.h"
 #include "ui/RegisterBaseInterfaces.h"
 #include "ui/TavoGlassIcons.h"
 #include "ui/UiUnits.h"
@@ -14,6 +15,8 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Qt's own texts (standard buttons) in the programs' language.
+    lumivox::InstallQtTranslations();
     lumivox::setMainThreadDispatcher(&lumivox::platform::qtMainThreadDispatcher());
     lumivox::UnitList units;
     units.append(lumivox::coreUnits());

@@ -19,6 +19,7 @@ inline const TableText RemainingTime{"verbleibende Zeit"};
 
 // Logged when a timer callback fails: the callback's name, the failure.
 inline const TableText TimerCallbackFailed{"Zeitgeber: %1 ist fehlgeschlagen: %2"};
+inline const TableText TimerThreadFailed{"Zeitgeber: Thread-Problem: %1"};
 
 // String lists, file and system tools, error counter, command line.
 inline const TableText SortedListError{"Operation bei sortierten Stringlisten nicht erlaubt"};

@@ -1,4 +1,5 @@
 #include "core/base/FileTools.h"
+#include "core/base/ReplaceFile.h"
 
 #include "core/base/CRLFItems.h"
 #include "core/base/CoreStrings.h"
@@ -295,7 +296,8 @@ bool readAll(int fd, char *p, std::size_t n)
     return true;
 }
 
-// Copies a regular file through a temporary file in the target's folder,
+// Copies a regular file through a temporary file in the target's folder
+// (nothing is left behind when the process dies while copying),
 // keeping mode and times; the target is replaced only by a complete copy.
 // Like the platform's copy, it refuses to replace a read-only target.
 bool copyFile(const QString &source, const QString &target)
@@ -308,10 +310,8 @@ bool copyFile(const QString &source, const QString &target)
     }
     const int in = open(enc(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    const int slash = target.lastIndexOf(Slash);
-    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : target.left(slash);
-    QByteArray tmpl = enc(folder + QStringLiteral("/.") + namePart(target) + QStringLiteral(".XXXXXX"));
-    const int out = mkostemp(tmpl.data(), O_CLOEXEC);
+    QString tempName;
+    const int out = replacefile::openTemp(QFileInfo(target).absoluteFilePath(), tempName);
     if (out < 0) {
         close(in);
         return false;
@@ -333,10 +333,11 @@ bool copyFile(const QString &source, const QString &target)
     close(in);
     const struct timespec times[2] = {s.st_atim, s.st_mtim};
     ok = ok && fchmod(out, s.st_mode & 07777) == 0 && futimens(out, times) == 0 && fsync(out) == 0;
-    ok = close(out) == 0 && ok;
-    ok = ok && rename(tmpl.constData(), enc(target).constData()) == 0;
-    if (!ok) unlink(tmpl.constData());
-    return ok;
+    if (!ok) {
+        replacefile::discard(out, tempName);
+        return false;
+    }
+    return replacefile::commit(out, tempName, QFileInfo(target).absoluteFilePath());
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "platform/ThreadTools.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <condition_variable>
 #include <limits>
 #include <memory>
@@ -77,6 +79,8 @@ struct TimerCore : std::enable_shared_from_this<TimerCore> {
                 old = std::move(thread); // one that ended by itself
                 running = true;
                 terminate = false;
+                // The launcher must exist before the idle poller needs it.
+                ensureLauncher();
                 thread = std::thread([self = shared_from_this()] { self->poll(); });
             } else if (running) {
                 terminate = true;
@@ -103,7 +107,8 @@ struct TimerCore : std::enable_shared_from_this<TimerCore> {
     void poll()
     {
         platform::setCurrentThreadName(PollingThreadName);
-        platform::setCurrentThreadIdlePriority();
+        // Polling still works at normal priority, only less politely.
+        if (!platform::setCurrentThreadIdlePriority()) logThreadFailure(std::strerror(errno));
         std::unique_lock g(lock);
         while (!terminate) {
             const std::uint64_t seen = wakeCount;

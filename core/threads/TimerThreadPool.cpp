@@ -51,12 +51,18 @@ void threadEnds()
 // Firing and disabling threads are kept for a while after their work, so
 // that a timer that fires often does not pay for a new thread each time.
 // Each thread still runs one firing at a time, never the poller's work.
-// The pool lives until the process ends: parked threads wait on it then.
+// New threads are made by a launcher thread of normal priority, never by
+// the idle polling thread: they would inherit its idle scheduling, which a
+// user without privileges cannot leave again. The pool and the launcher
+// live until the process ends: parked threads wait on it then.
 struct ThreadPool {
     std::mutex lock;
     std::condition_variable work;
     std::deque<std::function<void()>> jobs;
     int idle = 0; // parked threads not yet promised a job
+    std::condition_variable launch;
+    std::deque<std::function<void()>> launches; // jobs waiting for a new thread
+    bool launcher = false;
 };
 
 ThreadPool &threadPool()
@@ -69,8 +75,7 @@ constexpr auto ParkTime = std::chrono::seconds(2);
 
 void workerLoop(std::function<void()> job)
 {
-    // Made by the idle polling thread, but the callbacks deserve normal time.
-    platform::setCurrentThreadNormalPriority();
+    if (!platform::currentThreadHasNormalPriority()) detail::logThreadFailure("not at normal priority");
     ThreadPool &pool = threadPool();
     for (;;) {
         try {
@@ -93,16 +98,60 @@ void workerLoop(std::function<void()> job)
     }
 }
 
-// Runs fn on a thread of its own; fn owns whatever it needs and is
-// destroyed before the work counts as ended.
+// A thread for job, which counts as started already.
+void spawnWorker(std::function<void()> job)
+{
+    try {
+        std::thread(&workerLoop, std::move(job)).detach();
+    } catch (const std::exception &e) {
+        threadEnds();
+        detail::logThreadFailure(e.what());
+    }
+}
+
+void launcherLoop()
+{
+    platform::setCurrentThreadName("TTimerLauncher");
+    ThreadPool &pool = threadPool();
+    std::unique_lock g(pool.lock);
+    for (;;) {
+        pool.launch.wait(g, [&] { return !pool.launches.empty(); });
+        std::function<void()> job = std::move(pool.launches.front());
+        pool.launches.pop_front();
+        g.unlock();
+        spawnWorker(std::move(job));
+        g.lock();
+    }
+}
 
 } // namespace
 
 namespace detail {
 
+void logThreadFailure(const char *what)
+{
+    qWarning("%s", CoreStrings::TimerThreadFailed.arg(QString::fromUtf8(what)).toUtf8().constData());
+}
+
+void ensureLauncher()
+{
+    ThreadPool &pool = threadPool();
+    std::lock_guard g(pool.lock);
+    if (pool.launcher || !platform::currentThreadHasNormalPriority()) return;
+    try {
+        std::thread(&launcherLoop).detach();
+        pool.launcher = true;
+    } catch (const std::exception &e) {
+        logThreadFailure(e.what());
+    }
+}
+
+// Runs fn on a thread of its own; fn owns whatever it needs and is
+// destroyed before the work counts as ended.
 void startThread(std::function<void()> fn)
 {
     threadStarts();
+    ensureLauncher();
     ThreadPool &pool = threadPool();
     {
         std::lock_guard g(pool.lock);
@@ -112,7 +161,14 @@ void startThread(std::function<void()> fn)
             pool.work.notify_one();
             return;
         }
+        if (pool.launcher) {
+            pool.launches.push_back(std::move(fn));
+            pool.launch.notify_one();
+            return;
+        }
     }
+    // No launcher could start (the process refuses threads, or the whole
+    // program runs idle): the thread is made here.
     try {
         std::thread(&workerLoop, std::move(fn)).detach();
     } catch (...) {
