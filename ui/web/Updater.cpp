@@ -25,7 +25,7 @@
 #include <system_error>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcUpdate, "lumivox.update")
+Q_LOGGING_CATEGORY(lcUpdate, "lumivox.update", QtWarningMsg)
 
 namespace lumivox {
 
