@@ -310,6 +310,15 @@ void TWebBrowser::PrintWithDialog()
     view_->print(printer_.get());
 }
 
+void TWebBrowser::SetOfferUnknownSchemes(bool offer)
+{
+    // The engine asks acceptNavigationRequest before it would hand such a
+    // link to the desktop; offerNavigation refuses every scheme it does not
+    // browse, so the engine never does.
+    page_->settings()->setUnknownUrlSchemePolicy(offer ? QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction
+                                                       : QWebEngineSettings::DisallowUnknownUrlSchemes);
+}
+
 void TWebBrowser::SetContextMenuEnabled(bool enabled)
 {
     if (enabled == contextMenu_) return;

@@ -95,6 +95,11 @@ public:
     void SetContextMenuEnabled(bool enabled);
     bool ContextMenuEnabled() const { return contextMenu_; }
 
+    // On: a link of a scheme the engine does not know (mailto:) that the
+    // user clicked is offered through navigationRequested too. The browser
+    // itself still never follows it nor hands it to the desktop.
+    void SetOfferUnknownSchemes(bool offer);
+
     QWebEngineView *view() const { return view_; }
 
 signals:

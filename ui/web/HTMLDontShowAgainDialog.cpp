@@ -70,6 +70,8 @@ THTMLDontShowAgainDialog::THTMLDontShowAgainDialog(QWidget *owner) : QDialog(own
     Browser = new TTavoWebBrowser(this);
     Browser->setObjectName(QStringLiteral("Browser"));
     Browser->AllowContextMenu = false;
+    // Mail links reach the link rule below, which opens them outside.
+    Browser->SetOfferUnknownSchemes(true);
     Browser->resize(794 - 2 * Margin, 400);
 
     DontShowAgainPanel = new QWidget(this);
