@@ -1,6 +1,7 @@
 #include "ui/web/VelmorinRegistrationUpdate.h"
 
 #include "core/object/AfterInitialization.h"
+#include "core/object/ModuleResources.h"
 #include "core/object/Plugin.h"
 #include "core/settings/ProgramProperties.h"
 #include "ui/web/AutoUpdateProperties.h"
@@ -23,8 +24,12 @@ void setAutoUpdateCategory()
         props->SetCategory(TVelmorinAutoUpdateProperties::staticClass(), BasicSettingsCategory());
 }
 
+// The glyphs of the menu commands.
+constexpr const char *WebUiResourceRoot = ":/lumivox/webui";
+
 void initVelmorinRegistrationUpdate()
 {
+    RegisterModuleResources(thisModuleHandle(), QString::fromLatin1(WebUiResourceRoot));
     RegisterAutoUpdatePropertiesEditorFrame();
     if (autoUpdateSettings()) return;
     TProgramProperties *props = GetProgramProperties();
@@ -44,6 +49,7 @@ void finalizeVelmorinRegistrationUpdate()
         autoUpdateSettings() = nullptr;
     }
     UnregisterAutoUpdatePropertiesEditorFrame();
+    UnregisterModuleResources(thisModuleHandle(), QString::fromLatin1(WebUiResourceRoot));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "UpdateFixture.h"
 
 #include "core/object/ClassRegistry.h"
+#include "core/object/ModuleResources.h"
 #include "core/object/Plugin.h"
 #include "core/settings/ProgramProperties.h"
 #include "core/stream/Stream.h"
@@ -108,6 +109,9 @@ TEST_F(AutoUpdateTest, UnitsRegisterTheSettingsTheServiceAndThePage)
     EXPECT_EQ(update->Caption(), "Produkt aktualisieren");
     EXPECT_EQ(buy->Caption(), "Zusätzliche Plug-ins ...");
     EXPECT_EQ(static_cast<const TMenuItemPluginClass *>(update)->AnchorItemName(), "HelpUpdateAnchor");
+    // The small glyph is a bitmap resource of the library.
+    TModuleResource glyph;
+    EXPECT_TRUE(FindModuleResource(update->module(), "BITMAP", "UpdateIcon", glyph));
     Plugins()->Unregister(*update);
     Plugins()->Unregister(*buy);
 }
