@@ -71,6 +71,8 @@ public:
     std::function<void(TPropertyEditorFrame *sender)> OnChange;
     // The edited settings object (not owned).
     TProperties *Properties = nullptr;
+    // The page's help context number; 0: the page has no help.
+    int HelpContext = 0;
 
 private:
     bool refreshPending_ = false;

@@ -63,3 +63,39 @@ inline constexpr const char *UpdateOnlineHint = "Öffnet eine Webseite zum Downl
 inline constexpr const char *BuyPluginsCaption = "Zusätzliche Plug-ins ...";
 inline constexpr const char *BuyPluginsHint = "Ruft eine Webseite auf, wo es Plug-ins für diese Anwendung gibt";
 } // namespace lumivox::UiStrings
+
+// Folder chooser.
+namespace lumivox::UiStrings {
+inline constexpr const char *SelectDirectory = "Verzeichnis auswählen";
+inline constexpr const char *SelectDirectoryEllipsis = "Verzeichnis auswählen ...";
+inline constexpr const char *DirectoryLabel = "&Verzeichnis:";
+inline constexpr const char *ButtonOK = "OK";
+inline constexpr const char *ButtonCancel = "Abbrechen";
+inline constexpr const char *ButtonHelp = "&Hilfe";
+inline constexpr const char *DirectoryMissingCreate = "Das Verzeichnis \"%s\" ist nicht vorhanden. Soll es erstellt werden?";
+inline constexpr const char *DirectoryCannotCreate = "Das Verzeichnis \"%s\" kann nicht erstellt werden.";
+} // namespace lumivox::UiStrings
+
+// Options dialog, settings list frame and about box.
+namespace lumivox::UiStrings {
+inline constexpr const char *ProgramOptionsCaption = "Programm-Einstellungen";
+inline constexpr const char *OptionsFrameCaptionDefault = "Einstellungen";
+inline constexpr const char *AboutCaption = "Info über ...";
+inline constexpr const char *AboutVersion = "Version %s";
+} // namespace lumivox::UiStrings
+
+// The temporary-folder settings page.
+namespace lumivox::UiStrings {
+inline constexpr const char *TempPageCaption = "Temporäres Verzeichnis";
+inline constexpr const char *TempGroupCaption = " Temporäres Verzeichnis: ";
+inline constexpr const char *TempExplanation =
+    "Wann immer die Anwendung kurzzeitig Speicherplatz auf der Festplatte benötigt, wird ein temporäres "
+    "Verzeichnis benötigt. Das ist standardmäßig das Temp-Verzeichnis im Windows-Ordner. Bei bestimmten "
+    "Arbeitsschritten kann u.U. recht viel Speicher belegt werden. Sollte das Windows-Temp-Verzeichnis nicht "
+    "genügend Speicherplatz bieten, können Sie hier ein anderes Verzeichnis angeben.";
+inline constexpr const char *TempUseSystemFolder = "Windows-Temp-Verzeichnis verwenden";
+inline constexpr const char *TempDirLabel = "Temporäres Verzeichnis:";
+inline constexpr const char *TempDirDialogTitle = "Temporäres Verzeichnis wählen";
+inline constexpr const char *TempDirInvalid =
+    "Geben Sie bitte ein gültiges Temp-Verzeichnis an oder verwenden Sie das Windows-Temp-Verzeichnis.";
+} // namespace lumivox::UiStrings

@@ -1,0 +1,120 @@
+#include "ui/TempPropertyEditorFrame.h"
+
+#include "core/base/FileTools.h"
+#include "core/object/ClassRegistry.h"
+#include "core/settings/TempProperties.h"
+#include "ui/GUITools.h"
+#include "ui/MessageBox.h"
+#include "ui/UiStrings.h"
+#include "ui/VETDirectoryEdit.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace lumivox {
+
+TTempPropertyEditorFrame::TTempPropertyEditorFrame(QWidget *owner) : TPropertyEditorFrame(owner)
+{
+    setObjectName(QStringLiteral("TempPropertyEditorFrame"));
+    resize(396, 229);
+    HelpContext = HelpContextId;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    GroupBox1 = new QGroupBox(QString::fromUtf8(UiStrings::TempGroupCaption), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    layout->addWidget(GroupBox1);
+    auto *group = new QVBoxLayout(GroupBox1);
+    Label1 = new QLabel(QString::fromUtf8(UiStrings::TempExplanation), GroupBox1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    group->addWidget(Label1);
+    WinTempCheck = new QCheckBox(QString::fromUtf8(UiStrings::TempUseSystemFolder), GroupBox1);
+    WinTempCheck->setObjectName(QStringLiteral("WinTempCheck"));
+    group->addWidget(WinTempCheck);
+    TempDirNamePanel = new QWidget(GroupBox1);
+    TempDirNamePanel->setObjectName(QStringLiteral("TempDirNamePanel"));
+    auto *panel = new QVBoxLayout(TempDirNamePanel);
+    panel->setContentsMargins(0, 0, 0, 0);
+    Label2 = new QLabel(QString::fromUtf8(UiStrings::TempDirLabel), TempDirNamePanel);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    TempDirEdit = new TVETDirectoryEdit(TempDirNamePanel);
+    TempDirEdit->setObjectName(QStringLiteral("TempDirEdit"));
+    TempDirEdit->DialogText = QString::fromUtf8(UiStrings::TempDirDialogTitle);
+    TempDirEdit->Options = TVETDirectoryDialogOption::doPerformCreate | TVETDirectoryDialogOption::doPromt;
+    Label2->setBuddy(TempDirEdit);
+    panel->addWidget(Label2);
+    panel->addWidget(TempDirEdit);
+    group->addWidget(TempDirNamePanel);
+    group->addStretch(1);
+
+    connect(WinTempCheck, &QCheckBox::clicked, this, &TTempPropertyEditorFrame::WinTempCheckClick);
+    connect(TempDirEdit, &QLineEdit::textChanged, this, &TTempPropertyEditorFrame::TempDirEditChange);
+}
+
+QString TTempPropertyEditorFrame::GetCaption()
+{
+    return QString::fromUtf8(UiStrings::TempPageCaption);
+}
+
+TTempProperties *TTempPropertyEditorFrame::Temp() const
+{
+    return dynamic_cast<TTempProperties *>(Properties);
+}
+
+void TTempPropertyEditorFrame::PropertiesToControls()
+{
+    TTempProperties *temp = Temp();
+    if (!temp) return;
+    SetCheckedSilently(WinTempCheck, temp->UseWindowsTemp());
+    TempDirEdit->SetDirectorySilently(temp->TempDir());
+    SetEnabledRecursive(TempDirNamePanel, !temp->UseWindowsTemp());
+}
+
+void TTempPropertyEditorFrame::WinTempCheckClick()
+{
+    if (TTempProperties *temp = Temp()) temp->SetUseWindowsTemp(WinTempCheck->isChecked());
+    SetEnabledRecursive(TempDirNamePanel, !WinTempCheck->isChecked());
+    Changed();
+}
+
+void TTempPropertyEditorFrame::TempDirEditChange()
+{
+    if (TTempProperties *temp = Temp()) temp->SetTempDir(TempDirEdit->Directory());
+    Changed();
+}
+
+bool TTempPropertyEditorFrame::CanClose()
+{
+    if (WinTempCheck->isChecked()) return true;
+    TTempProperties *temp = Temp();
+    // An empty folder is no choice: without the system's folder the user
+    // has to name one (the settings would fall back to the system's).
+    if (temp && !temp->TempDir().trimmed().isEmpty() && DirectoryExistsEx(temp->GetTempDir(QString(), true)))
+        return true;
+    ShowMessageBox(QString::fromUtf8(UiStrings::TempDirInvalid), QString::fromUtf8(UiStrings::MsgDlgInformation),
+                   MB_OK | MB_ICONINFORMATION);
+    TempDirEdit->setFocus();
+    return false;
+}
+
+namespace {
+void initTempPropertyEditorFrame()
+{
+    RegisterClass(TTempPropertyEditorFrame::staticFrameClass());
+}
+void finalizeTempPropertyEditorFrame()
+{
+    UnRegisterClass(TTempPropertyEditorFrame::staticFrameClass());
+}
+} // namespace
+
+const UnitEntry &TempPropertyEditorFrameUnit()
+{
+    static const UnitEntry entry{"TempPropertyEditorFrame", &initTempPropertyEditorFrame,
+                                 &finalizeTempPropertyEditorFrame};
+    return entry;
+}
+
+} // namespace lumivox
