@@ -14,6 +14,7 @@
 #include "core/base/ParameterParser.h"
 #include "platform/Registry.h"
 #include "platform/browser/WebBrowser.h"
+#include "ui/BarGlyphAlpha.h"
 #include "ui/MessageBox.h"
 #include "ui/SubImageList.h"
 #include "project/MenuConfig.h"
@@ -379,7 +380,8 @@ void Tfrm_Main::changeEvent(QEvent *event)
 
 void Tfrm_Main::assignImages(TCustomImageList *list)
 {
-    for (const auto &[action, index] : actionImages_) action->setIcon(list->Icon(index));
+    // Toolbar glyphs blend with their alpha; disabled ones are faded.
+    for (const auto &[action, index] : actionImages_) action->setIcon(BarGlyphIcon(list, index));
 }
 
 void Tfrm_Main::FormActivate()

@@ -20,11 +20,13 @@ namespace {
 
 constexpr const char *AnchorsProperty = "lumivoxAnchors";
 constexpr const char *OwnerProperty = "lumivoxOwner";
+constexpr const char *PixelsPerInchProperty = "lumivoxPixelsPerInch";
 
-int screenPixelsPerInch()
+// The narrowest a control may become: its own minimum, else what its
+// content needs, at least one pixel.
+int minimumControlWidth(const QWidget *c)
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : DefaultDesignPixelsPerInch;
+    return std::max({1, c->minimumWidth(), c->minimumSizeHint().width()});
 }
 
 int scaled(int value, int screen, int design)
@@ -33,6 +35,24 @@ int scaled(int value, int screen, int design)
 }
 
 } // namespace
+
+int ScreenPixelsPerInch()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : DefaultDesignPixelsPerInch;
+}
+
+int FormPixelsPerInch(const QWidget *control)
+{
+    if (control == nullptr || control->isWindow()) return DefaultDesignPixelsPerInch;
+    const int ppi = control->window()->property(PixelsPerInchProperty).toInt();
+    return ppi > 0 ? ppi : DefaultDesignPixelsPerInch;
+}
+
+void SetFormPixelsPerInch(QWidget *form, int pixelsPerInch)
+{
+    form->setProperty(PixelsPerInchProperty, pixelsPerInch > 0 ? QVariant(pixelsPerInch) : QVariant());
+}
 
 void SetEditTextSilently(QLineEdit *edit, const QString &text)
 {
@@ -110,7 +130,7 @@ void AlignControlRows(TControlAlignInfoArrayArray infos, int spacing)
 {
     if (infos.size() < 2 || infos.front().empty()) return;
     if (spacing == -1) spacing = DefaultColumnSpacing;
-    const int screen = screenPixelsPerInch();
+    const int screen = ScreenPixelsPerInch();
     int x = infos.front().front().Control->x();
     for (TControlAlignInfoArray &column : infos) {
         int w = 0;
@@ -123,7 +143,11 @@ void AlignControlRows(TControlAlignInfoArrayArray infos, int spacing)
             if (info.MinWidth != 0) w = std::max(w, info.MinWidth);
             if (info.MaxWidth != 0) w = std::min(w, info.MaxWidth);
             const int right = info.Control->x() + info.Control->width();
-            if (info.Anchors.testFlag(TAnchorKind::akRight) && right != x + w) w = right - x;
+            if (info.Anchors.testFlag(TAnchorKind::akRight) && right != x + w) {
+                // Long translated labels can push the column past the
+                // anchored edge; the control then keeps a usable width.
+                w = std::max(right - x, minimumControlWidth(info.Control));
+            }
         }
         for (const TControlAlignInfo &info : column) {
             QWidget *c = info.Control;

@@ -45,6 +45,14 @@ void SetControlAnchors(QWidget *control, TAnchors anchors);
 inline constexpr int DefaultColumnSpacing = 4;
 inline constexpr int DefaultDesignPixelsPerInch = 96;
 
+// The screen's logical pixels per inch.
+int ScreenPixelsPerInch();
+// The pixels per inch at which a form was designed (the form's
+// PixelsPerInch): the property of the control's window, 96 when it has
+// none or the control has no parent form.
+int FormPixelsPerInch(const QWidget *control);
+void SetFormPixelsPerInch(QWidget *form, int pixelsPerInch);
+
 struct TControlAlignInfo {
     QWidget *Control = nullptr;
     int MinWidth = 0; // 0: no minimum
@@ -64,6 +72,8 @@ TControlAlignInfo MakeControlAlignInfo(QWidget *control, int minWidth, int maxWi
 // Lines the columns up from the left edge of the first control: each
 // column as wide as its widest control (within the records' limits), the
 // next one Spacing pixels further (-1: 4). Fewer than two columns: nothing.
+// A right-anchored control keeps its right edge where it can, but its
+// column never becomes narrower than the control's minimum width.
 void AlignControlRows(TControlAlignInfoArrayArray infos, int spacing = -1);
 // One column per control.
 void AlignControlColumns(std::initializer_list<QWidget *> controls, int spacing = -1);

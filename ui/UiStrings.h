@@ -64,6 +64,36 @@ inline constexpr const char *BuyPluginsCaption = "Zusätzliche Plug-ins ...";
 inline constexpr const char *BuyPluginsHint = "Ruft eine Webseite auf, wo es Plug-ins für diese Anwendung gibt";
 } // namespace lumivox::UiStrings
 
+namespace lumivox::UiStrings {
+// Names of keys and modifiers in shortcut texts (menus, actions).
+inline constexpr const char *KeyBackspace = "Rück";
+inline constexpr const char *KeyTab = "Tab";
+inline constexpr const char *KeyEnter = "Eingabe";
+inline constexpr const char *KeyEscape = "Esc";
+inline constexpr const char *KeySpace = "Leertaste";
+inline constexpr const char *KeyPageUp = "BildAuf";
+inline constexpr const char *KeyPageDown = "BildAb";
+inline constexpr const char *KeyEnd = "Ende";
+inline constexpr const char *KeyHome = "Pos1";
+inline constexpr const char *KeyLeft = "Links";
+inline constexpr const char *KeyUp = "Auf";
+inline constexpr const char *KeyRight = "Rechts";
+inline constexpr const char *KeyDown = "Nach unten";
+inline constexpr const char *KeyInsert = "Einfg";
+inline constexpr const char *KeyDelete = "Entf";
+inline constexpr const char *ModifierShift = "Umsch+";
+inline constexpr const char *ModifierCtrl = "Strg+";
+inline constexpr const char *ModifierAlt = "Alt+";
+} // namespace lumivox::UiStrings
+
+namespace lumivox::UiStrings {
+// The resolution chooser.
+inline constexpr const char *ResolutionCustom = "Eigene Auflösung:";
+inline constexpr const char *ResolutionWidth = "Breite:";
+inline constexpr const char *ResolutionHeight = "Höhe:";
+inline constexpr const char *ResolutionFullScreen = "Vollbild";
+} // namespace lumivox::UiStrings
+
 // Folder chooser.
 namespace lumivox::UiStrings {
 inline constexpr const char *SelectDirectory = "Verzeichnis auswählen";

@@ -2,6 +2,7 @@
 
 #include "ui/DontShowAgainDialog.h"
 #include "ui/ImWorkingImp.h"
+#include "ui/TranslateableShortcuts.h"
 #include "ui/TempPropertyEditorFrame.h"
 
 namespace lumivox {
@@ -9,6 +10,7 @@ namespace lumivox {
 std::span<const UnitEntry> uiUnits()
 {
     static const UnitEntry units[] = {
+        TranslateableShortcutsUnit(),
         DontShowAgainDialogUnit(),
         TempPropertyEditorFrameUnit(),
         {"ImWorkingImp", nullptr, &FreeWorkProgress},

@@ -165,3 +165,20 @@ TEST(GetControlPath, FollowsFormsAndMarkedFrames)
     child.setObjectName("Dialog1");
     EXPECT_EQ(GetControlPath(&child), "Form1.Dialog1");
 }
+
+TEST(AlignControlRows, RightAnchoredControlKeepsItsMinimumWidthBehindLongLabels)
+{
+    QWidget form;
+    auto *label = new QLabel(&form);
+    auto *edit = new QLineEdit(&form);
+    label->setGeometry(0, 0, 40, 20);
+    edit->setGeometry(50, 0, 100, 20);
+    SetControlAnchors(edit, TAnchors(TAnchorKind::akLeft) | TAnchorKind::akRight);
+
+    // A translated label wider than the room left of the anchored edge.
+    label->resize(200, 20);
+    AlignControlGrid({TControlArray{label}, TControlArray{edit}});
+    EXPECT_EQ(edit->x(), 204);
+    EXPECT_GT(edit->minimumSizeHint().width(), 0);
+    EXPECT_EQ(edit->width(), edit->minimumSizeHint().width());
+}
