@@ -34,6 +34,9 @@ inline constexpr const char *DuplicateString = "Stringliste gestattet keine Dupl
 inline constexpr const char *InvalidTypeCast = "Ungültige Typumwandlung";
 inline constexpr const char *InOutError = "E/A-Fehler %1 (%2)";
 inline constexpr const char *HomepageHost = "www.velmorin.de";
+// Pages of the maker's web host.
+inline constexpr const char *UpdateServicePath = "/WebServices/UpdateService.aspx";
+inline constexpr const char *PluginsPagePath = "/plugins.aspx";
 inline constexpr const char *HelpFileName = "Lumivox_de.chm";
 inline constexpr const char *LanguagePrompt =
     "Bitte wählen Sie die Sprache aus, in der Sie das Programm benutzen möchten.";
