@@ -221,6 +221,11 @@ void RunWorking(const QString &caption, const std::function<void()> &work, const
 {
     ShowWorking(caption, gifFile);
     const auto hide = qScopeGuard([] { HideWorking(); });
+    RunWithoutFreezing(work);
+}
+
+void RunWithoutFreezing(const std::function<void()> &work)
+{
     std::exception_ptr failure;
     std::atomic<bool> done{false};
     {

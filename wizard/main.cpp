@@ -9,11 +9,15 @@
 #include "ui/RegisterBaseInterfaces.h"
 #include "ui/TavoGlassIcons.h"
 #include "ui/UiUnits.h"
+#include "ui/web/LumivoxRegistrationUpdate.h"
+#include "platform/browser/WebBrowser.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    // The browser engine of the HTML dialogs starts with their first page.
+    lumivox::PrepareBrowserEngine();
     QApplication app(argc, argv);
     // Qt's own texts (standard buttons) in the programs' language.
     lumivox::InstallQtTranslations();
@@ -21,6 +25,7 @@ int main(int argc, char **argv)
     lumivox::UnitList units;
     units.append(lumivox::coreUnits());
     units.append(lumivox::uiUnits());
+    units.append(lumivox::updateUnits());
     units.append({&lumivox::TavoGlassIconsUnit(), 1});
     units.append({&lumivox::PluginGlyphsUnit(), 1});
     units.append({&lumivox::BaseInterfacesUnit(), 1});

@@ -27,6 +27,9 @@ inline const TableText DuplicateString{"Stringliste gestattet keine Duplikate"};
 inline const TableText InvalidTypeCast{"Ungültige Typumwandlung"};
 inline const TableText InOutError{"E/A-Fehler %1 (%2)"};
 inline const TableText HomepageHost{"www.velmorin.de"};
+// Pages of the maker's web host.
+inline const TableText UpdateServicePath{"/WebServices/UpdateService.aspx"};
+inline const TableText PluginsPagePath{"/plugins.aspx"};
 inline const TableText HelpFileName{"Lumivox_de.chm"};
 inline const TableText LanguagePrompt{"Bitte wählen Sie die Sprache aus, in der Sie das Programm benutzen möchten."};
 inline const TableText FileCopyFailed{"Die Datei \"%1\" konnte nicht nach \"%2\" kopiert werden."};

@@ -35,6 +35,26 @@ QString TLumivoxApplicationInfo::GetHomepageURL()
     return QStringLiteral("http://") + GetHomepageHost();
 }
 
+QString TLumivoxApplicationInfo::GetUpdateServiceURL()
+{
+    {
+        std::lock_guard guard(serviceLock_);
+        if (!updateServiceURL_.isEmpty()) return updateServiceURL_;
+    }
+    return GetHomepageURL() + QString::fromUtf8(CoreStrings::UpdateServicePath);
+}
+
+void TLumivoxApplicationInfo::SetUpdateServiceURL(const QString &url)
+{
+    std::lock_guard guard(serviceLock_);
+    updateServiceURL_ = url;
+}
+
+QString TLumivoxApplicationInfo::GetPluginsPageURL()
+{
+    return GetHomepageURL() + QString::fromUtf8(CoreStrings::PluginsPagePath);
+}
+
 QString TLumivoxApplicationInfo::GetHomepageHost()
 {
     return CoreStrings::HomepageHost;
