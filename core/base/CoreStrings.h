@@ -34,7 +34,7 @@ inline constexpr const char *DuplicateString = "Stringliste gestattet keine Dupl
 inline constexpr const char *InvalidTypeCast = "Ungültige Typumwandlung";
 inline constexpr const char *InOutError = "E/A-Fehler %1 (%2)";
 inline constexpr const char *HomepageHost = "www.velmorin.de";
-inline constexpr const char *HelpFileName = "Lumivox_de.chm";
+inline constexpr const char *HelpFileName = "Lumivox_de.html";
 inline constexpr const char *LanguagePrompt =
     "Bitte wählen Sie die Sprache aus, in der Sie das Programm benutzen möchten.";
 inline constexpr const char *FileCopyFailed = "Die Datei \"%1\" konnte nicht nach \"%2\" kopiert werden.";
