@@ -446,4 +446,15 @@ TEST_F(MainFormShell, MissingRequiredSkinPicturesStillOpenTheWindowAtTheDesignSi
     form.grab();
 }
 
+// The shipped manual has a place for every help context and topic the
+// programs ask for.
+TEST(HelpManual, HasAnAnchorForEveryContextAndTopic)
+{
+    QFile f(QStringLiteral(LUMIVOX_TEST_DATA "/../../resources/help/Lumivox_de.html"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    for (const char *anchor : {"12000", "13900", "14000", "menupages"})
+        EXPECT_TRUE(html.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(anchor)))) << anchor;
+}
+
 #include "BaseOutlookAppMainFormTest.moc"
