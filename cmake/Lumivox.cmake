@@ -46,3 +46,32 @@ function(lumivox_add_library name dir folder)
   add_library(${name} STATIC ${_src} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   lumivox_include_root(${name} ${folder})
 endfunction()
+
+# A program that loads plug-in packages exports the core's class API
+# (the LV_EXPORT symbols of the lumivox namespace) from its executable, so
+# that a package's undefined symbols bind to the program's own classes.
+function(lumivox_export_core_api target)
+  target_link_options(${target} PRIVATE "LINKER:--export-dynamic-symbol-list=${PROJECT_SOURCE_DIR}/cmake/core-api.list")
+endfunction()
+
+# A plug-in library (".plg"): a shared object with its own hidden copy of
+# the core. -Bsymbolic keeps its references inside it even where a symbol
+# is exported by the program too, and no unique symbols (also not in the
+# core, see core/CMakeLists.txt) so that unloading really unloads.
+function(lumivox_add_plugin_library name)
+  add_library(${name} MODULE ${ARGN})
+  target_link_libraries(${name} PRIVATE lumivox_core)
+  target_compile_options(${name} PRIVATE -fno-gnu-unique)
+  target_link_options(${name} PRIVATE "LINKER:-Bsymbolic")
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".plg")
+endfunction()
+
+# A plug-in package: a shared object that shares the program's core. It is
+# compiled against the core's headers (lumivox_core_api) and links no core
+# code; its core symbols bind to the program when it is loaded.
+function(lumivox_add_plugin_package name)
+  add_library(${name} MODULE ${ARGN})
+  target_link_libraries(${name} PRIVATE lumivox_core_api)
+  target_compile_options(${name} PRIVATE -fno-gnu-unique)
+  set_target_properties(${name} PROPERTIES PREFIX "")
+endfunction()

@@ -68,3 +68,16 @@ namespace lumivox::CoreStrings {
 inline constexpr const char *BasicSettings = "Grundeinstellungen";
 inline constexpr const char *Settings = "Einstellungen";
 } // namespace lumivox::CoreStrings
+
+// Plug-in libraries and packages.
+namespace lumivox::CoreStrings {
+// The file name, the system's message.
+inline constexpr const char *PackageCannotLoad = "Package %1 kann nicht geladen werden.\r\n%2";
+// The per-user data folder below the program's folder when the system has none.
+inline constexpr const char *AppDataFallbackFolder = "Anwendungsdaten";
+inline constexpr const char *PluginUnknownFailure = "Unbekannter Fehler im Plug-in";
+// The shortcut, the system's message.
+inline constexpr const char *ShellLinkNotResolved = "Die Verknüpfung \"%1\" kann nicht aufgelöst werden. %2";
+inline constexpr const char *ClassNotFound = "Klasse %1 nicht gefunden";
+inline constexpr const char *NotARegistrarClass = "Klasse %1 ist keine Registrierungsklasse für Plug-ins";
+} // namespace lumivox::CoreStrings

@@ -33,6 +33,19 @@ void UnRegisterClass(const MetaClass &cls)
     if (it != r.classes.end() && it.value() == &cls) r.classes.erase(it);
 }
 
+void UnRegisterModuleClasses(ModuleHandle module)
+{
+    if (module == 0) return;
+    Registry &r = registry();
+    std::lock_guard g(r.lock);
+    for (auto it = r.classes.begin(); it != r.classes.end();) {
+        if (it.value()->module() == module)
+            it = r.classes.erase(it);
+        else
+            ++it;
+    }
+}
+
 const MetaClass *GetClass(const QString &className)
 {
     Registry &r = registry();

@@ -1,9 +1,9 @@
 #include "core/object/InterfaceFactoryImp.h"
 
-#include <algorithm>
-
 #include "core/base/CoreStrings.h"
 #include "core/base/Exception.h"
+
+#include <algorithm>
 
 namespace lumivox {
 
@@ -197,6 +197,16 @@ void TInterfaceFactory::Unregister(const Guid &iid)
             return; // `gone` releases its object after the list is consistent
         }
     }
+}
+
+int TInterfaceFactory::ModuleRegistrationCount(ModuleHandle module) const
+{
+    return int(std::count_if(items_.begin(), items_.end(), [module](const auto &item) { return item->Module == module; }));
+}
+
+int TPluginInterfaceFactory::ModuleRegistrationCount(ModuleHandle module) const
+{
+    return int(std::count_if(items_.begin(), items_.end(), [module](const auto &item) { return item->Module == module; }));
 }
 
 void TInterfaceFactory::UnregisterModule(ModuleHandle module)

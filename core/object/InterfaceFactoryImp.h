@@ -31,6 +31,8 @@ public:
     bool TryGetAsFromModule(const Guid &iid, void **obj, ModuleHandle module) override;
 
     bool AllowDuplicates = false;
+    // The number of registrations made with module.
+    int ModuleRegistrationCount(ModuleHandle module) const;
 
 private:
     bool registerItem(const Guid &iid, ModuleHandle module, IInterface *offered,
@@ -59,6 +61,9 @@ public:
     Ref<IInterfaceList> GetModuleSingletons(const Guid &iid, ModuleHandle module) override;
     Ref<IInterfaceList> GetCreatedInstancesPreferModule(const Guid &iid, ModuleHandle module) override;
     Ref<IInterfaceList> GetSingletonsPreferModule(const Guid &iid, ModuleHandle module) override;
+
+    // The number of registrations made with module.
+    int ModuleRegistrationCount(ModuleHandle module) const;
 
 private:
     using Candidates = std::vector<std::shared_ptr<TIntFacPlugin>>;

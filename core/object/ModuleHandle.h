@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/object/Export.h"
+
 #include <cstdint>
 
 namespace lumivox {
@@ -8,7 +10,7 @@ namespace lumivox {
 using ModuleHandle = std::uintptr_t;
 
 // The module whose code or data contains the address.
-ModuleHandle moduleHandleOf(const void *address);
+LV_EXPORT ModuleHandle moduleHandleOf(const void *address);
 
 namespace detail {
 // Internal linkage: every translation unit has its own copy, so the address

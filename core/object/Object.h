@@ -16,7 +16,7 @@ struct IInterface;
 // Run-time class information: the class name that stored files and
 // registries use (compared without regard to case), the parent class, a
 // virtual constructor and the interfaces the class declares.
-class MetaClass {
+class LV_EXPORT MetaClass {
 public:
     using Constructor = TObject *(*)();
     using Declares = bool (*)(const Guid &);
@@ -101,7 +101,7 @@ public:                                                                         
 private:
 
 // The root of the class tree.
-class TObject {
+class LV_EXPORT TObject {
 public:
     // The metaclass of a class derived from TObject.
     template <class T, class Base = MetaClass>

@@ -11,7 +11,7 @@ namespace lumivox {
 class TPlugin;
 
 // The metaclass of plug-in classes: the class functions that describe them.
-class TPluginClass : public MetaClass {
+class LV_EXPORT TPluginClass : public MetaClass {
 public:
     using MetaClass::MetaClass;
     virtual QString Caption() const = 0;
@@ -48,7 +48,7 @@ public:
 };
 
 // One registered class, with its instance once asked for.
-class TPluginListItem : public TObject {
+class LV_EXPORT TPluginListItem : public TObject {
     LV_CLASS(TPluginListItem, TObject)
 public:
     TPluginListItem(const TPluginClass &pluginClass, bool doRegister);
@@ -64,7 +64,7 @@ public:
 };
 
 // A registry of plug-in classes.
-class TPlugins : public TObject {
+class LV_EXPORT TPlugins : public TObject {
     LV_CLASS(TPlugins, TObject)
 public:
     using Compare = std::function<int(TPluginListItem *a, TPluginListItem *b)>;

@@ -5,6 +5,7 @@
 #include "core/object/InterfaceFactoryImp.h"
 #include "core/object/ObjectPlugins.h"
 #include "core/object/Plugin.h"
+#include "core/plugins/ExternalPluginManager.h"
 #include "core/settings/ProgramProperties.h"
 #include "core/settings/TempProperties.h"
 
@@ -65,6 +66,7 @@ const UnitEntry units[] = {
     {"LumivoxApplicationInfo", &RegisterApplicationInfo, &FinalizeApplicationInfo},
     {"ProgProperties", &CreateProgramProperties, &FreeProgramProperties},
     {"TempProperties", &InitTempProperties, &FinalizeTempProperties},
+    {"ExternalPlugins", &InitExternalPlugins, &FinalizeExternalPlugins},
 };
 
 } // namespace

@@ -198,8 +198,8 @@ TEST_F(InterfaceFactoryTest, PluginLibraryRegistersUnderItsOwnModule)
 {
     void *lib = dlopen(LUMIVOX_TEST_PLUGIN, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << dlerror();
-    using SetFactory = void (*)(IInterfaceFactory *);
-    using SetPlugin = void (*)(IPluginInterfaceFactory *);
+    using SetFactory = const char *(*)(IInterfaceFactory *);
+    using SetPlugin = const char *(*)(IPluginInterfaceFactory *);
     using Register = ModuleHandle (*)();
     auto setFactory = reinterpret_cast<SetFactory>(dlsym(lib, "SetInterfaceFactory"));
     auto setPlugin = reinterpret_cast<SetPlugin>(dlsym(lib, "SetPluginFactory"));
