@@ -148,3 +148,16 @@ inline constexpr const char *TempDirDialogTitle = "Temporäres Verzeichnis wähl
 inline constexpr const char *TempDirInvalid =
     "Geben Sie bitte ein gültiges Temp-Verzeichnis an oder verwenden Sie das Windows-Temp-Verzeichnis.";
 } // namespace lumivox::UiStrings
+
+namespace lumivox::UiStrings {
+// The main window of the authoring program.
+inline constexpr const char *MainFormInfoButton = "Info über...";
+inline constexpr const char *MainFormHelpButton = "Hilfe";
+inline constexpr const char *MainFormOptionsButton = "Optionen";
+inline constexpr const char *MainFormUpdateButton = "Update";
+// Window caption: company, product, version.
+inline constexpr const char *MainFormCaption = "%1 %2 %3";
+inline constexpr const char *UpgradePageCaption = "Neue Version verfügbar";
+inline constexpr const char *UpdateInfoHeader = "Update-Info";
+inline constexpr const char *UpdateInfoText = "\r\nEs ist eine neuere Version von \"%1\" vorhanden.";
+} // namespace lumivox::UiStrings

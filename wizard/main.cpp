@@ -4,6 +4,7 @@
 #include "core/settings/ProgramProperties.h"
 #include "core/threads/TimerManagerImp.h"
 #include "core/threads/QtMainThreadDispatcher.h"
+#include "ui/MainFormSkin.h"
 #include "ui/PluginGlyphs.h"
 #include "ui/QtTranslations.h"
 #include "ui/RegisterBaseInterfaces.h"
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
     units.append(lumivox::updateUnits());
     units.append({&lumivox::TavoGlassIconsUnit(), 1});
     units.append({&lumivox::PluginGlyphsUnit(), 1});
+    units.append({&lumivox::MainFormSkinUnit(), 1});
     units.append({&lumivox::BaseInterfacesUnit(), 1});
     units.initialize();
     lumivox::GetAfterInitialization()->RunList(true);

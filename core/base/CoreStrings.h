@@ -30,7 +30,7 @@ inline const TableText HomepageHost{"www.velmorin.de"};
 // Pages of the maker's web host.
 inline const TableText UpdateServicePath{"/WebServices/UpdateService.aspx"};
 inline const TableText PluginsPagePath{"/plugins.aspx"};
-inline const TableText HelpFileName{"Lumivox_de.chm"};
+inline const TableText HelpFileName{"Lumivox_de.html"};
 inline const TableText LanguagePrompt{"Bitte wählen Sie die Sprache aus, in der Sie das Programm benutzen möchten."};
 inline const TableText FileCopyFailed{"Die Datei \"%1\" konnte nicht nach \"%2\" kopiert werden."};
 
