@@ -161,13 +161,6 @@ private:
     TWebBrowser *owner_;
 };
 
-void PrepareBrowserEngine()
-{
-    // Widgets and the engine share one GL context; must be said before
-    // the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
-
 void RegisterBrowserSchemes()
 {
     static std::once_flag once;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/browser/BrowserEngine.h"
+
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -16,10 +18,8 @@ namespace lumivox {
 // application object exists; running it again does nothing.
 void RegisterBrowserSchemes();
 
-// Lets the engine share the program's GL context. Must run before the
-// application object exists; it starts nothing (the engine starts with the
-// first browser). RegisterBrowserSchemes does it too.
-void PrepareBrowserEngine();
+// PrepareBrowserEngine (BrowserEngine.h) readies the engine before the
+// application object exists; RegisterBrowserSchemes does it too.
 
 // Whether the browser itself may follow a link of this scheme when no
 // handler of the program took it: file, http(s), data, about, blob, qrc.
