@@ -7,6 +7,7 @@
 #include "core/threads/TimerManagerImp.h"
 #include "core/object/Units.h"
 #include "core/threads/QtMainThreadDispatcher.h"
+#include "platform/browser/BrowserEngine.h"
 #include "platform/browser/WebBrowser.h"
 
 #include <QApplication>
@@ -16,10 +17,12 @@ namespace lumivox {
 
 int RunLumivox(int argc, char **argv, const std::function<void(Tfrm_Main &)> &onWindow)
 {
-    // The browser's "command" links exist only when said before the
-    // application object.
+    // The browser's "command" links, its language and its sandbox exist
+    // only when said before the application object.
+    PrepareBrowserEngine();
     RegisterBrowserSchemes();
     QApplication app(argc, argv);
+    InstallGermanTranslations();
     setMainThreadDispatcher(&platform::qtMainThreadDispatcher());
 
     int rc = 0;

@@ -11,9 +11,11 @@
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <functional>
 
 namespace lumivox {
 
@@ -57,9 +59,25 @@ QString playerProgram()
     return ResolveFileNameCase(base, QStringLiteral("Player/Player.exe"));
 }
 
+// The browser's engine waits inside its navigation callback for the
+// handlers' answer, and a start (a document's handler above all) may take a
+// while: every start runs afterwards from the event loop, as the window's
+// commands do. A failure is reported then.
+void queueStart(std::function<void()> start)
+{
+    QObject *loop = QCoreApplication::instance();
+    if (!loop) {
+        start();
+        return;
+    }
+    QMetaObject::invokeMethod(loop, std::move(start), Qt::QueuedConnection);
+}
+
 void startOrReport(const QString &reportedPath, const QString &program, const QStringList &arguments)
 {
-    if (const int rc = StartProgram(program, arguments); rc != 0) ShowSystemError(reportedPath, rc);
+    queueStart([reportedPath, program, arguments] {
+        if (const int rc = StartProgram(program, arguments); rc != 0) ShowSystemError(reportedPath, rc);
+    });
 }
 
 } // namespace
@@ -96,7 +114,9 @@ bool TNVSURLPlugin::HandleMatch(const QRegularExpressionMatch &match)
 
 void TNVSURLPlugin::OpenFile(const QString &path, const QString &)
 {
-    startOrReport(path, playerProgram(), {path, QStringLiteral("-s")});
+    // The show exists; a failure concerns the player, which is named.
+    const QString player = playerProgram();
+    startOrReport(player, player, {path, QStringLiteral("-s")});
 }
 
 // --- TLumivoxURLPlugin ---
@@ -111,7 +131,9 @@ Ref<IStringList> TLumivoxURLPlugin::GetExtensions()
 
 void TLumivoxURLPlugin::OpenFile(const QString &path, const QString &)
 {
-    if (const int rc = OpenDocument(path); rc != 0) ShowSystemError(path, rc);
+    queueStart([path] {
+        if (const int rc = OpenDocument(path); rc != 0) ShowSystemError(path, rc);
+    });
 }
 
 // --- TExecuteURLPlugin ---
@@ -130,7 +152,9 @@ void TExecuteURLPlugin::OpenFile(const QString &path, const QString &params)
 
 QString TCommandPlugin::GetExpression()
 {
-    return QStringLiteral("(?i)command:(\\w+)");
+    // Only a link whose scheme is "command": the word anywhere else in a
+    // link (a query or fragment of a web address) is no command.
+    return QStringLiteral("(?i)^command:(\\w+)");
 }
 
 bool TCommandPlugin::HandleMatch(const QRegularExpressionMatch &match)

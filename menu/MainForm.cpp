@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace lumivox {
 
 namespace {
@@ -50,27 +52,41 @@ QString findFile(const QString &folder, const QString &name)
 
 QString folderOf(const QString &path) { return IncludeTrailingPathDelimiterEx(QFileInfo(path).absolutePath()); }
 
-// The toolbar looks. The bar keeps its place and buttons; only the
-// painting of the bar and of its buttons differs.
+// The toolbar looks, each one its own: raised buttons on a grey bar
+// (enhanced), no frames at all on a light bar (flat), rounded buttons on
+// the beige bar of Windows XP, and the blue gradient of Office 2003. The
+// bar keeps its place and buttons. A disabled button's caption stays dark
+// enough to be read on every one of them.
 QString barStyleSheet(TBarManagerStyle style)
 {
+    const QString disabled = QStringLiteral("QToolButton:disabled { color: #4a4a4a; }");
     switch (style) {
     case TBarManagerStyle::Enhanced:
-        return QStringLiteral("QToolBar { border-bottom: 1px solid palette(mid); }"
-                              "QToolButton:hover { border: 1px outset palette(mid); }");
+        return QStringLiteral("QToolBar { background: #d4d0c8; border-top: 1px solid #ffffff;"
+                              " border-bottom: 1px solid #808080; }"
+                              "QToolButton { color: #000000; background: #d4d0c8; padding: 2px;"
+                              " border: 1px solid; border-color: #ffffff #808080 #808080 #ffffff; }"
+                              "QToolButton:hover { background: #e4e0d8; }"
+                              "QToolButton:pressed { border-color: #808080 #ffffff #ffffff #808080; }")
+               + disabled;
     case TBarManagerStyle::Flat:
-        return QStringLiteral("QToolBar { border: none; background: palette(window); }"
-                              "QToolButton { border: none; }"
-                              "QToolButton:hover { border: 1px solid palette(dark); }");
+        return QStringLiteral("QToolBar { background: #ffffff; border: none; }"
+                              "QToolButton { color: #000000; background: transparent; border: none; padding: 3px; }"
+                              "QToolButton:hover { background: #e8e8e8; }")
+               + disabled;
     case TBarManagerStyle::XP:
-        return QStringLiteral("QToolBar { border-bottom: 1px solid palette(midlight); }"
-                              "QToolButton { border-radius: 3px; padding: 2px; }"
-                              "QToolButton:hover { background: palette(light); border: 1px solid palette(mid); }");
+        return QStringLiteral("QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fbfaf6,"
+                              " stop:1 #e3dfcc); border-bottom: 1px solid #aca899; }"
+                              "QToolButton { color: #000000; border: 1px solid transparent; border-radius: 4px;"
+                              " padding: 2px; }"
+                              "QToolButton:hover { background: #fdf4d8; border: 1px solid #e5a33b; }")
+               + disabled;
     case TBarManagerStyle::Office2003:
         return QStringLiteral("QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e3effe,"
                               " stop:1 #9ebfee); border-bottom: 1px solid #6f9ddf; }"
-                              "QToolButton { border: 1px solid transparent; padding: 2px; }"
-                              "QToolButton:hover { background: #ffeec2; border: 1px solid #000080; }");
+                              "QToolButton { color: #000000; border: 1px solid transparent; padding: 2px; }"
+                              "QToolButton:hover { background: #ffeec2; border: 1px solid #000080; }")
+               + disabled;
     }
     return {};
 }
@@ -294,7 +310,6 @@ void Tfrm_Main::SetupWindow()
         flags |= Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
-    placed_ = false;
     placeWindow();
 
     MainToolbar->setVisible(config->ShowToolBar);
@@ -330,21 +345,30 @@ void Tfrm_Main::SetupWindow()
 }
 
 // Size and place of the whole window, frame included: the frame's size is
-// known only once the window system shows the window, so this runs again
-// then.
+// known only once the window system has framed the window (after it is
+// shown, with a window manager even later), so this runs again then.
 void Tfrm_Main::placeWindow()
 {
     const TMenuConfig *config = MenuProject->MenuConfig();
-    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QScreen *screen = windowHandle() && windowHandle()->screen() ? windowHandle()->screen()
+                                                                        : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 640, 480);
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
 
-    QSize outer(config->Width, config->Height);
+    // Any number may stand in the file: at least a usable window, at most
+    // the screen (on a screen smaller than that minimum, the screen).
+    const auto fit = [](std::int32_t wanted, int minimum, int screenSize) {
+        const int upper = std::max(1, screenSize);
+        const int lower = std::min(minimum, upper);
+        return int(std::clamp<std::int64_t>(wanted, lower, upper));
+    };
+    QSize outer;
     QPoint topLeft;
     if (config->FullScreen) {
         outer = area.size();
         topLeft = area.topLeft();
     } else {
+        outer = QSize(fit(config->Width, MinimumWidth, area.width()), fit(config->Height, MinimumHeight, area.height()));
         topLeft = area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2);
     }
     const QSize inner(std::max(1, outer.width() - frame.left() - frame.right()),
@@ -357,19 +381,47 @@ void Tfrm_Main::placeWindow()
         // Without a sizeable border the window cannot be resized.
         setFixedSize(inner);
     }
+    // The position is that of the frame's top left corner.
     move(topLeft);
+    placedFrame_ = frame;
 }
 
 void Tfrm_Main::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!placed_ && windowHandle() && !windowHandle()->frameMargins().isNull()) {
-        placed_ = true;
-        placeWindow();
-    }
+    placeForFrame();
     // The first activation follows the first show; the event loop lets
     // the window appear first.
     if (FirstActivation) QTimer::singleShot(0, this, &Tfrm_Main::FormActivate);
+}
+
+bool Tfrm_Main::event(QEvent *event)
+{
+    const bool result = QMainWindow::event(event);
+    // A window manager frames the window after it is shown and then moves
+    // or exposes it: the frame is known from then on.
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Expose:
+    case QEvent::WindowActivate:
+    case QEvent::PlatformSurface:
+        placeForFrame();
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+void Tfrm_Main::placeForFrame()
+{
+    if (!isVisible() || !windowHandle() || placing_) return;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame == placedFrame_) return;
+    placing_ = true;
+    placeWindow();
+    placing_ = false;
 }
 
 void Tfrm_Main::changeEvent(QEvent *event)
@@ -450,9 +502,12 @@ void Tfrm_Main::ExecuteCommand(int command)
 
 // --- browser events ---
 
-void Tfrm_Main::WebBrowserBeforeNavigate2(const QUrl &url, bool *cancel)
+void Tfrm_Main::WebBrowserBeforeNavigate2(const QUrl &url, bool fromLocalPage, bool *cancel)
 {
     ++NavigateCount;
+    // Only the disc's own pages may drive the window or start anything; a
+    // page from the web is left to the browser and its rules.
+    if (!fromLocalPage) return;
     // The engine waits for the answer: the handlers' messages wait for it.
     TDeferredMessageBoxes deferred;
     try {

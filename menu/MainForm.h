@@ -6,6 +6,7 @@
 #include "core/object/InterfaceImp.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QSet>
 #include <QString>
 #include <cstdint>
@@ -53,6 +54,11 @@ public:
         cmdInfo = 6,
         cmdPrint = 7,
     };
+
+    // The smallest window the settings can ask for, frame included; the
+    // largest is the screen.
+    static constexpr int MinimumWidth = 240;
+    static constexpr int MinimumHeight = 180;
 
     // The settings come from the program's folder and its command line:
     // the switch "c" names the settings file (relative to the program's
@@ -124,6 +130,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -132,10 +139,13 @@ private:
     void FormCreate(const QString &programFolder, const TParameterParser &parameters);
     void FormActivate();
     void placeWindow();
+    // Places the window again when the frame differs from the one it was
+    // placed for.
+    void placeForFrame();
     // The toolbar's images from list (the actions keep their indexes).
     void assignImages(TCustomImageList *list);
 
-    void WebBrowserBeforeNavigate2(const QUrl &url, bool *cancel);
+    void WebBrowserBeforeNavigate2(const QUrl &url, bool fromLocalPage, bool *cancel);
     void WebBrowserNavigateComplete2();
     void WebBrowserDocumentComplete();
     void WebBrowserDownloadBegin();
@@ -150,7 +160,8 @@ private:
     TBorderKind borderKind_ = TBorderKind::None;
     bool largeIcons_ = false;
     bool registered_ = false;
-    bool placed_ = false;
+    QMargins placedFrame_;
+    bool placing_ = false;
     QString iconFile_;
 };
 

@@ -1,5 +1,6 @@
 #include "menu/URLPluginImp.h"
 
+#include "core/base/FileNameCase.h"
 #include "core/base/StringListImp.h"
 #include "project/LumivoxTools.h"
 
@@ -232,6 +233,10 @@ bool TFileFormatURLPlugin::HandleMatch(const QRegularExpressionMatch &match)
     QString params = match.captured(11);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     path = UnescapeURLChars(path);
+    // Pages made on Windows name files in any letter case: each part of
+    // the path is the exact name when it exists, else the one entry of its
+    // folder that differs only in case.
+    if (path.startsWith(QLatin1Char('/'))) path = ResolveFileNameCase(QStringLiteral("/"), path.mid(1));
     params = TrimBoth(params);
     params.replace(QLatin1Char('\''), QLatin1Char('"'));
     OpenFile(path, params);

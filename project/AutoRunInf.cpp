@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace lumivox {
 
@@ -58,6 +59,44 @@ bool WriteAutoRunInf(TMenuConfig *config, const QString &iniFileName, const QStr
         text("BaseDir", config->BaseDir);
         text("StartableTypes", config->StartableTypes);
         return ini.UpdateFile();
+    } catch (...) {
+        return false;
+    }
+}
+
+namespace {
+
+// A text in single quotes for the shell: each quote inside ends the quoted
+// text, adds an escaped quote and begins it again.
+QString shellQuoted(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+} // namespace
+
+bool WriteAutoRunScript(const QString &scriptFileName, const QString &openCommand)
+{
+    try {
+        const QByteArray script = "#!/bin/sh\n"
+                                  "# Started by Linux desktops when the disc is inserted.\n"
+                                  "cd \"$(dirname \"$0\")\" || exit 1\n"
+                                  "exec ./"
+                                  + shellQuoted(openCommand).toUtf8() + " \"$@\"\n";
+        // The same path as "autorun.inf": a temporary file in the folder that
+        // replaces the old one only once it is complete.
+        QSaveFile file(scriptFileName);
+        if (!file.open(QIODevice::WriteOnly)) return false;
+        if (file.write(script) != script.size()
+            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                    | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                    | QFileDevice::ExeOther)) {
+            file.cancelWriting();
+            return false;
+        }
+        return file.commit();
     } catch (...) {
         return false;
     }

@@ -21,4 +21,14 @@ inline constexpr const char *ProductSection = "Lumivox";
 // the previous content is unchanged. Raises nothing.
 bool WriteAutoRunInf(TMenuConfig *config, const QString &iniFileName, const QString &openCommand);
 
+// Writes the script that Linux desktops run from a disc's root (they follow
+// the desktop autostart rules and ignore "autorun.inf"): it starts the
+// program openCommand from the script's own folder, the Linux meaning of
+// "open=". Written whole through a temporary file, executable; false when
+// that fails (the previous file is then unchanged). Raises nothing.
+bool WriteAutoRunScript(const QString &scriptFileName, const QString &openCommand);
+
+// The name of that script at the disc's root.
+inline constexpr const char *AutoRunScriptName = "autorun.sh";
+
 } // namespace lumivox

@@ -251,6 +251,11 @@ void TLumivoxExportWizard::RunSteps(TMenuProject *project, const QString &destin
     if (!WriteAutoRunInf(project->MenuConfig(), iniName, StartName))
         errorCounter->AddError(text(WizardStrings::ExportCannotCreateFile).arg(iniName), 102, etCriticalError);
     if (errorCounter->HasCriticalErrors()) return;
+    // Linux desktops ignore "autorun.inf" and run this script instead.
+    const QString scriptName = target + QString::fromLatin1(AutoRunScriptName);
+    if (!WriteAutoRunScript(scriptName, StartName))
+        errorCounter->AddError(text(WizardStrings::ExportCannotCreateFile).arg(scriptName), 102, etCriticalError);
+    if (errorCounter->HasCriticalErrors()) return;
 
     // The icon (a blank one has no file and gives no entry) and the menu
     // program. An icon that already lies in the folder is left alone.

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPrintDialog>
@@ -75,7 +77,9 @@ bool isRightButtonEvent(const QEvent *event)
 }
 
 // A page for a link that wants a new window: it takes the first
-// navigation, refuses it and hands the address to the browser that asked.
+// navigation, refuses it and lets the page that asked go there instead.
+// It never loads anything itself: a load by the program would skip the
+// engine's checks of what the opening page may reach.
 class TNewWindowPage : public QWebEnginePage {
 public:
     TNewWindowPage(QWebEngineProfile *profile, TWebBrowser *target) : QWebEnginePage(profile, target), target_(target) {}
@@ -87,7 +91,7 @@ protected:
             taken_ = true;
             QPointer<TWebBrowser> target = target_;
             QTimer::singleShot(0, target_, [target, url] {
-                if (target) target->Navigate(url);
+                if (target) target->FollowFromPage(url);
             });
             deleteLater();
         }
@@ -106,7 +110,11 @@ public:
     TBrowserPage(QWebEngineProfile *profile, TWebBrowser *owner) : QWebEnginePage(profile, owner), owner_(owner) {}
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override { return owner_->offerNavigation(url); }
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool) override
+    {
+        return owner_->offerNavigation(
+            url, owner_->navigationFromLocalPage(type == NavigationTypeRedirect, type == NavigationTypeTyped));
+    }
     QWebEnginePage *createWindow(WebWindowType) override { return new TNewWindowPage(profile(), owner_); }
 
 private:
@@ -189,12 +197,38 @@ TWebBrowser::~TWebBrowser()
     page_ = nullptr;
 }
 
-bool TWebBrowser::offerNavigation(const QUrl &url)
+bool TWebBrowser::navigationFromLocalPage(bool redirect, bool typed)
+{
+    // The program's own loads (start page, home, info page) reach the
+    // engine's check as typed navigations, in the order asked for.
+    if (typed && programLoads_ > 0) {
+        --programLoads_;
+        return true;
+    }
+    const QUrl current = page_->url();
+    if (!current.isLocalFile() || !current.host().isEmpty()) return false;
+    // A server's redirect follows a request that went out to it; a page's
+    // own redirect (a script or refresh while it loads) follows the load of
+    // that local page.
+    return !redirect || lastAcceptedLocal_;
+}
+
+void TWebBrowser::FollowFromPage(const QUrl &url)
+{
+    if (!url.isValid() || page_ == nullptr) return;
+    // The string goes into the script as a JSON string literal.
+    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{url.toString(QUrl::FullyEncoded)})
+                                                  .toJson(QJsonDocument::Compact));
+    page_->runJavaScript(QStringLiteral("location.assign(%1[0]);").arg(literal), QWebEngineScript::ApplicationWorld);
+}
+
+bool TWebBrowser::offerNavigation(const QUrl &url, bool fromLocalPage)
 {
     bool cancel = false;
-    emit beforeNavigate(url, &cancel);
-    if (cancel) return false;
-    return IsBrowsableScheme(url.scheme());
+    emit beforeNavigate(url, fromLocalPage, &cancel);
+    if (cancel || !IsBrowsableScheme(url.scheme())) return false;
+    lastAcceptedLocal_ = url.isLocalFile() && url.host().isEmpty();
+    return true;
 }
 
 void TWebBrowser::reportCommandStates()
@@ -222,7 +256,9 @@ void TWebBrowser::Navigate(const QString &target)
 
 void TWebBrowser::Navigate(const QUrl &url)
 {
-    if (url.isValid()) page_->load(url);
+    if (!url.isValid()) return;
+    ++programLoads_;
+    page_->load(url);
 }
 
 void TWebBrowser::GoBack() { page_->triggerAction(QWebEnginePage::Back); }

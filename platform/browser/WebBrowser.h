@@ -34,7 +34,9 @@ class TBrowserPage;
 //
 // Every navigation of a frame is offered through beforeNavigate first; a
 // handler that sets *cancel keeps the browser where it is. Links that open
-// a new window are followed in this one, through beforeNavigate as well.
+// a new window are followed in this one: the page that opened it navigates
+// there itself, so the engine's own checks and beforeNavigate see the
+// navigation exactly as any other from that page.
 class TWebBrowser : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +62,9 @@ public:
     // A load of the main frame is running.
     bool Busy() const { return busy_; }
     QUrl LocationURL() const;
+    // Where a link for a new window leads: the current page goes to url
+    // itself, so the navigation is checked as the page's own.
+    void FollowFromPage(const QUrl &url);
 
     // Runs a script on the current document in a world of its own, so the
     // page's scripts can neither see nor replace it; errors are ignored.
@@ -78,8 +83,12 @@ public:
 
 signals:
     // Before any frame navigates. Connect directly: *cancel must be set
-    // before the handler returns.
-    void beforeNavigate(const QUrl &url, bool *cancel);
+    // before the handler returns. fromLocalPage is true only for a
+    // navigation the program asked for (Navigate) and for one that a local
+    // page (a file: URL) began itself, also as a redirect while it loads;
+    // never for a server's redirect, nor for one begun by a page from the
+    // web, a data: page or an about: page.
+    void beforeNavigate(const QUrl &url, bool fromLocalPage, bool *cancel);
     // The main frame committed a new document.
     void navigateComplete(const QUrl &url);
     // The main frame's document and its resources are loaded (ok false: the
@@ -97,13 +106,19 @@ protected:
 
 private:
     friend class TBrowserPage;
-    bool offerNavigation(const QUrl &url);
+    bool offerNavigation(const QUrl &url, bool fromLocalPage);
+    // Whether a navigation of the given kind comes from a local page now.
+    bool navigationFromLocalPage(bool redirect, bool typed);
     void reportCommandStates();
 
     QWebEngineView *view_ = nullptr;
     TBrowserPage *page_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
     bool busy_ = false;
+    // Navigate asked for a load that has not yet reached the engine's check.
+    int programLoads_ = 0;
+    // The last navigation let through went to a local file.
+    bool lastAcceptedLocal_ = false;
     bool contextMenu_ = true;
     int lastBack_ = -1;
     int lastForward_ = -1;

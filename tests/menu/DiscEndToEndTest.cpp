@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 
 using namespace lumivox;
 using namespace lumivox::test;
@@ -31,8 +32,8 @@ QByteArray pageWith(const char *title)
            "<a id='next' href='COMMAND:NEXT'>Vor</a> "
            "<a id='options' href='command:OPTIONS'>Optionen</a> "
            "<a id='foo' href='command:foo'>foo</a> "
-           "<a id='program' href=\"tools/record.exe -x 'a b'\">Programm</a> "
-           "<a id='document' href='docs/Handbuch.pdf'>Handbuch</a> "
+           "<a id='program' href=\"tools/Record.EXE -x 'a b'\">Programm</a> "
+           "<a id='document' href='docs/Handbuch.PDF'>Handbuch</a> "
            "<a id='show' href='shows/demo.nvs'>Diaschau</a> "
            "<a id='page' href='seite2.html'>Seite 2</a> "
            "<a id='close' href='command:CLOSE'>Beenden</a>"
@@ -124,12 +125,31 @@ TEST_F(DiscEndToEndTest, AnExportedDiscShowsItsPagesAndItsLinksDriveTheMenu)
     ASSERT_TRUE(QFileInfo(disc + "Start").isExecutable());
     ASSERT_TRUE(QFileInfo(disc + "Player/Player").isExecutable());
 
+    // Linux desktops start "autorun.sh" at the disc's root: it starts
+    // "./Start" from the disc's folder, wherever it is called from.
+    const QFileInfo autorun(disc + "autorun.sh");
+    ASSERT_TRUE(autorun.isFile());
+    EXPECT_TRUE(autorun.isExecutable());
+    {
+        const QString fake = folder("fake-disc");
+        QDir().mkpath(fake);
+        ASSERT_TRUE(QFile::copy(disc + "autorun.sh", fake + "autorun.sh"));
+        writeExecutable(fake + "Start", "#!/bin/sh\npwd > '" + path("records/autorun").toUtf8() + "'\n");
+        QProcess run;
+        run.setWorkingDirectory(path("records"));
+        run.start(fake + "autorun.sh", {});
+        ASSERT_TRUE(run.waitForFinished(WebTimeout));
+        EXPECT_EQ(run.exitCode(), 0);
+        EXPECT_EQ(recorded(path("records/autorun")), QStringList{path("fake-disc")});
+    }
+
     // The user's pages and files go onto the disc.
     writeFile(disc + "index.html", pageWith("Start"));
     writeFile(disc + "info.html", pageWith("Info"));
     writeFile(disc + "seite2.html", pageWith("Seite 2"));
     writeExecutable(disc + "tools/record.exe", recorder(path("records/program")));
-    writeFile(disc + "docs/Handbuch.pdf", "%PDF-1.4 sample");
+    // Made on Windows: the pages link "Record.EXE" and "Handbuch.PDF".
+    writeFile(disc + "docs/handbuch.pdf", "%PDF-1.4 sample");
     writeFile(disc + "shows/demo.nvs", "show");
 
     // The menu side: the window as "Start" opens it from the disc.
@@ -161,7 +181,7 @@ TEST_F(DiscEndToEndTest, AnExportedDiscShowsItsPagesAndItsLinksDriveTheMenu)
 
     click("document");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path("records/document")); }, WebTimeout));
-    EXPECT_EQ(recorded(path("records/document")), QStringList{disc + "docs/Handbuch.pdf"});
+    EXPECT_EQ(recorded(path("records/document")), QStringList{disc + "docs/handbuch.pdf"});
 
     click("show");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path("records/player")); }, WebTimeout));

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <cmath>
 
 using namespace lumivox;
 using namespace lumivox::test;
@@ -128,6 +129,113 @@ TEST_F(MainFormSetupTest, BorderSizeAndPlaceFollowTheSettings)
         }
         window.reset();
     }
+}
+
+// Sizes from the settings file are clamped to a usable window that fits
+// on the screen, whatever number the file holds.
+TEST_F(MainFormSetupTest, EverySizeGivesAUsableWindowOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize minimum(Tfrm_Main::MinimumWidth, Tfrm_Main::MinimumHeight);
+    struct Case {
+        QString width, height;
+        QSize expected;
+    };
+    const QString w1 = QString::number(screen.width() + 1), h1 = QString::number(screen.height() + 1);
+    const Case cases[] = {
+        {"300", "200", {300, 200}},
+        {"-5", "-5", minimum},
+        {"0", "0", minimum},
+        {"1", "1", minimum},
+        {w1, h1, screen.size()},
+        {"2147483647", "2147483647", screen.size()},
+        {"-2147483648", "-2147483648", minimum},
+        {"0x80000000", "$FFFFFFFF", minimum},
+        {"2147483647", "-2147483648", {screen.width(), minimum.height()}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.width + "x" + c.height).toStdString());
+        writeFile(path("prog/AutoRun.inf"),
+                  QStringLiteral("[Lumivox]\nWidth=%1\nHeight=%2\n").arg(c.width, c.height).toUtf8());
+        open(path("prog"));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_EQ(window->frameGeometry().size(), c.expected);
+        EXPECT_TRUE(screen.contains(window->frameGeometry())) << "on the screen";
+        EXPECT_EQ(window->frameGeometry().center(), screen.center());
+        window->close();
+        EXPECT_FALSE(window->isVisible()) << "it closes";
+        window.reset();
+    }
+}
+
+// Full screen: the whole window, frame and status bar included, covers the
+// screen.
+TEST_F(MainFormSetupTest, FullScreenShowsTheStatusBarOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    writeFile(path("prog/AutoRun.inf"), "[Lumivox]\nFullScreen=1\nWidth=5000\nHeight=5000\n");
+    open(path("prog"));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->frameGeometry(), screen);
+    ASSERT_TRUE(window->StatusBar->isVisible());
+    const QRect bar(window->StatusBar->mapToGlobal(QPoint(0, 0)), window->StatusBar->size());
+    EXPECT_TRUE(screen.contains(bar));
+}
+
+// The four looks of the bar can be told apart, and a disabled button's
+// caption stays readable on each.
+TEST_F(MainFormSetupTest, EachToolbarStyleLooksItsOwnAndDisabledButtonsStayReadable)
+{
+    const auto luminance = [](QRgb c) {
+        const auto lin = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+    };
+    const auto contrast = [&](QRgb a, QRgb b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    std::vector<QImage> looks;
+    for (int style = 1; style <= 4; ++style) {
+        SCOPED_TRACE(style);
+        writeFile(path("prog/AutoRun.inf"), QStringLiteral("[Lumivox]\nStyle=%1\n").arg(style).toUtf8());
+        open(path("prog"));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_FALSE(window->PrevAction->isEnabled());
+        looks.push_back(window->MainToolbar->grab().toImage().convertToFormat(QImage::Format_RGB32));
+
+        // The caption's strongest contrast against the button's background.
+        const QImage button =
+            window->MainToolbar->widgetForAction(window->PrevAction)->grab().toImage().convertToFormat(
+                QImage::Format_RGB32);
+        const QRgb background = button.pixel(button.width() / 2, button.height() - 2);
+        double best = 1;
+        for (int y = button.height() / 2; y < button.height(); ++y)
+            for (int x = 0; x < button.width(); ++x) best = std::max(best, contrast(button.pixel(x, y), background));
+        EXPECT_GE(best, 3.0) << "disabled caption too faint";
+        window.reset();
+    }
+    // Told apart at a glance: most of the bar differs, not a line of it.
+    const auto differingShare = [](const QImage &a, const QImage &b) {
+        const int w = std::min(a.width(), b.width()), h = std::min(a.height(), b.height());
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 24)
+                    ++differing;
+            }
+        return double(differing) / (double(w) * h);
+    };
+    for (std::size_t a = 0; a < looks.size(); ++a)
+        for (std::size_t b = a + 1; b < looks.size(); ++b)
+            EXPECT_GT(differingShare(looks[a], looks[b]), 0.3)
+                << "styles " << a + 1 << " and " << b + 1 << " look alike";
 }
 
 TEST_F(MainFormSetupTest, ToolbarButtonsStyleAndBarsFollowTheSettings)

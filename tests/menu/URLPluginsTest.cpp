@@ -8,6 +8,7 @@
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -88,6 +89,8 @@ protected:
     QString handlerOf(const QString &url)
     {
         const Ref<IURLPlugin> h = OfferURLToPlugins(url);
+        // The starts a handler asked for run from the event loop.
+        QCoreApplication::sendPostedEvents();
         return h ? dynamic_cast<TObject *>(h.get())->className() : QString();
     }
 
@@ -128,6 +131,11 @@ TEST_F(URLPluginsTest, LinkTable)
         {"command:reload", "", None, "", {}},
         {"command:", "", None, "", {}},
         {QString::fromUtf8("command:höme"), "", None, "", {}},
+        // only a link whose scheme is "command" is a command
+        {"http://host.dom/x?command:INFO", "", None, "", {}},
+        {"http://host.dom/x#command:CLOSE", "", None, "", {}},
+        {"file:///cd/command:home.html", "", None, "", {}},
+        {"xcommand:home", "", None, "", {}},
         // programs, started without a shell
         {"file:///cd/tools/tool.exe", "TExecuteURLPlugin", Program, "/cd/tools/tool.exe", {}},
         {"file:///cd/tools/tool.exe%20-x%20'a%20b'", "TExecuteURLPlugin", Program, "/cd/tools/tool.exe", {"-x", "a b"}},
@@ -219,7 +227,56 @@ TEST_F(URLPluginsTest, FailedStartsAreReportedAndTheLinkStaysHandled)
     ASSERT_EQ(messages_.size(), 3);
     EXPECT_EQ(messages_[0], "/cd/tool.exe\r\n\r\n" + QString::fromLocal8Bit(std::strerror(EACCES)));
     EXPECT_EQ(messages_[1], "/cd/manual.pdf\r\n\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
-    EXPECT_EQ(messages_[2], "/cd/show.nvs\r\n\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
+    // The show exists; what is missing is the player that was looked for.
+    EXPECT_EQ(messages_[2], base_.filePath("Player/Player.exe") + "\r\n\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
+}
+
+// The engine waits for the answer to a link: nothing is started inside
+// the call, only afterwards from the event loop.
+TEST_F(URLPluginsTest, StartsRunAfterTheHandlersAnswerNotInsideTheCall)
+{
+    writeFile(base_.filePath("Player/Player"), "#!/bin/sh\n", Exec);
+    for (const char *link : {"file:///cd/tool.exe", "file:///cd/manual.pdf", "file:///cd/show.nvs"}) {
+        SCOPED_TRACE(link);
+        requests_.clear();
+        EXPECT_TRUE(OfferURLToPlugins(link));
+        EXPECT_TRUE(requests_.empty());
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(requests_.size(), 1u);
+    }
+}
+
+// Pages made on Windows name files in any letter case: the exact name
+// first, else the one entry of its folder that matches without regard to case.
+TEST_F(URLPluginsTest, LinkTargetsAreFoundWhateverTheirLetterCase)
+{
+    writeFile(base_.filePath("disc/setup.exe"), "#!/bin/sh\n", Exec);
+    writeFile(base_.filePath("disc/Docs/handbuch.pdf"), "%PDF", NoExec);
+    writeFile(base_.filePath("disc/Docs/Handbuch.PDF.txt"), "", NoExec);
+    writeFile(base_.filePath("disc/shows/demo.nvs"), "", NoExec);
+    writeFile(base_.filePath("Player/Player"), "#!/bin/sh\n", Exec);
+    const QString disc = QUrl::fromLocalFile(base_.filePath("disc")).toString();
+    struct Case {
+        QString link;
+        QString target;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {disc + "/Setup.EXE", base_.filePath("disc/setup.exe"), {}},
+        {disc + "/SETUP.exe%20-x", base_.filePath("disc/setup.exe"), {"-x"}},
+        {disc + "/docs/Handbuch.PDF", base_.filePath("disc/Docs/handbuch.pdf"), {}},
+        {disc + "/SHOWS/Demo.NVS", base_.filePath("Player/Player"), {base_.filePath("disc/shows/demo.nvs"), "-s"}},
+        // nothing of that name: the link's own spelling
+        {disc + "/Fehlt.exe", base_.filePath("disc/Fehlt.exe"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        requests_.clear();
+        EXPECT_NE(handlerOf(c.link), "");
+        ASSERT_EQ(requests_.size(), 1u);
+        EXPECT_EQ(requests_[0].target, c.target);
+        EXPECT_EQ(requests_[0].arguments, c.args);
+    }
 }
 
 TEST_F(URLPluginsTest, PlayerFallsBackToPlayerExeAndIgnoresLetterCase)

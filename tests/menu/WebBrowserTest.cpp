@@ -28,7 +28,7 @@ protected:
         writeFile(page("b.html"), "<html><body><p>b</p></body></html>");
         browser.resize(400, 300);
         browser.show();
-        QObject::connect(&browser, &TWebBrowser::beforeNavigate, &browser, [this](const QUrl &url, bool *cancel) {
+        QObject::connect(&browser, &TWebBrowser::beforeNavigate, &browser, [this](const QUrl &url, bool, bool *cancel) {
             offered.push_back(url);
             if (url.scheme() == QLatin1String("command")) *cancel = true;
         });

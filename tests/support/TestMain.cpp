@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #ifdef LUMIVOX_TEST_WEB
+#include "platform/browser/BrowserEngine.h"
 #include "platform/browser/WebBrowser.h"
 
 // The web engine's own code (not built with the sanitizers) frees some
@@ -39,11 +40,15 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 #ifdef LUMIVOX_TEST_WEB
-    // The browser's URL schemes exist only when registered before the
-    // application object.
+    // The browser's URL schemes and language exist only when set before the
+    // application object, as the menu program does.
+    lumivox::PrepareBrowserEngine();
     lumivox::RegisterBrowserSchemes();
 #endif
     TestApplication app(argc, argv);
+#ifdef LUMIVOX_TEST_WEB
+    lumivox::InstallGermanTranslations();
+#endif
     lumivox::setMainThreadDispatcher(&lumivox::platform::qtMainThreadDispatcher());
     const int rc = RUN_ALL_TESTS();
     lumivox::setMainThreadDispatcher(nullptr);

@@ -193,6 +193,12 @@ TEST_F(Export, StopsAtTheFirstStepWithACriticalError)
                  {etCriticalError, 102, QString("Die Datei \"%1\" kann nicht erstellt werden.").arg(t.dest + "autorun.inf")}};
          },
          true},
+        {"a folder named autorun.sh", [](Export &t) { QDir().mkpath(t.dest + "autorun.sh"); },
+         [](Export &t) {
+             return Entries{
+                 {etCriticalError, 102, QString("Die Datei \"%1\" kann nicht erstellt werden.").arg(t.dest + "autorun.sh")}};
+         },
+         true},
         {"no menu program in the program folder", [](Export &t) { QFile::remove(t.home + "Lumivox"); },
          [copyFailed](Export &t) { return Entries{{etCriticalError, 108, copyFailed.arg(t.home + "Lumivox", t.dest)}}; },
          true},
@@ -226,9 +232,9 @@ TEST_F(Export, StopsAtTheFirstStepWithACriticalError)
         writeFile(home + "Lumivox", MenuProgram);
     }
     // The partial exports stay as they are: the menu program keeps its name.
-    EXPECT_TRUE(QFileInfo::exists(root() + "disc8/Lumivox"));
     EXPECT_TRUE(QFileInfo::exists(root() + "disc9/Lumivox"));
-    EXPECT_EQ(readFile(root() + "disc9/Start"), "old");
+    EXPECT_TRUE(QFileInfo::exists(root() + "disc10/Lumivox"));
+    EXPECT_EQ(readFile(root() + "disc10/Start"), "old");
 }
 
 TEST_F(Export, APlayerFolderThatCannotBeEmptied)
@@ -248,7 +254,7 @@ TEST_F(Export, ABlankIconIsOnlyAWarning)
 {
     menu()->Icon = "  ";
     EXPECT_EQ(run(), Entries({{etWarning, 0, NoIcon}, {etHint, -1, done(dest)}}));
-    EXPECT_EQ(listing(dest), QStringList({"Start", "autorun.inf"}));
+    EXPECT_EQ(listing(dest), QStringList({"Start", "autorun.inf", "autorun.sh"}));
 }
 
 TEST_F(Export, ACompleteExport)
@@ -260,7 +266,7 @@ TEST_F(Export, ACompleteExport)
     main()->DestinationFolder = dest;
 
     EXPECT_EQ(run(), Entries({{etHint, -1, done(dest)}}));
-    EXPECT_EQ(listing(dest), QStringList({"Player/", "Start", "autorun.inf", "menu.ico"}));
+    EXPECT_EQ(listing(dest), QStringList({"Player/", "Start", "autorun.inf", "autorun.sh", "menu.ico"}));
     EXPECT_EQ(readFile(dest + "menu.ico"), readFile(icon));
     EXPECT_EQ(readFile(dest + "Start"), MenuProgram);
     // rwxr-xr-x (owner, group, others).
@@ -296,7 +302,7 @@ TEST_F(Export, ASecondExportUpdatesTheFirst)
     const QByteArray text = readFile(dest + "autorun.inf");
     EXPECT_TRUE(text.contains("ShowCloseButton=0")) << text.toStdString();
     EXPECT_TRUE(text.contains("Title=Zweite Fassung")) << text.toStdString();
-    EXPECT_EQ(listing(dest), QStringList({"Player/", "Start", "autorun.inf", "menu.ico"}));
+    EXPECT_EQ(listing(dest), QStringList({"Player/", "Start", "autorun.inf", "autorun.sh", "menu.ico"}));
     QStringList players = PlayerFiles;
     players.sort();
     EXPECT_EQ(listing(dest + "Player"), players);
