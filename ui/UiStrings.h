@@ -24,6 +24,25 @@ namespace lumivox::UiStrings {
 inline constexpr const char *ImageListIndexError = "Ungültiger Index in der Bildliste (%1)";
 } // namespace lumivox::UiStrings
 
+// The error summary dialog and its error tree.
+namespace lumivox::UiStrings {
+inline constexpr const char *ErrorSummaryCaption = "Zusammenfassung";
+inline constexpr const char *ErrorGroupCritical = "Kritische Fehler:";
+inline constexpr const char *ErrorGroupWarnings = "Warnungen:";
+inline constexpr const char *ErrorGroupHints = "Hinweise:";
+inline constexpr const char *ErrorCodeHint = "Fehlercode:";
+inline constexpr const char *ErrorColumnError = "Fehler";
+inline constexpr const char *ErrorColumnInformation = "Informationen";
+inline constexpr const char *ErrorCopyAll = "Alle Fehler kopieren";
+inline constexpr const char *ErrorCopySelected = "Markierte Fehler Kopieren";
+inline constexpr const char *ErrorSummaryFailure = "Der Vorgang konnte nicht erfolgreich abgeschlossen werden.";
+inline constexpr const char *ErrorSummaryWarnings =
+    "Der Vorgang wurde mit Warnungen abgeschlossen. Bitte überprüfen Sie die Warnungen.";
+inline constexpr const char *ErrorSummaryHints =
+    "Der Vorgang wurde erfolgreich abgeschlossen. Bitte beachten Sie die Hinweise.";
+inline constexpr const char *ErrorSummarySuccess = "Der Vorgang wurde erfolgreich abgeschlossen.";
+} // namespace lumivox::UiStrings
+
 namespace lumivox::UiStrings {
 // Names of keys and modifiers in shortcut texts (menus, actions).
 inline constexpr const char *KeyBackspace = "Rück";

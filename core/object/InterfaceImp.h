@@ -106,7 +106,30 @@ Ref<I> queryObject(TObject *obj)
     return obj ? query<I>(obj->objectInterface()) : Ref<I>();
 }
 
+// In an interface list: answer IBase (a base of the listed IDerived) through
+// IDerived, e.g. Implements<B, ITreeItem, Via<ITreeItem, IHasOwner>>.
+template <class IDerived, class IBase>
+struct Via {
+    static constexpr Guid iid = IBase::iid;
+};
+
 namespace detail {
+template <class I>
+struct InterfaceEntry {
+    template <class Self>
+    static void *pointer(Self *self) { return static_cast<I *>(self); }
+};
+template <class IDerived, class IBase>
+struct InterfaceEntry<Via<IDerived, IBase>> {
+    template <class Self>
+    static void *pointer(Self *self) { return static_cast<IBase *>(static_cast<IDerived *>(self)); }
+};
+// Via entries add no base class: the interface comes with IDerived.
+template <class I>
+struct InterfaceBase : I {};
+template <class IDerived, class IBase>
+struct InterfaceBase<Via<IDerived, IBase>> {};
+
 template <class I>
 bool tryInterface(IInterface *self, void *ptr, const Guid &iid, void **obj)
 {
@@ -119,13 +142,13 @@ bool tryInterface(IInterface *self, void *ptr, const Guid &iid, void **obj)
 
 // Answers queryInterface for exactly the listed interfaces, chained to Base.
 template <class Base, class... I>
-class Implements : public Base, public I... {
+class Implements : public Base, public detail::InterfaceBase<I>... {
 public:
     using Base::Base;
 
     HResult queryInterface(const Guid &iid, void **obj) override
     {
-        if ((detail::tryInterface<I>(this->identity(), static_cast<I *>(this), iid, obj) || ...))
+        if ((detail::tryInterface<I>(this->identity(), detail::InterfaceEntry<I>::pointer(this), iid, obj) || ...))
             return S_OK;
         return Base::queryInterface(iid, obj);
     }

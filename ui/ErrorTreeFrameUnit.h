@@ -1,0 +1,70 @@
+#pragma once
+
+// moc cannot read the object model's headers (concepts); it needs none of them.
+#ifndef Q_MOC_RUN
+#include "core/services/ErrorCounterInt.h"
+#endif
+
+#include <QFrame>
+
+class QAction;
+class QMenu;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace lumivox {
+
+class TCustomImageList;
+
+// What a node of the error tree carries.
+struct TErrorNode {
+    // Group: title and count; entry: the error number as text.
+    QString Caption;
+    int ImageIndex = -1;
+    // 0 group, 1 entry.
+    int Level = 0;
+    // The entry's text; empty for groups.
+    QString Text;
+    QString NodeID;
+};
+
+// The entries of an error counter as a tree: the groups critical errors,
+// warnings and hints (a group without entries is hidden), each entry with
+// its error number and text. The popup menu copies all or the selected
+// rows as plain text.
+class TErrorTreeFrame : public QFrame {
+    Q_OBJECT
+public:
+    explicit TErrorTreeFrame(QWidget *parent = nullptr);
+    ~TErrorTreeFrame() override;
+
+    void SetErrorCounter(const Ref<IErrorCounter> &counter) { counter_ = counter; }
+    // Clears the tree and builds the three groups from the counter, expanded.
+    void FillTree();
+    // The record of a node.
+    static TErrorNode NodeOf(const QTreeWidgetItem *node);
+    // The visible selected rows in tree order as text: one line per row,
+    // the columns separated by a tab.
+    QString SelectionText() const;
+
+    QTreeWidget *VT;
+    TCustomImageList *ImageList;
+    QMenu *PopupMenuCopy;
+    QAction *AlleFehlerkopieren1;
+    QAction *N1;
+    QAction *CopyMenuItem;
+
+public slots:
+    void CopyMenuItemClick();
+    void AlleFehlerkopieren1Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void addNode(QTreeWidgetItem *node, const TErrorNode &record);
+
+    Ref<IErrorCounter> counter_;
+};
+
+} // namespace lumivox
