@@ -7,7 +7,7 @@ namespace lumivox {
 
 void throwIntfCastError()
 {
-    throw EIntfCastError(QString::fromUtf8(CoreStrings::InterfaceNotSupported));
+    throw EIntfCastError(CoreStrings::InterfaceNotSupported);
 }
 
 } // namespace lumivox

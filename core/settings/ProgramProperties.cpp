@@ -66,7 +66,7 @@ void saveProgramPropertiesProc()
 
 QString BasicSettingsCategory()
 {
-    return QString::fromUtf8(CoreStrings::BasicSettings);
+    return CoreStrings::BasicSettings;
 }
 
 void CreateProgramProperties()

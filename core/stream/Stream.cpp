@@ -8,22 +8,22 @@
 
 namespace lumivox {
 
-EReadError::EReadError() : EStreamError(QString::fromUtf8(CoreStrings::StreamReadError)) {}
-EWriteError::EWriteError() : EStreamError(QString::fromUtf8(CoreStrings::StreamWriteError)) {}
+EReadError::EReadError() : EStreamError(CoreStrings::StreamReadError) {}
+EWriteError::EWriteError() : EStreamError(CoreStrings::StreamWriteError) {}
 
 std::int32_t TStream::Read(void *, std::int32_t)
 {
-    throw Exception(QString::fromUtf8(CoreStrings::AbstractMethod));
+    throw Exception(CoreStrings::AbstractMethod);
 }
 
 std::int32_t TStream::Write(const void *, std::int32_t)
 {
-    throw Exception(QString::fromUtf8(CoreStrings::AbstractMethod));
+    throw Exception(CoreStrings::AbstractMethod);
 }
 
 std::int64_t TStream::Seek(std::int64_t, TSeekOrigin)
 {
-    throw Exception(QString::fromUtf8(CoreStrings::AbstractMethod));
+    throw Exception(CoreStrings::AbstractMethod);
 }
 
 std::int64_t TStream::GetSize()
