@@ -47,6 +47,15 @@ function(lumivox_add_library name dir folder)
   lumivox_include_root(${name} ${folder})
 endfunction()
 
+# A program that runs while the build runs (a generator) is built without the
+# sanitizers of the preset: its findings would stop the build, and it ships
+# with nothing. The flags of the preset stand in CMAKE_<LANG>_FLAGS, so they
+# are switched off again for this target alone.
+function(lumivox_build_time_tool target)
+  target_compile_options(${target} PRIVATE -fno-sanitize=all)
+  target_link_options(${target} PRIVATE -fno-sanitize=all)
+endfunction()
+
 # A program that loads plug-in packages exports the core's class API
 # (the LV_EXPORT symbols of the lumivox namespace) from its executable, so
 # that a package's undefined symbols bind to the program's own classes.

@@ -1,4 +1,6 @@
 #include "graphics/Bitmap32Imp.h"
+#include "graphics/GraphicsLog.h"
+#include "core/base/Guarded.h"
 
 #include "graphics/Bitmap32Tools.h"
 #include "graphics/FontImp.h"
@@ -134,6 +136,7 @@ bool TBitmap32Imp::LoadFromResource(ModuleHandle instance, const QString &resNam
         const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(res.data), res.size);
         return LoadGraphicFromBytes(data, extension, *this);
     } catch (...) {
+        logFailure(lcGraphics(), "TBitmap32Imp::LoadFromResource");
         return false;
     }
 }
@@ -237,11 +240,6 @@ void TBitmap32Imp::SetResamplerKind(std::uint8_t value)
 }
 
 // --- creator ---
-
-Ref<IInterface> TIBitmap32Creator::CreateInstance()
-{
-    return Ref<IInterface>(static_cast<IBitmap32 *>(make<TBitmap32Imp>().get()));
-}
 
 // --- tool routines ---
 

@@ -201,11 +201,7 @@ private:
 };
 
 // Makes a new counted bitmap per request.
-class TIBitmap32Creator : public Implements<TInterfaceImp, ICreator> {
-    LV_CLASS(TIBitmap32Creator, TInterfaceImp)
-public:
-    Ref<IInterface> CreateInstance() override;
-};
+class TIBitmap32Creator : public TCreatorOf<TBitmap32Imp> {};
 
 // The platform bitmap behind an IBitmap32 (null for null or a foreign object).
 TBitmap32 *PlatformBitmap(IBitmap32 *bitmap);

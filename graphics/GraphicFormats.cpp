@@ -1,4 +1,6 @@
 #include "graphics/GraphicFormats.h"
+#include "graphics/GraphicsLog.h"
+#include "core/base/Guarded.h"
 
 #include "graphics/GraphicsStrings.h"
 
@@ -43,6 +45,7 @@ bool LoadGraphicFromBytes(const QByteArray &data, const QString &extension, TBit
     try {
         ok = format->Decode(data, decoded);
     } catch (...) {
+        logFailure(lcGraphics(), "LoadGraphicFromBytes");
         ok = false;
     }
     if (!ok || decoded.Empty()) return false;

@@ -525,13 +525,13 @@ const MetaClass *FindKernelClass(const QString &name)
 TCustomResampler *CreateResampler(const QString &className)
 {
     const MetaClass *c = FindResamplerClass(className);
-    return c ? static_cast<TCustomResampler *>(c->newInstance()) : nullptr;
+    return c ? newInstanceOf<TCustomResampler>(*c) : nullptr;
 }
 
 TCustomKernel *CreateKernel(const QString &className)
 {
     const MetaClass *c = FindKernelClass(className);
-    return c ? static_cast<TCustomKernel *>(c->newInstance()) : nullptr;
+    return c ? newInstanceOf<TCustomKernel>(*c) : nullptr;
 }
 
 } // namespace lumivox

@@ -1,4 +1,6 @@
 #include "menu/MainForm.h"
+#include "menu/MenuLog.h"
+#include "core/base/Guarded.h"
 
 #include "menu/LumivoxURLPlugins.h"
 #include "menu/MenuStrings.h"
@@ -132,6 +134,7 @@ Tfrm_Main::~Tfrm_Main()
         try {
             SaveSheetsToRegistry(GetPropertySheets().get(), info->GetRegistryKey(), HKEY_CURRENT_USER);
         } catch (...) {
+            logFailure(lcMenu(), "~Tfrm_Main");
             // Settings that cannot be written are given up; the window closes.
         }
     }
@@ -241,6 +244,15 @@ void Tfrm_Main::FormCreate(const QString &programFolder, const TParameterParser 
     LargeImageList->Loaded();
     assignImages(ImageList);
 
+    ResolveSettings(programFolder, parameters);
+
+    OptionsAction->setVisible(false);
+    QDir::setCurrent(BaseFolder);
+    SetupWindow();
+}
+
+void Tfrm_Main::ResolveSettings(const QString &programFolder, const TParameterParser &parameters)
+{
     // Where the settings are: next to the program, or the file the
     // switch "c" names, relative to the program's folder.
     const QString programDir = IncludeTrailingPathDelimiterEx(programFolder);
@@ -281,10 +293,6 @@ void Tfrm_Main::FormCreate(const QString &programFolder, const TParameterParser 
 
     if (const Ref<IDirManager> dirs = TryGetDirManager())
         dirs->SetDir(QStringLiteral("BASEDIR"), BaseFolder, thisModuleHandle());
-
-    OptionsAction->setVisible(false);
-    QDir::setCurrent(BaseFolder);
-    SetupWindow();
 }
 
 void Tfrm_Main::SetupWindow()

@@ -137,6 +137,9 @@ private:
     void construct(const QString &programFolder, const TParameterParser &parameters);
     void createComponents();
     void FormCreate(const QString &programFolder, const TParameterParser &parameters);
+    // Finds the settings file, loads the project's menu configuration and
+    // resolves the settings, base and icon folders from it.
+    void ResolveSettings(const QString &programFolder, const TParameterParser &parameters);
     void FormActivate();
     void placeWindow();
     // Places the window again when the frame differs from the one it was

@@ -1,5 +1,7 @@
 #include "menu/MenuUnits.h"
 
+#include "project/CrashReportCustomization.h"
+
 #include "menu/LumivoxURLPlugins.h"
 #include "menu/MenuIcons.h"
 #include "menu/PropertySheets.h"
@@ -31,6 +33,7 @@ void AppendMenuProgramUnits(UnitList &list)
     list.append({&MenuIconsUnit(), 1});
     list.append({&MenuBaseInterfacesUnit(), 1});
     list.append(menuUnits());
+    list.append({&CrashReportCustomizationUnit(), 1});
 }
 
 void RunMenuStartup()

@@ -1,4 +1,6 @@
 #include "menu/PropertyList.h"
+#include "menu/MenuLog.h"
+#include "core/base/Guarded.h"
 
 #include "core/base/CoreStrings.h"
 #include "core/base/Exception.h"
@@ -14,21 +16,6 @@ Guid idOf(IProperty *property)
 }
 
 } // namespace
-
-HResult TPropertyList::queryInterface(const Guid &iid, void **obj)
-{
-    if (iid == IVQFStreamable::iid) {
-        *obj = static_cast<IVQFStreamable *>(static_cast<IPropertyList *>(this));
-        addRef();
-        return S_OK;
-    }
-    return Implements::queryInterface(iid, obj);
-}
-
-bool TPropertyList::declaresInterface(const Guid &iid)
-{
-    return iid == IVQFStreamable::iid || Implements::declaresInterface(iid);
-}
 
 TPropertyItem *TPropertyList::itemOf(IProperty *property)
 {
@@ -53,6 +40,7 @@ bool TPropertyList::SaveToStream(IVQFStream *stream)
         }
         return ok;
     } catch (...) {
+        logFailure(lcMenu(), "TPropertyList::SaveToStream");
         return false;
     }
 }
@@ -75,6 +63,7 @@ bool TPropertyList::LoadFromStream(IVQFStream *stream)
         }
         return ok;
     } catch (...) {
+        logFailure(lcMenu(), "TPropertyList::LoadFromStream");
         return false;
     }
 }
@@ -115,7 +104,7 @@ std::int32_t TPropertyList::GetCount()
 Ref<IProperty> TPropertyList::GetItem(std::int32_t index)
 {
     if (index < 0 || index >= GetCount())
-        throw Exception(CoreStrings::Translate(CoreStrings::ListIndexOutOfBounds).arg(index));
+        throw Exception(CoreStrings::ListIndexOutOfBounds.arg(index));
     return items_[static_cast<std::size_t>(index)]->Property;
 }
 
@@ -129,8 +118,8 @@ Ref<IProperty> TPropertyList::FindByID(const Guid &id)
 
 Ref<IInterface> TPropertyList::CloneAsInterface()
 {
-    TObject *obj = classType().newInstance();
-    const Ref<IPropertyList> copy = query<IPropertyList>(obj ? obj->objectInterface() : nullptr);
+    // Counted from here on: the copy is handed out.
+    const Ref<TPropertyList> copy = Ref<TPropertyList>(newInstanceOf<TPropertyList>(classType()));
     if (!copy) return {};
     for (const auto &item : items_) copy->Add(item->Property->Clone());
     return Ref<IInterface>(copy);

@@ -19,12 +19,10 @@ public:
 };
 
 // The owning list of property sheets, in insertion order.
-class TPropertyList : public Implements<TInterfaceImp, IPropertyList, ISlideShowClone> {
+// Also answers IVQFStreamable, the interface IPropertyList extends.
+class TPropertyList : public Implements<TInterfaceImp, IPropertyList, Via<IPropertyList, IVQFStreamable>, ISlideShowClone> {
     LV_CLASS(TPropertyList, TInterfaceImp)
 public:
-    // Also answers IVQFStreamable, the interface IPropertyList extends.
-    HResult queryInterface(const Guid &iid, void **obj) override;
-    static bool declaresInterface(const Guid &iid);
 
     // One sub-chunk with the count, then per entry one sub-chunk with the
     // property's GUID (16 bytes) and the property's own data. False when

@@ -1,4 +1,6 @@
 #include "menu/PropertySheets.h"
+#include "menu/MenuLog.h"
+#include "core/base/Guarded.h"
 
 #include "menu/PropertyList.h"
 
@@ -83,6 +85,7 @@ bool SaveSheetsToRegistry(IPropertyList *list, const QString &key, HKEY root)
             // A value that cannot be written is a failure like a failed save.
             result = reg.WriteBinaryData(idOf(property.get()).toString(), data);
         } catch (...) {
+            logFailure(lcMenu(), "SaveSheetsToRegistry");
             result = false;
         }
     }
@@ -110,6 +113,7 @@ bool LoadSheetsFromRegistry(IPropertyList *list, const QString &key, HKEY root)
             stream->SetPosition(0);
             result = LoadStreamableFromIStream(property.get(), stream.get(), VQFMode::Headerless) && result;
         } catch (...) {
+            logFailure(lcMenu(), "LoadSheetsFromRegistry");
             result = false;
         }
     }

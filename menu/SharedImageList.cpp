@@ -1,4 +1,6 @@
 #include "menu/SharedImageList.h"
+#include "menu/MenuLog.h"
+#include "core/base/Guarded.h"
 
 #include "ui/SubImageList.h"
 
@@ -31,6 +33,7 @@ void TSharedImageList::Rebuild(bool clear)
             const QString name = source->ImageNames().Get(Count() + skipped);
             Add(source->RenderName(name, Width(), Height()));
         } catch (...) {
+            logFailure(lcMenu(), "TSharedImageList::Rebuild");
             ++skipped;
         }
     }
@@ -54,14 +57,9 @@ Ref<IBitmap32> TSharedImageList::GetImageBitmap32(int index)
     return source_ ? source_->GetImageBitmap32(index) : Ref<IBitmap32>();
 }
 
-HResult TSharedImageList::queryInterface(const Guid &iid, void **obj)
+IInterface *TSharedImageList::delegateFor(const Guid &)
 {
-    if (iid == ISubImageList::iid) {
-        if (source_) return source_->queryInterface(iid, obj);
-        *obj = nullptr;
-        return E_NOINTERFACE;
-    }
-    return Implements::queryInterface(iid, obj);
+    return source_ ? source_->identity() : nullptr;
 }
 
 QIcon TSharedImageList::Icon(int index)

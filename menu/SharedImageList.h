@@ -14,7 +14,8 @@ namespace lumivox {
 // Like a component it belongs to its owner (the Qt parent): its interface
 // does not count references. The source is not owned; when the source goes
 // first, the list behaves as one without source.
-class TSharedImageList : public TCustomImageList, public Implements<TComponentInterface, IGetImageBitmap32> {
+class TSharedImageList : public TCustomImageList,
+                         public Implements<TComponentInterface, IGetImageBitmap32, Delegated<ISubImageList>> {
     Q_OBJECT
 public:
     explicit TSharedImageList(QObject *owner = nullptr);
@@ -41,8 +42,8 @@ public:
     // The source's stored image of the name at index (at its own size);
     // null without a source.
     Ref<IBitmap32> GetImageBitmap32(int index) override;
-    // Also answers ISubImageList, with the source's implementation.
-    HResult queryInterface(const Guid &iid, void **obj) override;
+    // Answers ISubImageList with the source's implementation.
+    IInterface *delegateFor(const Guid &iid) override;
 
     // The source's icon of the same index (rendered at the size a control
     // asks for); an empty icon without a source.

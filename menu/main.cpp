@@ -1,6 +1,22 @@
 #include "menu/LumivoxProgram.h"
 
+#include "platform/crash/CrashDialog.h"
+#include "platform/crash/CrashReporter.h"
+#include "platform/crash/CrashTest.h"
+#include "platform/crash/FreezeDetector.h"
+#include "project/CrashReportCustomization.h"
+
 int main(int argc, char **argv)
 {
-    return lumivox::RunLumivox(argc, argv);
+    using namespace lumivox::platform;
+    // A crashed instance starts this program again as its crash dialog.
+    if (IsCrashDialogInvocation(argc, argv)) return RunCrashDialogProcess(argc, argv, &lumivox::Assistant);
+    InstallCrashReporter(argc, argv);
+    CrashOnPurposeIfRequested(CrashTestStage::Early);
+    const int rc = lumivox::RunLumivox(argc, argv, [](lumivox::Tfrm_Main &) {
+        StartFreezeDetection();
+        CrashOnPurposeIfRequested(CrashTestStage::Started);
+    });
+    StopFreezeDetection();
+    return rc;
 }

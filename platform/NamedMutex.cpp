@@ -1,4 +1,5 @@
 #include "platform/NamedMutex.h"
+#include "platform/PlatformLog.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -34,6 +35,7 @@ void runQuietly(const std::function<void()> &action)
     try {
         action();
     } catch (...) {
+        qCWarning(lcPlatform) << "an unlock step failed";
     }
 }
 } // namespace

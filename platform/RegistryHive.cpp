@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <sqlite3.h>
+#include <thread>
 #include <utility>
 
 namespace lumivox {
@@ -83,6 +86,31 @@ bool exec(sqlite3 *db, const char *sql)
     return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool isBusy(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Runs sql until it gets through or the busy timeout is spent. Some steps
+// answer "busy" at once instead of waiting in SQLite's busy handler: the
+// switch of a fresh database to WAL while another process creates the same
+// file is one of them.
+int execWaiting(sqlite3 *db, const char *sql)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        // A batch that stopped inside its transaction starts again from the top.
+        if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+        if (!isBusy(rc) || Clock::now() >= deadline) return rc;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+}
+
 } // namespace
 
 // BEGIN IMMEDIATE takes the write lock up front (waiting through the busy
@@ -119,8 +147,9 @@ std::shared_ptr<RegistryHive> RegistryHive::open(const QString &file, bool writa
     auto &slot = cache[{path, writable}];
     if (auto hive = slot.lock()) {
         // A file removed behind our back gets a fresh connection rather than
-        // an unlinked database; a hive that could not be opened is tried again.
-        if (hive->db_ && QFileInfo::exists(path)) return hive;
+        // an unlinked database; a hive that could not be opened, or not for
+        // writing as asked, is tried again.
+        if (hive->db_ && hive->writable_ == writable && QFileInfo::exists(path)) return hive;
     }
     std::shared_ptr<RegistryHive> hive(new RegistryHive(path, writable));
     hive->openDatabase();
@@ -140,13 +169,19 @@ bool RegistryHive::openDatabase()
     const QByteArray name = QFile::encodeName(file_);
     if (writable_) {
         QDir().mkpath(QFileInfo(file_).absolutePath());
-        if (sqlite3_open_v2(name.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                            nullptr) == SQLITE_OK) {
+        int rc = sqlite3_open_v2(name.constData(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db_, BusyTimeoutMs);
-            if (setUpSchema()) return true;
+            rc = setUpSchema();
+            if (rc == SQLITE_OK) return true;
         }
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
+        // A hive that stayed locked for the whole timeout stays closed: as a
+        // read-only hive it would drop every write of this process without a
+        // word. Only a file that refuses writing as such is still read.
+        if (isBusy(rc)) return false;
         writable_ = false;
     }
     if (!QFileInfo::exists(file_)) return false;
@@ -159,15 +194,15 @@ bool RegistryHive::openDatabase()
     return true;
 }
 
-bool RegistryHive::setUpSchema()
+int RegistryHive::setUpSchema()
 {
     // WAL lets readers go on while another process writes; FULL sync keeps
     // a committed setting even when the machine goes down right after.
-    if (!exec(db_, "PRAGMA journal_mode=WAL")) return false;
+    int rc = execWaiting(db_, "PRAGMA journal_mode=WAL");
+    if (rc != SQLITE_OK) return rc;
     exec(db_, "PRAGMA synchronous=FULL");
-    Transaction t(db_);
-    if (!t.active() || !exec(db_, Schema)) return false;
-    return t.commit();
+    const QByteArray create = QByteArray("BEGIN IMMEDIATE;") + Schema + "COMMIT;";
+    return execWaiting(db_, create.constData());
 }
 
 RegistryHive::KeyId RegistryHive::findKey(KeyId parent, const QStringList &path)

@@ -44,8 +44,11 @@ public:
     static constexpr KeyId NoKey = -1;
 
     // The shared connection to a hive file. Writable hives create the file
-    // (and its folder) when missing; a read-only hive that does not exist,
-    // or any hive that cannot be opened, answers as an empty hive.
+    // (and its folder) when missing, waiting through the busy timeout while
+    // other processes create it too; a writable hive whose file refuses
+    // writing is read only, and every write answers false. A read-only hive
+    // that does not exist, or any hive that cannot be opened, answers as an
+    // empty hive (and is tried again on the next open).
     static std::shared_ptr<RegistryHive> open(const QString &file, bool writable);
 
     ~RegistryHive();
@@ -75,7 +78,8 @@ public:
 private:
     RegistryHive(QString file, bool writable);
     bool openDatabase();
-    bool setUpSchema();
+    // An SQLite result code: SQLITE_OK, or why the hive cannot be written.
+    int setUpSchema();
     class Transaction;
 
     QString file_;

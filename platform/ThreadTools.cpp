@@ -1,5 +1,6 @@
 #include "platform/ThreadTools.h"
 
+#include <cerrno>
 #include <cstring>
 #include <pthread.h>
 #include <sched.h>
@@ -13,20 +14,20 @@ void setCurrentThreadName(const char *name)
     pthread_setname_np(pthread_self(), cut);
 }
 
-void setCurrentThreadIdlePriority()
+bool setCurrentThreadIdlePriority()
 {
     sched_param param{};
     param.sched_priority = 0;
-    // Fails only where the scheduler is restricted; the thread then keeps
-    // its normal priority, which changes timing but nothing else.
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+    const int rc = pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+    if (rc != 0) errno = rc;
+    return rc == 0;
 }
 
-void setCurrentThreadNormalPriority()
+bool currentThreadHasNormalPriority()
 {
+    int policy = -1;
     sched_param param{};
-    param.sched_priority = 0;
-    pthread_setschedparam(pthread_self(), SCHED_OTHER, &param);
+    return pthread_getschedparam(pthread_self(), &policy, &param) == 0 && policy == SCHED_OTHER;
 }
 
 } // namespace lumivox::platform

@@ -1,4 +1,6 @@
 #include "project/AutoRunInf.h"
+#include "project/ProjectLog.h"
+#include "core/base/Guarded.h"
 
 #include "project/MenuConfig.h"
 
@@ -60,6 +62,7 @@ bool WriteAutoRunInf(TMenuConfig *config, const QString &iniFileName, const QStr
         text("StartableTypes", config->StartableTypes);
         return ini.UpdateFile();
     } catch (...) {
+        logFailure(lcProject(), "WriteAutoRunInf");
         return false;
     }
 }

@@ -1,4 +1,6 @@
 #include "project/MenuProject.h"
+#include "project/ProjectLog.h"
+#include "core/base/Guarded.h"
 
 #include "project/MainConfig.h"
 #include "project/MenuConfig.h"
@@ -6,19 +8,6 @@
 #include "core/stream/VQFStream.h"
 
 namespace lumivox {
-
-namespace {
-template <class T>
-void freeQuietlyOwned(T *&p)
-{
-    try {
-        freeAndNil(p);
-    } catch (...) {
-        // Still referenced elsewhere: the holder keeps it alive.
-        p = nullptr;
-    }
-}
-} // namespace
 
 TMenuProject::TMenuProject()
 {
@@ -29,8 +18,8 @@ TMenuProject::TMenuProject()
         mainConfig_ = create<TMainConfig>();
         mainConfig_->GetChangeNotifier()->Add(listener, 0);
     } catch (...) {
-        freeQuietlyOwned(menuConfig_);
-        freeQuietlyOwned(mainConfig_);
+        freeQuietlyAndNil(menuConfig_);
+        freeQuietlyAndNil(mainConfig_);
         throw;
     }
     modified_ = false;
@@ -42,8 +31,8 @@ TMenuProject::~TMenuProject()
     const auto listener = TChangeNotifierEvent::of<&TMenuProject::ConfigChanged>(this);
     if (menuConfig_) menuConfig_->GetChangeNotifier()->Remove(listener);
     if (mainConfig_) mainConfig_->GetChangeNotifier()->Remove(listener);
-    freeQuietlyOwned(menuConfig_);
-    freeQuietlyOwned(mainConfig_);
+    freeQuietlyAndNil(menuConfig_);
+    freeQuietlyAndNil(mainConfig_);
 }
 
 void TMenuProject::ConfigChanged(IInterface *, std::intptr_t, std::intptr_t)
@@ -76,6 +65,7 @@ bool TMenuProject::SaveToFile(const QString &fileName)
         modified_ = false;
         return true;
     } catch (...) {
+        logFailure(lcProject(), "TMenuProject::SaveToFile");
         return false;
     }
 }
@@ -93,6 +83,7 @@ bool TMenuProject::SaveToStream(IVQFStream *stream)
         stream->EndWriteChunk();
         return true;
     } catch (...) {
+        logFailure(lcProject(), "TMenuProject::SaveToStream");
         return false;
     }
 }
@@ -121,6 +112,7 @@ bool TMenuProject::LoadFromFile(const QString &fileName)
         modified_ = false;
         return true;
     } catch (...) {
+        logFailure(lcProject(), "TMenuProject::LoadFromFile");
         modified_ = wasModified;
         return false;
     }
@@ -142,6 +134,7 @@ bool TMenuProject::LoadFromStream(IVQFStream *stream)
             stream->EndReadChunk();
         }
     } catch (...) {
+        logFailure(lcProject(), "TMenuProject::LoadFromStream");
         return false;
     }
     return result;

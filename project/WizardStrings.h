@@ -41,3 +41,55 @@ namespace lumivox::WizardStrings {
 inline constexpr const char *Context = "WizardStrings";
 inline QString Translate(const char *text) { return QCoreApplication::translate(Context, text); }
 } // namespace lumivox::WizardStrings
+
+// The crash reports of both programs: the titles of the reporter's
+// assistants and the captions of their forms, and the reporter's texts in
+// the order in which they are handed to it ("%appname%", "%modname%" and
+// "%bugReport%" are filled in by the reporter).
+namespace lumivox::WizardStrings {
+inline constexpr const char *CrashSendAssistant = "Fehlerbericht senden";
+inline constexpr const char *CrashSaveAssistant = "Fehlerbericht speichern";
+inline constexpr const char *CrashPrintAssistant = "Fehlerbericht drucken";
+inline constexpr const char *CrashAssistantNext = "Weiter";
+inline constexpr const char *CrashAssistantSkip = "Überspringen";
+inline constexpr const char *CrashAssistantCancel = "Abbrechen";
+inline constexpr const char *CrashContactTitle = "Kontakt-Informationen";
+inline constexpr const char *CrashContactName = "Ihr Name:";
+inline constexpr const char *CrashContactEMail = "Ihre E-Mail-Adresse:";
+inline constexpr const char *CrashContactRemember = "Einstellungen speichern";
+inline constexpr const char *CrashDetailsTitle = "Fehler-Details";
+inline constexpr const char *CrashDetailsSituation = "In welcher Situation trat der Fehler auf?";
+inline constexpr const char *CrashScreenshotTitle = "Screenshot";
+inline constexpr const char *CrashScreenshotAttach = "Screenshot senden";
+inline constexpr const char *CrashScreenshotEdit = "(Zum  Bearbeiten, auf das Bild klicken.)";
+
+inline constexpr const char *CrashReporterTexts[] = {
+    "Fehlerbericht senden: %appname%",
+    "Fehlerbericht senden",
+    "Ein Fehler ist in der Anwendung aufgetreten.",
+    "Die Anwendung scheint eingefroren zu sein.",
+    "Die Datei \"%modname%\" scheint defekt zu sein.",
+    "Fehlerbericht speichern",
+    "Fehlerbericht drucken",
+    "Fehlerbericht anzeigen",
+    "Anwendung fortsetzen",
+    "Anwendung neu starten",
+    "Anwendung schließen",
+    "&OK",
+    "&Details",
+    "Informationen",
+    "Bitte einen Moment warten...",
+    "Fehlerreport",
+    "%bugReport%",
+    "Sende Fehlerbericht...",
+    "Bereite Anhänge vor...",
+    "Suche Mailserver...",
+    "Verbinde mit Server...",
+    "Anmeldung...",
+    "Sende E-Mail...",
+    "Setze Felder...",
+    "Sende Anhänge...",
+    "Fertig stellen...",
+    "Leider konnte der Fehlerbericht nicht gesendet werden.",
+};
+} // namespace lumivox::WizardStrings

@@ -1,5 +1,8 @@
 #include "ui/AboutForm.h"
 
+#include "core/base/Guarded.h"
+#include "ui/UiLog.h"
+
 #include "core/object/InterfaceFactoryInt.h"
 #include "core/services/DirManagerInt.h"
 #include "graphics/Bitmap32.h"
@@ -150,6 +153,7 @@ void TAboutForm::LoadLogo(IApplicationInfo *info)
         qCDebug(lcAbout) << "no logo:" << e.what();
         LogoImage->clear();
     } catch (...) {
+        logFailure(lcUi(), "TAboutForm: loading the logo");
         LogoImage->clear();
     }
 }
@@ -177,6 +181,7 @@ void TAboutForm::FormClose()
         }
     } catch (...) {
         // The fade is decoration: a failure ends it and the window closes.
+        logFailure(lcUi(), "TAboutForm::FormClose");
     }
 }
 

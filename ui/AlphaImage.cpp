@@ -1,4 +1,6 @@
 #include "ui/AlphaImage.h"
+#include "core/base/Guarded.h"
+#include "ui/UiLog.h"
 
 #include "graphics/GraphicFormats.h"
 #include "graphics/RectTools.h"
@@ -62,6 +64,7 @@ void TAlphaImage::loadBitmap()
         const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(res.data), res.size);
         LoadGraphicFromBytes(data, bitmapResourceFileExt_, *bitmap_);
     } catch (...) {
+        logFailure(lcUi(), "TAlphaImage: reading the picture");
         // An unknown format or damaged data leaves the image empty; the
         // control then shows only its background.
     }

@@ -141,14 +141,17 @@ QRect TBalloonHintWindow::geometryFor(TBalloonPosition p) const
 void TBalloonHintWindow::place()
 {
     position_ = requested_;
-    if (position_ == TBalloonPosition::bpAuto) {
-        QScreen *screen = QGuiApplication::screenAt(anchor_);
-        if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-        const QRect avail = screen ? screen->availableGeometry() : QRect();
-        // The first position that fits, else the one that shows most.
-        position_ = TBalloonPosition::bpRightDown;
+    // The screen that holds the point; the balloon stays on it.
+    QScreen *screen = QGuiApplication::screenAt(anchor_);
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect();
+    if (avail.isValid() && (position_ == TBalloonPosition::bpAuto || !avail.contains(geometryFor(position_)))) {
+        // The requested position when it fits, else the first one that
+        // fits, else the one that shows most.
+        const TBalloonPosition first = position_ == TBalloonPosition::bpAuto ? TBalloonPosition::bpRightDown : position_;
+        position_ = first;
         qint64 best = -1;
-        for (TBalloonPosition p : {TBalloonPosition::bpRightDown, TBalloonPosition::bpLeftDown,
+        for (TBalloonPosition p : {first, TBalloonPosition::bpRightDown, TBalloonPosition::bpLeftDown,
                                    TBalloonPosition::bpRightUp, TBalloonPosition::bpLeftUp}) {
             const QRect shown = avail.intersected(geometryFor(p));
             const qint64 area = static_cast<qint64>(shown.width()) * shown.height();
@@ -159,7 +162,15 @@ void TBalloonHintWindow::place()
             if (shown == geometryFor(p)) break;
         }
     }
-    const QRect g = geometryFor(position_);
+    QRect g = geometryFor(position_);
+    // A point so near the edge that no side fits: the balloon moves onto
+    // the screen, its stem no longer quite at the point.
+    if (avail.isValid()) {
+        if (g.right() > avail.right()) g.moveRight(avail.right());
+        if (g.bottom() > avail.bottom()) g.moveBottom(avail.bottom());
+        if (g.left() < avail.left()) g.moveLeft(avail.left());
+        if (g.top() < avail.top()) g.moveTop(avail.top());
+    }
     const int dy = stemOnTop(position_) ? StemHeight : 0;
     iconRect_.translate(0, dy);
     headerRect_.translate(0, dy);

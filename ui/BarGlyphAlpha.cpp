@@ -1,4 +1,6 @@
 #include "ui/BarGlyphAlpha.h"
+#include "core/base/Guarded.h"
+#include "ui/UiLog.h"
 
 #include "graphics/Bitmap32Imp.h"
 #include "graphics/RectTools.h"
@@ -20,6 +22,7 @@ Ref<IBitmap32> namedImage(TCustomImageList *list, int index)
     try {
         return named->GetImageBitmap32(index);
     } catch (...) {
+        logFailure(lcUi(), "BarGlyphAlpha");
         return {}; // an index outside the names shows no glyph
     }
 }

@@ -1,4 +1,6 @@
 #include "ui/DontShowAgainDialog.h"
+#include "ui/UiLog.h"
+#include "core/base/Guarded.h"
 
 #include "core/object/AfterInitialization.h"
 #include "core/settings/ProgramProperties.h"
@@ -50,7 +52,8 @@ int showCheckBoxDialog(const DontShowAgainRequest &request, bool &checked)
     box->setChecked(checked);
     dialog->setCheckBox(box);
     dialog->adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    // Without a window to belong to, the dialog opens centred on the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && !dialog->parentWidget()) {
         QRect frame = dialog->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         dialog->move(frame.topLeft());
@@ -204,59 +207,37 @@ int TDontShowAgainDialogProperties::MessageDlg(const QString &key, const QString
 bool TDontShowAgainDialogProperties::SaveToVQF(TVQFStream *stream)
 {
     if (!TProperties::SaveToVQF(stream)) return false;
-    bool ok = true;
-    try {
-        stream->BeginWriteSubChunk();
-        try {
-            stream->WriteInteger(std::int32_t(items_.size()));
-            for (const Item &item : items_) {
-                stream->WriteAnsiString(item.Key);
-                stream->BeginWriteSubChunk();
-                const bool saved = item.Status->SaveToVQF(stream);
-                stream->EndWriteSubChunk();
-                ok = ok && saved;
-            }
-        } catch (...) {
-            ok = false;
+    bool saved = true;
+    const bool written = WriteSubChunkGuarded(stream, [&] {
+        stream->WriteInteger(std::int32_t(items_.size()));
+        for (const Item &item : items_) {
+            stream->WriteAnsiString(item.Key);
+            bool itemSaved = false;
+            const bool block = WriteSubChunkGuarded(stream, [&] { itemSaved = item.Status->SaveToVQF(stream); });
+            saved = saved && block && itemSaved;
         }
-        stream->EndWriteSubChunk();
-    } catch (...) {
-        ok = false;
-    }
-    return ok;
+    });
+    return written && saved;
 }
 
 bool TDontShowAgainDialogProperties::LoadFromVQF(TVQFStream *stream)
 {
     if (!TProperties::LoadFromVQF(stream)) return false;
     Clear();
-    bool ok = true;
-    try {
-        stream->BeginReadSubChunk();
-        try {
-            const std::int32_t count = stream->ReadIntegerValue();
-            // Each entry takes at least 8 bytes, so the count cannot outgrow the data.
-            for (std::int32_t i = 0; i < count && !stream->EndOfSubChunk(); ++i) {
-                const QString key = stream->ReadAnsiStringValue();
-                TDontShowAgainDialogStatus *status = Find(key);
-                if (!status) status = Append(key);
-                stream->BeginReadSubChunk();
-                bool loaded = false;
-                try {
-                    loaded = status->LoadFromVQF(stream);
-                } catch (...) {
-                }
-                stream->EndReadSubChunk();
-                ok = ok && loaded;
-            }
-        } catch (...) {
-            ok = false;
+    bool loaded = true;
+    const bool read = ReadSubChunkGuarded(stream, [&] {
+        const std::int32_t count = stream->ReadIntegerValue();
+        // Each entry takes at least 8 bytes, so the count cannot outgrow the data.
+        for (std::int32_t i = 0; i < count && !stream->EndOfSubChunk(); ++i) {
+            const QString key = stream->ReadAnsiStringValue();
+            TDontShowAgainDialogStatus *status = Find(key);
+            if (!status) status = Append(key);
+            bool itemLoaded = false;
+            const bool block = ReadSubChunkGuarded(stream, [&] { itemLoaded = status->LoadFromVQF(stream); });
+            loaded = loaded && block && itemLoaded;
         }
-        stream->EndReadSubChunk();
-    } catch (...) {
-        ok = false;
-    }
-    return ok;
+    });
+    return read && loaded;
 }
 
 void TDontShowAgainDialogProperties::EditorFrameClassNames(QString &names)

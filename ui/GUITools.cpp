@@ -1,4 +1,6 @@
 #include "ui/GUITools.h"
+#include "ui/UiLog.h"
+#include "core/base/Guarded.h"
 
 #include "ui/TavoSpinEdit.h"
 
@@ -97,6 +99,7 @@ void SetEnabledRecursive(QWidget *control, bool enabled)
     try {
         control->setEnabled(enabled);
     } catch (...) {
+        logFailure(lcUi(), "SetEnabledRecursive");
         // One control that refuses must not leave the rest of the form behind.
     }
 }

@@ -1,4 +1,6 @@
 #include "ui/HeadlineLabel.h"
+#include "core/base/Guarded.h"
+#include "ui/UiLog.h"
 
 #include "ui/CustomImageList.h"
 #include "ui/GUITools.h"
@@ -98,6 +100,7 @@ THeadlineLabel::~THeadlineLabel()
         try {
             SaveState();
         } catch (...) {
+            logFailure(lcUi(), "THeadlineLabel");
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 namespace lumivox {
@@ -23,9 +24,6 @@ TGifAnimator::TGifAnimator(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Animator"));
     resize(DesignWidth, DesignHeight);
-    // The animation thread only moves the index; nothing of Qt crosses
-    // threads. The frame rate stays the thread's.
-    connect(&repaintTimer_, &QTimer::timeout, this, &TGifAnimator::RepaintIfAdvanced);
 }
 
 bool TGifAnimator::LoadFromFile(const QString &fileName)
@@ -45,12 +43,8 @@ bool TGifAnimator::LoadFromFile(const QString &fileName)
         if (!reader.supportsAnimation()) break;
     }
     frameCount_ = static_cast<int>(frames_.size());
-    if (frames_.empty()) {
-        repaintTimer_.stop();
-        return false;
-    }
+    if (frames_.empty()) return false;
     resize(frames_.front().size());
-    repaintTimer_.start(10);
     return true;
 }
 
@@ -59,10 +53,15 @@ void TGifAnimator::AdvanceFrame()
     const int count = frameCount_;
     const int current = frameIndex_.load(std::memory_order_relaxed);
     frameIndex_.store(current + 1 >= count ? 0 : current + 1, std::memory_order_relaxed);
+    // One queued repaint at a time: the GUI thread wakes once per frame,
+    // and a busy one finds a single request when it gets to its events.
+    if (count > 1 && !repaintQueued_.exchange(true))
+        QMetaObject::invokeMethod(this, &TGifAnimator::RepaintIfAdvanced, Qt::QueuedConnection);
 }
 
 void TGifAnimator::RepaintIfAdvanced()
 {
+    repaintQueued_.store(false);
     if (FrameIndex() != paintedIndex_ && isVisible()) repaint();
 }
 
@@ -78,7 +77,7 @@ void TGifAnimator::paintEvent(QPaintEvent *)
 }
 
 TImWorkingForm::TImWorkingForm(QWidget *ownerForm)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
       panelCaption_(UiStrings::Translate(UiStrings::WorkingPleaseWait)), animator_(new TGifAnimator(this)),
       captionLabel_(new QLabel(this))
 {
@@ -97,6 +96,13 @@ TImWorkingForm::TImWorkingForm(QWidget *ownerForm)
     // when there is no visible owner; showing grows it around that point.
     QRect around;
     if (ownerForm && ownerForm->isVisible()) around = ownerForm->frameGeometry();
+    // A tool window of the program's window: above it, not above other
+    // applications. Not its child, so that the window's end cannot take the
+    // busy window (and the picture the animation thread advances) along.
+    if (ownerForm && ownerForm->window()->windowHandle()) {
+        winId();
+        windowHandle()->setTransientParent(ownerForm->window()->windowHandle());
+    }
     else if (QScreen *screen = QGuiApplication::primaryScreen()) around = screen->availableGeometry();
     setGeometry(QRect(around.center(), QSize(1, 1)));
 }

@@ -42,7 +42,7 @@ private:
     std::atomic<int> frameIndex_{0};
     int paintedIndex_ = -1;
     int paintedFrames_ = 0;
-    QTimer repaintTimer_;
+    std::atomic<bool> repaintQueued_{false};
 };
 
 // The small borderless busy window: a white panel with an animated picture

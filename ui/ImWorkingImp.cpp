@@ -1,4 +1,6 @@
 #include "ui/ImWorkingImp.h"
+#include "ui/UiLog.h"
+#include "core/base/Guarded.h"
 
 #include "core/services/DirManagerInt.h"
 #include "core/object/InterfaceImp.h"
@@ -14,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -95,7 +98,7 @@ public:
     {
         if (!Form) {
             Form = new TImWorkingForm(QApplication::activeWindow());
-            PlaceControlInRect(rect, placement, Form);
+            PlaceControlInRect(rect, placement, Form.data());
         }
         if (!Thread) Thread = std::make_unique<TUpdateThread>();
         if (Count == 0) {
@@ -109,6 +112,7 @@ public:
                 Thread->Start();
                 Form->show();
             } catch (...) {
+                logFailure(lcUi(), "dataDirOfDirManager");
                 // The busy window is a courtesy; the work goes on without it.
             }
         }
@@ -120,9 +124,14 @@ public:
     {
         if (!Form) return;
         if (!caption.isEmpty()) Form->SetCaptionText(caption);
-        // The caller may keep the GUI thread busy: let the window be exposed
-        // and painted now, as a progress dialog does; user input waits.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // The caller may keep the GUI thread busy: the window's own waiting
+        // events (layout, updates) are handled and it is painted now. The
+        // rest of the program's queue waits: the caller is in the middle of
+        // its work, and a timer or posted call run here could meet it there.
+        QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::sendPostedEvents(Form.data(), 0);
+        for (QWidget *child : Form->findChildren<QWidget *>()) QCoreApplication::sendPostedEvents(child, 0);
+        Form->repaint();
     }
 
     void Hide() override
@@ -132,12 +141,12 @@ public:
         if (Count > 0) return;
         Thread->SetProgress(nullptr);
         Thread.reset();
-        delete Form;
+        delete Form.data();
         Form = nullptr;
     }
 
 private:
-    TImWorkingForm *Form = nullptr;
+    QPointer<TImWorkingForm> Form;
     int Count = 0;
     std::unique_ptr<TUpdateThread> Thread;
 };
@@ -212,10 +221,16 @@ void RunWorking(const QString &caption, const std::function<void()> &work, const
 {
     ShowWorking(caption, gifFile);
     const auto hide = qScopeGuard([] { HideWorking(); });
+    RunWithoutFreezing(work);
+}
+
+void RunWithoutFreezing(const std::function<void()> &work)
+{
     std::exception_ptr failure;
     std::atomic<bool> done{false};
     {
         const TInputBlocker blocker;
+        QEventLoop loop;
         std::thread worker([&] {
             try {
                 work();
@@ -223,14 +238,10 @@ void RunWorking(const QString &caption, const std::function<void()> &work, const
                 failure = std::current_exception();
             }
             done.store(true);
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
         });
-        // The worker touches nothing of Qt; the loop looks for its end.
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (done.load()) loop.quit();
-        });
-        poll.start(10);
+        // The worker touches nothing of Qt; its last act is to end the loop
+        // (a queued call, so it counts also when it comes before exec).
         if (!done.load()) loop.exec();
         worker.join();
     }

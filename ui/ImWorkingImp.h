@@ -44,6 +44,9 @@ void HideWorking();
 // Returns when work is done and rethrows its exception. work must not
 // touch widgets.
 void RunWorking(const QString &caption, const std::function<void()> &work, const QString &gifFile = {});
+// The same without the busy window: the GUI thread keeps painting but
+// takes no user input until work is done.
+void RunWithoutFreezing(const std::function<void()> &work);
 
 // A random "*.gif" of folder (hidden and system files included), or empty.
 QString PickWorkingPicture(const QString &folder);

@@ -12,16 +12,6 @@ TImageListImp::~TImageListImp()
     for (int i = Entries.Count() - 1; i >= 0; --i) itemAt(i)->free();
 }
 
-HResult TImageListImp::queryInterface(const Guid &iid, void **obj)
-{
-    if (iid == IImageList::iid) {
-        *obj = static_cast<IImageList *>(static_cast<IGlobalImageList *>(this));
-        addRef();
-        return S_OK;
-    }
-    return Implements::queryInterface(iid, obj);
-}
-
 void TImageListImp::Clear()
 {
     for (int i = Entries.Count() - 1; i >= 0; --i) Delete(i);

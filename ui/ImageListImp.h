@@ -18,18 +18,13 @@ public:
 // The store of named images. The standard service registration makes one
 // and registers it as the IGlobalImageList singleton. GUI thread only: the
 // store has no lock.
-class TImageListImp : public Implements<TInterfaceImp, IGlobalImageList, IImageListNames, IImageListChanges> {
+// IGlobalImageList answers IImageList as well: the same operations.
+class TImageListImp : public Implements<TInterfaceImp, IGlobalImageList, Via<IGlobalImageList, IImageList>,
+                                        IImageListNames, IImageListChanges> {
     LV_CLASS(TImageListImp, TInterfaceImp)
 public:
     TImageListImp();
     ~TImageListImp() override;
-
-    // IGlobalImageList answers IImageList as well: the same operations.
-    HResult queryInterface(const Guid &iid, void **obj) override;
-    static bool declaresInterface(const Guid &iid)
-    {
-        return iid == IImageList::iid || Implements::declaresInterface(iid);
-    }
 
     // IImageList
     void Clear() override;

@@ -1,4 +1,6 @@
 #include "ui/ImageListLoader.h"
+#include "ui/UiLog.h"
+#include "core/base/Guarded.h"
 
 #include "graphics/Bitmap32Imp.h"
 #include "graphics/GraphicFormats.h"
@@ -64,10 +66,12 @@ void LoadImageListFromResource(const QString &listResName, const QString &prefix
             try {
                 loader.AddImageListLine(lines.Get(i));
             } catch (...) {
+                logFailure(lcUi(), "LoadImageListFromResource");
                 // This image is left out; the others still load.
             }
         }
     } catch (...) {
+        logFailure(lcUi(), "LoadImageListFromResource");
         // Loading ends silently: the program runs with the icons it has.
     }
 }
@@ -82,6 +86,7 @@ std::unique_ptr<TBitmap32> LoadPNGFromResource(ModuleHandle instance, const QStr
         if (!detail::DecodePng(data, *bitmap)) return nullptr;
         return bitmap;
     } catch (...) {
+        logFailure(lcUi(), "LoadPNGFromResource");
         return nullptr;
     }
 }

@@ -45,7 +45,10 @@ enum TModalResult : int {
 };
 
 // The standard message dialog for msg: the kind's icon and title, the
-// buttons in the platform's order. Not shown yet.
+// buttons in the platform's order. Not shown yet. Without a parent it
+// belongs to the active window (modal to it, centred on it when shown); its
+// help button opens the help at the property "helpContext" and does not
+// close it.
 std::unique_ptr<QMessageBox> CreateMessageDialog(const QString &msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                                                  QWidget *parent = nullptr);
 // The modal result of the message dialog's clicked button (mrCancel when

@@ -1,18 +1,25 @@
 #include "ui/NotifyHintImp.h"
 
 #include "ui/BalloonHintWindow.h"
+#include "ui/SubImageList.h"
 
 namespace lumivox {
 
 namespace {
 
-// The icon of a balloon: the named image of the store, at 16 x 16. The
-// store has no way yet to hand out a rendered image, so balloons show
-// their text without an icon for now.
+constexpr int BalloonIconSize = 16;
+
+// The icon of a balloon: the named image of the store, fitted into 16 x 16
+// through a sub-image list that holds that one name. A name that the store
+// lacks shows no icon rather than an empty square.
 QPixmap balloonIcon(const Ref<IImageList> &imageList, const QString &imageName)
 {
-    if (!imageList || imageName.isEmpty()) return {};
-    return {};
+    if (!imageList || imageName.isEmpty() || imageList->IndexOf(imageName) < 0) return {};
+    TSubImageList icons(BalloonIconSize, BalloonIconSize);
+    icons.SetImageList(imageList.get());
+    icons.SetImageNames({imageName});
+    icons.Rebuild();
+    return icons.Pixmap(0, QSize(BalloonIconSize, BalloonIconSize));
 }
 
 } // namespace
@@ -48,11 +55,6 @@ void TBalloonHint::Hide()
 TBalloonHintWindow *TBalloonHint::balloon() const
 {
     return Balloon && !Balloon->isClosing() ? Balloon.data() : nullptr;
-}
-
-Ref<IInterface> TIBalloonHintCreator::CreateInstance()
-{
-    return Ref<IInterface>(make<TBalloonHint>());
 }
 
 } // namespace lumivox

@@ -66,10 +66,6 @@ private:
 };
 
 // Makes a new TBalloonHint per request; registered under INotifyHint.
-class TIBalloonHintCreator : public Implements<TInterfaceImp, ICreator> {
-    LV_CLASS(TIBalloonHintCreator, TInterfaceImp)
-public:
-    Ref<IInterface> CreateInstance() override;
-};
+class TIBalloonHintCreator : public TCreatorOf<TBalloonHint> {};
 
 } // namespace lumivox

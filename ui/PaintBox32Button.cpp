@@ -1,4 +1,6 @@
 #include "ui/PaintBox32Button.h"
+#include "core/base/Guarded.h"
+#include "ui/UiLog.h"
 
 #include "graphics/Bitmap32List.h"
 #include "graphics/Bitmap32Tools.h"
@@ -190,6 +192,7 @@ void TPaintBox32Button::PaintBackground()
         background_->Draw(part.Left - at.x(), part.Top - at.y(), part, source);
         source->SetDrawMode(mode);
     } catch (...) {
+        logFailure(lcUi(), "TPaintBox32Button: the background");
         // A background that cannot be had leaves the buffer as it is.
     }
 }

@@ -1,4 +1,6 @@
 #include "ui/PluginGlyphs.h"
+#include "ui/UiLog.h"
+#include "core/base/Guarded.h"
 
 #include "graphics/Bitmap32.h"
 #include "graphics/Bitmap32Tools.h"
@@ -32,6 +34,7 @@ std::unique_ptr<TGlyphBitmap> MenuItemPluginGlyph(const TMenuItemPluginClass &cl
         glyph->Transparent = small ? cls.GlyphSmallTransparent() : cls.GlyphTransparent();
         return glyph;
     } catch (...) {
+        logFailure(lcUi(), "MenuItemPluginGlyph");
         return nullptr;
     }
 }

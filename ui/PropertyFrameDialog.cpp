@@ -101,7 +101,7 @@ bool TPropertyFrameDialog::Edit(TProperties &properties, const TPropertyEditorFr
     const QSize size = page->size();
     dialog.resize(size.width() + 2 * PageMargin + 2 * Inset,
                   size.height() + 2 * PageMargin + 2 * Inset + PanelHeight);
-    dialog.setWindowTitle(caption.isEmpty() ? CoreStrings::Translate(CoreStrings::Settings) : caption);
+    dialog.setWindowTitle(caption.isEmpty() ? CoreStrings::Settings : caption);
     page->move(PageMargin, PageMargin);
     page->SetProperties(copy.get());
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {

@@ -1,4 +1,6 @@
 #include "ui/SubImageList.h"
+#include "ui/UiLog.h"
+#include "core/base/Guarded.h"
 
 #include "graphics/Bitmap32Imp.h"
 #include "core/object/InterfaceFactoryInt.h"
@@ -169,6 +171,7 @@ void TSubImageList::Rebuild()
         try {
             image = RenderName(name, Width(), Height());
         } catch (...) {
+            logFailure(lcUi(), "TSubImageList::Rebuild");
             // An empty image keeps the later names at their indexes.
             image = QImage();
         }

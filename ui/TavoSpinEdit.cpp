@@ -1,10 +1,14 @@
 #include "ui/TavoSpinEdit.h"
 
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+
 #include "ui/NotifyHintInt.h"
 #include "ui/UiStrings.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLocale>
 #include <QScopeGuard>
 #include <QtDebug>
@@ -293,7 +297,15 @@ void TTavoSpinEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     const bool enter = isEnter(event);
-    if ((enter && ChangeModes.testFlag(TOnChangeMode::ocmReturn)) || ChangeModes.testFlag(TOnChangeMode::ocmChange)) {
+    if (enter && !ChangeModes.testFlag(TOnChangeMode::ocmReturn)) {
+        // Without Enter-commit mode Enter is the dialog's key: it commits
+        // the value and goes on to the default button.
+        reportChanges_ = true;
+        CommitValue(true);
+        event->ignore();
+        return;
+    }
+    if (enter || ChangeModes.testFlag(TOnChangeMode::ocmChange)) {
         reportChanges_ = true;
         CommitValue(enter);
         if (enter) event->accept();
@@ -301,12 +313,6 @@ void TTavoSpinEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     reportChanges_ = false;
-    if (enter) {
-        // Enter still reaches the dialog's default button.
-        CommitValue(true);
-        QAbstractSpinBox::keyPressEvent(event);
-        return;
-    }
     const QString typed = event->text();
     if (!typed.isEmpty() && typed[0].isPrint() && !AcceptsCharacter(typed[0])) {
         event->accept();
@@ -317,10 +323,43 @@ void TTavoSpinEdit::keyPressEvent(QKeyEvent *event)
 
 void TTavoSpinEdit::focusOutEvent(QFocusEvent *event)
 {
+    // A pop-up (the edit's context menu) takes the focus only for a moment:
+    // the user has not left the field.
+    if (event->reason() == Qt::PopupFocusReason) {
+        QAbstractSpinBox::focusOutEvent(event);
+        return;
+    }
     if ((CheckOptions & TCheckOption::coCheckOnExit) && !IsInRange(GetValue())) PostRangeHint();
     if (!IsInRange(GetValue())) PostRangeHint();
     SetValue(CheckValue(GetValue()));
     QAbstractSpinBox::focusOutEvent(event);
+}
+
+QSize TTavoSpinEdit::sizeHint() const
+{
+    return sizeFor(QAbstractSpinBox::sizeHint());
+}
+
+QSize TTavoSpinEdit::minimumSizeHint() const
+{
+    return sizeFor(QAbstractSpinBox::minimumSizeHint());
+}
+
+// Room for the widest text the edit can show: either limit (or 0 without a
+// range), formatted with the suffix, behind the prefix, as the platform
+// spin boxes measure theirs.
+QSize TTavoSpinEdit::sizeFor(const QSize &base) const
+{
+    ensurePolished();
+    const QFontMetrics fm(fontMetrics());
+    int textWidth = 0;
+    for (double v : {MinValue, MaxValue, 0.0})
+        textWidth = std::max(textWidth, fm.horizontalAdvance(Prefix + FormatText(v) + QLatin1Char(' ')));
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    const QSize content(textWidth + 2, lineEdit()->sizeHint().height());
+    const QSize fitted = style()->sizeFromContents(QStyle::CT_SpinBox, &option, content, this);
+    return QSize(std::max(base.width(), fitted.width()), std::max(base.height(), fitted.height()));
 }
 
 void TTavoSpinEdit::PostRangeHint()

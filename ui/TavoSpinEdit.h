@@ -73,6 +73,8 @@ public:
     bool IsInRange(double value) const;
 
     void stepBy(int steps) override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     QValidator::State validate(QString &input, int &pos) const override;
 
 signals:
@@ -93,6 +95,7 @@ private:
     QString FormatText(double value) const;
     bool AcceptsCharacter(QChar c) const;
     void PostRangeHint();
+    QSize sizeFor(const QSize &base) const;
     void Spin(bool up);
 
     double MinValue = 0;

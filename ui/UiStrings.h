@@ -47,6 +47,46 @@ inline constexpr const char *ErrorSummaryHints =
 inline constexpr const char *ErrorSummarySuccess = "Der Vorgang wurde erfolgreich abgeschlossen.";
 } // namespace lumivox::UiStrings
 
+// Web browser, HTML dialogs and the online update check.
+namespace lumivox::UiStrings {
+inline constexpr const char *HTMLDialogNoUpdateInfo =
+    "Es ist z.Zt. kein Update verfügbar, aber wir haben diese Neuigkeiten für Sie:";
+inline constexpr const char *HTMLDialogDontShowAgain = "Diesen Dialog in Zukunft nicht mehr anzeigen";
+inline constexpr const char *HTMLDialogClose = "&Schließen";
+inline constexpr const char *WebPageDialogClose = "Schließen";
+inline constexpr const char *WebPageDialogDontShowAgain = "nicht mehr anzeigen";
+inline constexpr const char *WebPageDialogKeyCaption = "Webseitendialog";
+
+inline constexpr const char *UpdateNoAnswer = "Keine Antwort vom Server erhalten.";
+inline constexpr const char *UpdateAnswerUnreadable =
+    "Antwort vom Server kann nicht ausgewertet werden:\r\nProblemdetails: %1";
+inline constexpr const char *UpdateServerErrorDetails = "Es ist ein Serverfehler aufgetreten:\r\nProblemdetails: %1";
+inline constexpr const char *UpdateProtocolError = "Es ist ein Serverfehler aufgetreten.";
+inline constexpr const char *UpdateSocketError =
+    "Netzwerkfehler. Es kann keine Verbindung zum Server hergestellt werden.";
+inline constexpr const char *UpdateConnectionClosed = "Die Verbindung ist abgebrochen.";
+inline constexpr const char *UpdateUnknownError = "Es ist ein unbekannter Fehler aufgetreten.";
+inline constexpr const char *UpdateTryLater = "Bitte probieren Sie es später nocheinmal.";
+inline constexpr const char *UpdateDetailsStyle = "<style textcolor=\"#FF0000\">";
+inline constexpr const char *UpdateDetailsLabel = "Problemdetails:";
+inline constexpr const char *UpdateManualDownload = "Bitte tätigen Sie einen manuellen Download aus Ihrem Kundenbereich.";
+inline constexpr const char *UpdateNoNewerVersion = "Es ist z.Zt. keine neuere Version von \"%1\" vorhanden.";
+
+inline constexpr const char *AutoUpdatePageCaption = "Autom. Update";
+inline constexpr const char *AutoUpdateGroup = " Automatische Updateprüfung: ";
+inline constexpr const char *AutoUpdateExplanation =
+    "Die automatische Updateprüfung prüft in regelmäßigen Abständen, ob neue Versionen der Software im Internet "
+    "zum Download bereit stehen. Wenn es Updates gibt, werden Sie benachrichtigt.";
+inline constexpr const char *AutoUpdateEnable = "Automatische Updateprüfung aktivieren";
+inline constexpr const char *AutoUpdateEvery = "Updateprüfung alle:";
+inline constexpr const char *AutoUpdateDays = "Tage";
+
+inline constexpr const char *UpdateOnlineCaption = "Produkt aktualisieren";
+inline constexpr const char *UpdateOnlineHint = "Öffnet eine Webseite zum Downloaden von Produktaktualisierungen";
+inline constexpr const char *BuyPluginsCaption = "Zusätzliche Plug-ins ...";
+inline constexpr const char *BuyPluginsHint = "Ruft eine Webseite auf, wo es Plug-ins für diese Anwendung gibt";
+} // namespace lumivox::UiStrings
+
 namespace lumivox::UiStrings {
 // Names of keys and modifiers in shortcut texts (menus, actions).
 inline constexpr const char *KeyBackspace = QT_TRANSLATE_NOOP("UiStrings", "Rück");
@@ -190,4 +230,17 @@ inline constexpr StartLanguageTexts StartLanguageEnglish = {
 namespace lumivox::UiStrings {
 inline constexpr const char *Context = "UiStrings";
 inline QString Translate(const char *text) { return QCoreApplication::translate(Context, text); }
+} // namespace lumivox::UiStrings
+
+namespace lumivox::UiStrings {
+// The main window of the authoring program.
+inline constexpr const char *MainFormInfoButton = "Info über...";
+inline constexpr const char *MainFormHelpButton = "Hilfe";
+inline constexpr const char *MainFormOptionsButton = "Optionen";
+inline constexpr const char *MainFormUpdateButton = "Update";
+// Window caption: company, product, version.
+inline constexpr const char *MainFormCaption = "%1 %2 %3";
+inline constexpr const char *UpgradePageCaption = "Neue Version verfügbar";
+inline constexpr const char *UpdateInfoHeader = "Update-Info";
+inline constexpr const char *UpdateInfoText = "\r\nEs ist eine neuere Version von \"%1\" vorhanden.";
 } // namespace lumivox::UiStrings

@@ -1,7 +1,9 @@
 #include "core/base/FileTools.h"
+#include "core/base/ReplaceFile.h"
 
 #include "core/base/CRLFItems.h"
 #include "core/base/CoreStrings.h"
+#include "core/base/FileNameBytes.h"
 #include "platform/DesktopOpen.h"
 
 #include <QDir>
@@ -25,14 +27,16 @@ namespace {
 
 const QChar Slash(QLatin1Char('/'));
 
+// Names go to and come from the system as their bytes, so a name that is
+// not UTF-8 is found again (see FileNameBytes.h).
 QByteArray enc(const QString &path)
 {
-    return QFile::encodeName(path);
+    return fileNameToBytes(path);
 }
 
 QString dec(const char *name)
 {
-    return QFile::decodeName(name);
+    return fileNameFromBytes(QByteArrayView(name));
 }
 
 // Read-only on this platform: the owner may not write.
@@ -212,7 +216,11 @@ bool deleteTreeAt(int dirFd, const QStringList &masks, bool everything, bool rec
     for (const QString &name : entriesAt(dirFd)) {
         const QByteArray n = enc(name);
         struct stat st;
-        if (fstatat(dirFd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (fstatat(dirFd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Gone meanwhile is fine; an entry that cannot be looked at stays.
+            if (errno != ENOENT) result = false;
+            continue;
+        }
         if (S_ISDIR(st.st_mode)) {
             if (!everything && (isHidden(name) || !recursive)) continue;
             if (result) {
@@ -276,7 +284,20 @@ bool writeAll(int fd, const char *p, std::size_t n)
     return true;
 }
 
-// Copies a regular file through a temporary file in the target's folder,
+bool readAll(int fd, char *p, std::size_t n)
+{
+    while (n > 0) {
+        const ssize_t r = read(fd, p, n);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= std::size_t(r);
+    }
+    return true;
+}
+
+// Copies a regular file through a temporary file in the target's folder
+// (nothing is left behind when the process dies while copying),
 // keeping mode and times; the target is replaced only by a complete copy.
 // Like the platform's copy, it refuses to replace a read-only target.
 bool copyFile(const QString &source, const QString &target)
@@ -289,9 +310,8 @@ bool copyFile(const QString &source, const QString &target)
     }
     const int in = open(enc(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    const QString folder = QFileInfo(target).absolutePath();
-    QByteArray tmpl = enc(folder + QStringLiteral("/.") + namePart(target) + QStringLiteral(".XXXXXX"));
-    const int out = mkostemp(tmpl.data(), O_CLOEXEC);
+    QString tempName;
+    const int out = replacefile::openTemp(QFileInfo(target).absoluteFilePath(), tempName);
     if (out < 0) {
         close(in);
         return false;
@@ -313,16 +333,17 @@ bool copyFile(const QString &source, const QString &target)
     close(in);
     const struct timespec times[2] = {s.st_atim, s.st_mtim};
     ok = ok && fchmod(out, s.st_mode & 07777) == 0 && futimens(out, times) == 0 && fsync(out) == 0;
-    ok = close(out) == 0 && ok;
-    ok = ok && rename(tmpl.constData(), enc(target).constData()) == 0;
-    if (!ok) unlink(tmpl.constData());
-    return ok;
+    if (!ok) {
+        replacefile::discard(out, tempName);
+        return false;
+    }
+    return replacefile::commit(out, tempName, QFileInfo(target).absoluteFilePath());
 }
 
 } // namespace
 
 EInOutError::EInOutError(int errorCode, const QString &fileName)
-    : Exception(CoreStrings::Translate(CoreStrings::InOutError).arg(errorCode).arg(fileName)), ErrorCode(errorCode)
+    : Exception(CoreStrings::InOutError.arg(errorCode).arg(fileName)), ErrorCode(errorCode)
 {
 }
 
@@ -366,7 +387,8 @@ bool FileExistsNoDir(const QString &nameOrPattern)
 
 bool DirectoryExistsEx(const QString &path)
 {
-    return !path.isEmpty() && QFileInfo(path).isDir();
+    struct stat st;
+    return !path.isEmpty() && stat(enc(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool DirectoryIsEmpty(const QString &folder)
@@ -534,7 +556,8 @@ bool DeleteTree(const QString &folder, const QString &masks, bool recursive, boo
                 bool clearReadOnly)
 {
     const int fd = open(enc(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return true;
+    // No folder: nothing to delete. A folder that cannot be opened keeps its files.
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR;
     const bool result = deleteTreeAt(fd, maskList(masks), false, recursive, removeFolders, clearReadOnly);
     close(fd);
     return result;
@@ -565,17 +588,19 @@ bool IsSameFile(const QString &fileA, const QString &fileB, bool ignoreNames)
     if (a.st_mtim.tv_sec != b.st_mtim.tv_sec) return false;
     if (a.st_size != b.st_size) return false;
 
-    QFile fa(fileA), fb(fileB);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return false;
-    constexpr qint64 Block = 0xFFFF;
-    qint64 left = fa.size();
-    while (left > 0) {
-        const qint64 n = std::min(left, Block);
-        const QByteArray da = fa.read(n), db = fb.read(n);
-        if (da.size() != n || db.size() != n || da != db) return false;
-        left -= n;
+    const int fa = open(enc(fileA).constData(), O_RDONLY | O_CLOEXEC);
+    const int fb = fa < 0 ? -1 : open(enc(fileB).constData(), O_RDONLY | O_CLOEXEC);
+    bool same = fa >= 0 && fb >= 0;
+    constexpr std::size_t Block = 0xFFFF;
+    std::vector<char> da(Block), db(Block);
+    for (off_t left = a.st_size; same && left > 0;) {
+        const std::size_t n = std::size_t(std::min<off_t>(left, off_t(Block)));
+        same = readAll(fa, da.data(), n) && readAll(fb, db.data(), n) && std::memcmp(da.data(), db.data(), n) == 0;
+        left -= off_t(n);
     }
-    return true;
+    if (fa >= 0) close(fa);
+    if (fb >= 0) close(fb);
+    return same;
 }
 
 void CopyContainerFiles(IFilenameContainer *container, const QString &destFolder, bool retryReadOnly,
@@ -615,7 +640,7 @@ void CopyContainerFiles(IFilenameContainer *container, const QString &destFolder
 
         if (copied && replaceNames) container->ReplaceFileName(source, target);
         if (!copied && errorCounter)
-            errorCounter->AddError(CoreStrings::Translate(CoreStrings::FileCopyFailed).arg(source, folder), 108,
+            errorCounter->AddError(CoreStrings::FileCopyFailed.arg(source, folder), 108,
                                    critical ? etCriticalError : etWarning);
     }
 }

@@ -7,7 +7,7 @@ namespace lumivox {
 void TGUIDList::checkIndex(std::int32_t index, std::int32_t limit) const
 {
     if (index < 0 || index > limit)
-        throw Exception(CoreStrings::Translate(CoreStrings::ListIndexOutOfBounds).arg(index));
+        throw Exception(CoreStrings::ListIndexOutOfBounds.arg(index));
 }
 
 bool TGUIDList::admits(const Guid &guid, std::int32_t &existing)
@@ -17,7 +17,7 @@ bool TGUIDList::admits(const Guid &guid, std::int32_t &existing)
     existing = IndexOf(guid);
     if (existing < 0) return true;
     if (duplicates_ == GUIDListDuplicates::Error)
-        throw Exception(CoreStrings::Translate(CoreStrings::ListDuplicates));
+        throw Exception(CoreStrings::ListDuplicates);
     return false;
 }
 

@@ -8,7 +8,7 @@ namespace lumivox {
 void TIntegerList::checkIndex(int index, int limit) const
 {
     if (index < 0 || index > limit)
-        throw Exception(CoreStrings::Translate(CoreStrings::ListIndexOutOfBounds).arg(index));
+        throw Exception(CoreStrings::ListIndexOutOfBounds.arg(index));
 }
 
 int TIntegerList::Add(std::int32_t value)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 
 namespace lumivox {
 
@@ -50,8 +51,19 @@ QStringList processArguments()
 
 TParameterParser::TParameterParser(bool useEmptyText) : UseEmptyText(useEmptyText)
 {
-    if (!UseEmptyText) Text = JoinCommandLine(processArguments());
+    if (!UseEmptyText) {
+        const QStringList arguments = processArguments();
+        Text = JoinCommandLine(arguments);
+        Tokens.AddStrings(arguments);
+        return;
+    }
     Parse();
+}
+
+TParameterParser::TParameterParser(const QStringList &arguments) : UseEmptyText(false)
+{
+    Text = JoinCommandLine(arguments);
+    Tokens.AddStrings(arguments);
 }
 
 QString TParameterParser::JoinCommandLine(const QStringList &args)
@@ -69,46 +81,67 @@ QString TParameterParser::JoinCommandLine(const QStringList &args)
     return parts.join(Blank);
 }
 
+// Walks Text once: the rest of the text is the part from pos on, and the
+// questions the rules ask of it (does it still hold a pair of either quote,
+// where is its first quote) are answered from counts and a position kept
+// up to date as pos moves, never by scanning the rest again.
 void TParameterParser::Parse()
 {
     Tokens.Clear();
-    QString rest = Text;
-    auto holdsPair = [&rest] { return rest.count(DoubleQuote) >= 2 || rest.count(Apostrophe) >= 2; };
+    const QString &text = Text;
+    const qsizetype size = text.size();
+    qsizetype pos = 0;
+    qsizetype doubles = text.count(DoubleQuote), apostrophes = text.count(Apostrophe);
+    qsizetype nextQuote = -1; // first quote at or after pos, once looked up
+    auto moveTo = [&](qsizetype to) {
+        to = std::min(to, size);
+        for (; pos < to; ++pos) {
+            if (text[pos] == DoubleQuote) --doubles;
+            else if (text[pos] == Apostrophe) --apostrophes;
+        }
+    };
+    auto firstQuote = [&] {
+        if (nextQuote < pos) {
+            nextQuote = pos;
+            while (!isQuote(text[nextQuote])) ++nextQuote;
+        }
+        return nextQuote;
+    };
+    auto nextBlank = [&] { return text.indexOf(Blank, pos); };
+    auto token = [&](qsizetype from, qsizetype to) { Tokens.Add(trimBlanks(text.mid(from, to - from))); };
 
     // Quote phase: every pass consumes text or ends the phase.
-    while (!rest.isEmpty() && holdsPair()) {
-        qsizetype qi = 0;
-        while (!isQuote(rest[qi])) ++qi;
-        const QChar q = rest[qi];
-        if (qi > 0) {
-            const qsizetype blank = rest.indexOf(Blank);
+    while (pos < size && (doubles >= 2 || apostrophes >= 2)) {
+        const qsizetype qi = firstQuote();
+        const QChar q = text[qi];
+        if (qi > pos) {
+            const qsizetype blank = nextBlank();
             if (blank < 0) {
                 Tokens.Add(QString());
                 break;
             }
-            Tokens.Add(rest.left(blank));
-            rest = rest.mid(blank + 1);
+            token(pos, blank);
+            moveTo(blank + 1);
         }
-        if (!rest.startsWith(q)) continue;
-        const qsizetype close = rest.indexOf(q, 1);
+        if (pos >= size || text[pos] != q) continue;
+        const qsizetype close = text.indexOf(q, pos + 1);
         if (close >= 0) {
-            Tokens.Add(rest.mid(1, close - 1));
+            token(pos + 1, close);
             // The closing quote and the character after it (the separator).
-            rest = rest.mid(close + 2);
+            moveTo(close + 2);
             continue;
         }
         // A quote without partner is an ordinary character of its token.
-        const qsizetype blank = rest.indexOf(Blank);
-        Tokens.Add(blank < 0 ? rest : rest.left(blank));
-        rest = blank < 0 ? QString() : rest.mid(blank + 1);
+        const qsizetype blank = nextBlank();
+        token(pos, blank < 0 ? size : blank);
+        moveTo(blank < 0 ? size : blank + 1);
     }
     // Blank phase.
-    for (qsizetype blank = rest.indexOf(Blank); !rest.isEmpty() && blank >= 0; blank = rest.indexOf(Blank)) {
-        Tokens.Add(rest.left(blank));
-        rest = rest.mid(blank + 1);
+    for (qsizetype blank = nextBlank(); pos < size && blank >= 0; blank = nextBlank()) {
+        token(pos, blank);
+        pos = blank + 1;
     }
-    if (!rest.isEmpty()) Tokens.Add(rest);
-    for (int i = 0; i < Tokens.Count(); ++i) Tokens.Put(i, trimBlanks(Tokens.Get(i)));
+    if (pos < size) token(pos, size);
 }
 
 QString TParameterParser::GetParam(int index) const

@@ -18,8 +18,13 @@ namespace lumivox {
 class TParameterParser : public TObject {
     LV_CLASS(TParameterParser, TObject)
 public:
-    // useEmptyText false: Text is the process command line (program first).
+    // useEmptyText false: the parser over the process's own arguments
+    // (program first), see below.
     explicit TParameterParser(bool useEmptyText);
+    // The parser over a process's arguments: on Linux the command line is
+    // its argument vector, so every argument is one token as it stands
+    // (quotes of both kinds, blanks at its ends); Text shows them joined.
+    explicit TParameterParser(const QStringList &arguments);
 
     // Rebuilds Tokens from Text.
     void Parse();

@@ -1,5 +1,7 @@
 #include "core/base/StringList.h"
 
+#include "core/base/StableSort.h"
+
 #include "core/base/CoreStrings.h"
 
 namespace lumivox {
@@ -7,12 +9,12 @@ namespace lumivox {
 void TStringList::checkIndex(int index, int limit) const
 {
     if (index < 0 || index > limit)
-        throw EStringListError(CoreStrings::Translate(CoreStrings::ListIndexOutOfBounds).arg(index));
+        throw EStringListError(CoreStrings::ListIndexOutOfBounds.arg(index));
 }
 
 void TStringList::checkNotSorted() const
 {
-    if (sorted_) throw EStringListError(CoreStrings::Translate(CoreStrings::SortedListError));
+    if (sorted_) throw EStringListError(CoreStrings::SortedListError);
 }
 
 int TStringList::CompareStrings(const QString &a, const QString &b) const
@@ -38,7 +40,7 @@ int TStringList::AddObject(const QString &s, TObject *obj)
     int index = GetCount();
     if (sorted_ && Find(s, index)) {
         if (duplicates_ == dupIgnore) return index;
-        if (duplicates_ == dupError) throw EStringListError(CoreStrings::Translate(CoreStrings::DuplicateString));
+        if (duplicates_ == dupError) throw EStringListError(CoreStrings::DuplicateString);
     }
     insertItem(index, s, obj);
     return index;
@@ -130,25 +132,10 @@ void TStringList::Exchange(int index1, int index2)
 
 void TStringList::sortBy(const CompareFn &compare)
 {
-    const std::size_t n = items_.size();
-    if (n < 2) return;
-    // A stable merge sort over the original indexes: the list is unchanged
-    // while compare runs, and no comparison result can lead out of range.
-    std::vector<int> order(n), buffer(n);
-    for (std::size_t i = 0; i < n; ++i) order[i] = int(i);
-    for (std::size_t width = 1; width < n; width *= 2) {
-        for (std::size_t lo = 0; lo < n; lo += 2 * width) {
-            const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
-            std::size_t a = lo, b = mid, out = lo;
-            while (a < mid && b < hi)
-                buffer[out++] = compare(*this, order[b], order[a]) < 0 ? order[b++] : order[a++];
-            while (a < mid) buffer[out++] = order[a++];
-            while (b < hi) buffer[out++] = order[b++];
-        }
-        order.swap(buffer);
-    }
+    if (items_.size() < 2) return;
+    const std::vector<int> order = stableSortOrder(GetCount(), [&](int a, int b) { return compare(*this, a, b); });
     std::vector<Item> sorted;
-    sorted.reserve(n);
+    sorted.reserve(order.size());
     for (int i : order) sorted.push_back(std::move(items_[std::size_t(i)]));
     items_ = std::move(sorted);
 }

@@ -1,4 +1,6 @@
 #include "core/object/ChangeNotifier.h"
+#include "core/base/Log.h"
+#include "core/base/Guarded.h"
 
 #include "core/threads/MainThreadDispatcher.h"
 
@@ -52,6 +54,7 @@ void TChangeNotifier::Notify(std::intptr_t value, IInterface *sender)
         try {
             item->event(keepSender.get(), value, item->userValue.load());
         } catch (...) {
+            logFailure(lcObject(), "TChangeNotifier::Notify");
             // A listener's failure must not stop the others.
         }
     }
@@ -68,11 +71,6 @@ void TThreadSafeChangeNotifier::Notify(std::intptr_t value, IInterface *sender)
     Ref<IInterface> keepSender(sender);
     Ref<IChangeNotifier> keepSelf(this);
     d.runSync([&] { TChangeNotifier::Notify(value, keepSender.get()); });
-}
-
-Ref<IInterface> TIChangeNotifierCreator::CreateInstance()
-{
-    return make<TChangeNotifier>();
 }
 
 } // namespace lumivox

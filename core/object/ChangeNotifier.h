@@ -82,10 +82,6 @@ public:
 };
 
 // Creator of plain notifiers for the interface factory.
-class TIChangeNotifierCreator : public Implements<TInterfaceImp, ICreator> {
-    LV_CLASS(TIChangeNotifierCreator, TInterfaceImp)
-public:
-    Ref<IInterface> CreateInstance() override;
-};
+class TIChangeNotifierCreator : public TCreatorOf<TChangeNotifier> {};
 
 } // namespace lumivox

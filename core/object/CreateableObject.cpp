@@ -4,9 +4,9 @@ namespace lumivox {
 
 Ref<IInterface> TCreateableObject::CreateFromClass(const MetaClass &cls)
 {
-    if (!cls.inheritsFrom(staticClass()) || !cls.canCreate()) return {};
-    TObject *obj = cls.newInstance();
-    return Ref<IInterface>(obj->objectInterface());
+    if (!cls.inheritsFrom(staticClass())) return {};
+    TCreateableObject *obj = newInstanceOf<TCreateableObject>(cls);
+    return obj ? Ref<IInterface>(obj->identity()) : Ref<IInterface>();
 }
 
 } // namespace lumivox

@@ -7,7 +7,7 @@ namespace lumivox {
 
 void throwIntfCastError()
 {
-    throw EIntfCastError(CoreStrings::Translate(CoreStrings::InterfaceNotSupported));
+    throw EIntfCastError(CoreStrings::InterfaceNotSupported);
 }
 
 } // namespace lumivox

@@ -1,4 +1,6 @@
 #include "core/object/InterfaceFactoryImp.h"
+#include "core/base/Log.h"
+#include "core/base/Guarded.h"
 
 #include "core/base/CoreStrings.h"
 #include "core/base/Exception.h"
@@ -21,6 +23,22 @@ public:
 };
 
 namespace {
+
+// Deletes the registrations of module (all for 0), from the last to the
+// first. A registration is taken out of the list before its object is
+// released, and a released object may unregister others meanwhile.
+template <class Item>
+void unregisterModuleFrom(std::vector<std::shared_ptr<Item>> &items, ModuleHandle module)
+{
+    for (std::size_t i = items.size(); i-- > 0;) {
+        if (i >= items.size()) continue;
+        if (module == 0 || items[i]->Module == module) {
+            auto gone = std::move(items[i]);
+            items.erase(items.begin() + std::ptrdiff_t(i));
+            gone.reset();
+        }
+    }
+}
 
 class TIntFacSingletonItem final : public TIntFacBaseItem {
 public:
@@ -90,7 +108,7 @@ bool queryInto(const Ref<IInterface> &obj, const Guid &iid, void **out)
 
 void raiseInterfaceNotCreated(const Guid &iid)
 {
-    throw Exception(CoreStrings::Translate(CoreStrings::InterfaceNotCreated).arg(iid.toString()));
+    throw Exception(CoreStrings::InterfaceNotCreated.arg(iid.toString()));
 }
 
 // ---- TInterfaceFactory -----------------------------------------------------
@@ -123,6 +141,7 @@ bool TInterfaceFactory::registerItem(const Guid &iid, ModuleHandle module, IInte
         items_.push_back(makeItem());
         return true;
     } catch (...) {
+        logFailure(lcObject(), "TInterfaceFactory::registerItem");
         return false;
     }
 }
@@ -211,14 +230,7 @@ int TPluginInterfaceFactory::ModuleRegistrationCount(ModuleHandle module) const
 
 void TInterfaceFactory::UnregisterModule(ModuleHandle module)
 {
-    for (std::size_t i = items_.size(); i-- > 0;) {
-        if (i >= items_.size()) continue; // a released object unregistered others
-        if (module == 0 || items_[i]->Module == module) {
-            auto gone = std::move(items_[i]);
-            items_.erase(items_.begin() + std::ptrdiff_t(i));
-            gone.reset();
-        }
-    }
+    unregisterModuleFrom(items_, module);
 }
 
 Ref<IInterface> TInterfaceFactory::GetFromModule(const Guid &iid, ModuleHandle module)
@@ -257,17 +269,6 @@ TPluginInterfaceFactory::~TPluginInterfaceFactory()
     }
 }
 
-HResult TPluginInterfaceFactory::queryInterface(const Guid &iid, void **obj)
-{
-    // One table of operations answers for both interfaces.
-    if (iid == IPluginInterfaceFactory::iid) {
-        *obj = static_cast<IPluginInterfaceFactory *>(static_cast<IPluginInterfaceFactoryEx *>(this));
-        addRef();
-        return S_OK;
-    }
-    return Implements::queryInterface(iid, obj);
-}
-
 bool TPluginInterfaceFactory::RegisterCreator(const Guid &iid, const Ref<ICreator> &creator,
                                               const Ref<IPluginExtInfo> &info, ModuleHandle module)
 {
@@ -275,6 +276,7 @@ bool TPluginInterfaceFactory::RegisterCreator(const Guid &iid, const Ref<ICreato
         items_.push_back(std::make_shared<TIntFacPluginOnDemand>(iid, module, creator, info));
         return true;
     } catch (...) {
+        logFailure(lcObject(), "TPluginInterfaceFactory::RegisterCreator");
         return false;
     }
 }
@@ -285,6 +287,7 @@ bool TPluginInterfaceFactory::RegisterSingleton(const Guid &iid, const Ref<IInte
         items_.push_back(std::make_shared<TIntFacPluginSingleton>(iid, module, instance));
         return true;
     } catch (...) {
+        logFailure(lcObject(), "TPluginInterfaceFactory::RegisterSingleton");
         return false;
     }
 }
@@ -353,14 +356,7 @@ Ref<IInterfaceList> TPluginInterfaceFactory::GetSingletons(const Guid &iid)
 
 void TPluginInterfaceFactory::UnregisterModule(ModuleHandle module)
 {
-    for (std::size_t i = items_.size(); i-- > 0;) {
-        if (i >= items_.size()) continue;
-        if (module == 0 || items_[i]->Module == module) {
-            auto gone = std::move(items_[i]);
-            items_.erase(items_.begin() + std::ptrdiff_t(i));
-            gone.reset();
-        }
-    }
+    unregisterModuleFrom(items_, module);
 }
 
 Ref<IInterfaceList> TPluginInterfaceFactory::GetModuleCreatedInstances(const Guid &iid, ModuleHandle module)

@@ -43,13 +43,13 @@ private:
     std::vector<std::shared_ptr<TIntFacBaseItem>> items_;
 };
 
-class TPluginInterfaceFactory : public Implements<TInterfaceImp, IPluginInterfaceFactoryEx> {
+// One table of operations answers for both interfaces.
+class TPluginInterfaceFactory
+    : public Implements<TInterfaceImp, IPluginInterfaceFactoryEx, Via<IPluginInterfaceFactoryEx, IPluginInterfaceFactory>> {
     LV_CLASS(TPluginInterfaceFactory, TInterfaceImp)
 public:
     TPluginInterfaceFactory();
     ~TPluginInterfaceFactory() override;
-
-    HResult queryInterface(const Guid &iid, void **obj) override;
 
     bool RegisterCreator(const Guid &iid, const Ref<ICreator> &creator, const Ref<IPluginExtInfo> &info,
                          ModuleHandle module) override;

@@ -65,6 +65,10 @@ public:
         if (!destroyAllowed(count)) throw Exception(vetoMessage(count));
     }
 
+    // An owner-held object given up while references are out becomes
+    // counted: its last reference destroys it.
+    void handOverToReferences() override { switchToCounted(); }
+
     // make<T>() hands out a counted reference: an owner-held object becomes
     // counted first.
     void prepareCountedHandOut() { switchToCounted(); }
@@ -74,7 +78,7 @@ protected:
     virtual QString vetoSeparator() const { return QStringLiteral(" "); }
     QString vetoMessage(std::int32_t count) const
     {
-        return CoreStrings::Translate(CoreStrings::InterfaceStillReferenced) + QString::number(count) + vetoSeparator()
+        return CoreStrings::InterfaceStillReferenced + QString::number(count) + vetoSeparator()
                + this->className();
     }
 
@@ -106,30 +110,23 @@ Ref<I> queryObject(TObject *obj)
     return obj ? query<I>(obj->objectInterface()) : Ref<I>();
 }
 
-// In an interface list: answer IBase (a base of the listed IDerived) through
-// IDerived, e.g. Implements<B, ITreeItem, Via<ITreeItem, IHasOwner>>.
-template <class IDerived, class IBase>
-struct Via {
-    static constexpr Guid iid = IBase::iid;
+// A list entry of Implements<>: the object also answers BaseI, a base
+// interface of the listed interface Derived, through Derived's table.
+template <InterfaceType Derived, InterfaceType BaseI>
+    requires std::is_base_of_v<BaseI, Derived>
+struct Via {};
+
+// A list entry of Implements<>: queries for I go to another object, the
+// one delegateFor() names (the object answers no I while it names none).
+template <InterfaceType I>
+struct Delegated {
+    virtual IInterface *delegateFor(const Guid &iid) = 0;
+
+protected:
+    ~Delegated() = default;
 };
 
 namespace detail {
-template <class I>
-struct InterfaceEntry {
-    template <class Self>
-    static void *pointer(Self *self) { return static_cast<I *>(self); }
-};
-template <class IDerived, class IBase>
-struct InterfaceEntry<Via<IDerived, IBase>> {
-    template <class Self>
-    static void *pointer(Self *self) { return static_cast<IBase *>(static_cast<IDerived *>(self)); }
-};
-// Via entries add no base class: the interface comes with IDerived.
-template <class I>
-struct InterfaceBase : I {};
-template <class IDerived, class IBase>
-struct InterfaceBase<Via<IDerived, IBase>> {};
-
 template <class I>
 bool tryInterface(IInterface *self, void *ptr, const Guid &iid, void **obj)
 {
@@ -138,23 +135,71 @@ bool tryInterface(IInterface *self, void *ptr, const Guid &iid, void **obj)
     self->addRef();
     return true;
 }
+
+// How one entry of the list answers a query: true when it decided (the
+// result is then in hr).
+template <class Entry>
+struct ListEntry {
+    template <class Self>
+    static bool answer(Self *self, const Guid &iid, void **obj, HResult &hr)
+    {
+        if (!tryInterface<Entry>(self->identity(), static_cast<Entry *>(self), iid, obj)) return false;
+        hr = S_OK;
+        return true;
+    }
+    static bool declares(const Guid &iid) { return iid == Entry::iid; }
+};
+template <class Derived, class BaseI>
+struct ListEntry<Via<Derived, BaseI>> {
+    template <class Self>
+    static bool answer(Self *self, const Guid &iid, void **obj, HResult &hr)
+    {
+        if (!tryInterface<BaseI>(self->identity(), static_cast<BaseI *>(static_cast<Derived *>(self)), iid, obj))
+            return false;
+        hr = S_OK;
+        return true;
+    }
+    static bool declares(const Guid &iid) { return iid == BaseI::iid; }
+};
+template <class I>
+struct ListEntry<Delegated<I>> {
+    template <class Self>
+    static bool answer(Self *self, const Guid &iid, void **obj, HResult &hr)
+    {
+        if (iid != I::iid) return false;
+        IInterface *target = static_cast<Delegated<I> *>(self)->delegateFor(iid);
+        if (target) {
+            hr = target->queryInterface(iid, obj);
+        } else {
+            *obj = nullptr;
+            hr = E_NOINTERFACE;
+        }
+        return true;
+    }
+    static bool declares(const Guid &iid) { return iid == I::iid; }
+};
 } // namespace detail
 
 // Answers queryInterface for exactly the listed interfaces, chained to Base.
+// An entry is an interface, Via<Derived, Base> for a base interface reached
+// through a listed one, or Delegated<I> for an interface of another object.
 template <class Base, class... I>
-class Implements : public Base, public detail::InterfaceBase<I>... {
+class Implements : public Base, public I... {
 public:
     using Base::Base;
 
     HResult queryInterface(const Guid &iid, void **obj) override
     {
-        if ((detail::tryInterface<I>(this->identity(), detail::InterfaceEntry<I>::pointer(this), iid, obj) || ...))
-            return S_OK;
+        HResult hr = E_NOINTERFACE;
+        if ((detail::ListEntry<I>::answer(this, iid, obj, hr) || ...)) return hr;
         return Base::queryInterface(iid, obj);
     }
     std::int32_t addRef() override { return Base::addRef(); }
     std::int32_t release() override { return Base::release(); }
-    static bool declaresInterface(const Guid &iid) { return ((iid == I::iid) || ...) || Base::declaresInterface(iid); }
+    static bool declaresInterface(const Guid &iid)
+    {
+        return (detail::ListEntry<I>::declares(iid) || ...) || Base::declaresInterface(iid);
+    }
 };
 
 // The always-counted base.

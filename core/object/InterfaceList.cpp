@@ -5,7 +5,7 @@ namespace lumivox {
 void TInterfaceList::checkIndex(int index, int limit) const
 {
     if (index < 0 || index >= limit)
-        throw Exception(CoreStrings::Translate(CoreStrings::ListIndexOutOfBounds).arg(index));
+        throw Exception(CoreStrings::ListIndexOutOfBounds.arg(index));
 }
 
 Ref<IInterface> TInterfaceList::Get(int index)

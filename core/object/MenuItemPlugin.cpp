@@ -13,7 +13,7 @@ PluginGlyphProvider *pluginGlyphProvider() { return glyphProvider; }
 
 QString TMenuItemPlugin::Copyright()
 {
-    return QString::fromUtf8(CoreStrings::PluginCopyright);
+    return CoreStrings::PluginCopyright;
 }
 
 int TMenuItemPlugin::ObjectSmallImageIndex()

@@ -1,5 +1,9 @@
 #include "core/object/Object.h"
 
+#include "core/base/Guarded.h"
+#include "core/base/Log.h"
+
+
 namespace lumivox {
 
 MetaClass::MetaClass(const char *name, const MetaClass *parent, Constructor ctor, Declares declares,
@@ -41,9 +45,21 @@ void TObject::free()
 
 namespace lumivox {
 
-void TObjectDeleter::operator()(TObject *obj) const
+void freeQuietly(TObject *obj) noexcept
 {
-    if (obj) obj->free();
+    if (!obj) return;
+    try {
+        obj->free();
+        return;
+    } catch (...) {
+        logFailure(lcObject(), "free (the object is kept for its references)");
+    }
+    obj->handOverToReferences();
+}
+
+void TObjectDeleter::operator()(TObject *obj) const noexcept
+{
+    freeQuietly(obj);
 }
 
 } // namespace lumivox

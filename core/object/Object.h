@@ -132,6 +132,10 @@ public:
     virtual void afterConstruction() {}
     // Called by free() before the destructor; may throw to veto destruction.
     virtual void beforeDestruction() {}
+    // Called when a holder that cannot report (a destructor) gives the object
+    // up while references are still out: from then on those references own
+    // it and the last one destroys it. Nothing for objects without a count.
+    virtual void handOverToReferences() {}
 
     // Destroys the object unless beforeDestruction() vetoes (throws); a
     // vetoed object stays alive and usable.
@@ -145,12 +149,39 @@ void freeAndNil(T *&p)
     if (T *q = std::exchange(p, nullptr)) q->free();
 }
 
-// Frees an owner-held object when its holder goes (for std::unique_ptr).
+// Frees obj where a failure cannot be passed on (destructors, clean-up after
+// an error): an object that refuses because references are still out is
+// handed over to them (the last one destroys it) and the refusal is logged.
+// Never throws.
+void freeQuietly(TObject *obj) noexcept;
+
+// freeAndNil for holders that cannot report; p is null afterwards.
+template <class T>
+void freeQuietlyAndNil(T *&p) noexcept
+{
+    freeQuietly(std::exchange(p, nullptr));
+}
+
+// Frees an owner-held object when its holder goes (for std::unique_ptr). A
+// unique_ptr cannot pass on the destroy veto, so the deleter frees quietly.
 struct TObjectDeleter {
-    void operator()(TObject *obj) const;
+    void operator()(TObject *obj) const noexcept;
 };
 template <class T>
 using OwnedPtr = std::unique_ptr<T, TObjectDeleter>;
+
+// Makes an object through meta's virtual constructor and answers it as a T;
+// null when the class cannot be made or its objects are not Ts (the object
+// made is freed again).
+template <class T>
+T *newInstanceOf(const MetaClass &meta)
+{
+    TObject *obj = meta.newInstance();
+    if (!obj) return nullptr;
+    if (T *t = dynamic_cast<T *>(obj)) return t;
+    freeQuietly(obj);
+    return nullptr;
+}
 
 template <class T>
 bool isInstanceOf(const TObject *obj)

@@ -1,4 +1,6 @@
 #include "core/object/ObjectList.h"
+#include "core/base/Log.h"
+#include "core/base/Guarded.h"
 
 #include "core/base/CoreStrings.h"
 #include "core/base/Exception.h"
@@ -10,13 +12,14 @@ TObjectList::~TObjectList()
     try {
         clearItems();
     } catch (...) {
+        logFailure(lcObject(), "~TObjectList");
     }
 }
 
 void TObjectList::checkIndex(int index, int limit) const
 {
     if (index < 0 || index >= limit)
-        throw Exception(CoreStrings::Translate(CoreStrings::ListIndexOutOfBounds).arg(index));
+        throw Exception(CoreStrings::ListIndexOutOfBounds.arg(index));
 }
 
 TObject *TObjectList::GetItem(int index) const

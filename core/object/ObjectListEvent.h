@@ -51,7 +51,7 @@ public:
 
 protected:
     bool destroyAllowed(std::int32_t count) const override { return isCounted() ? count == 0 : count <= 1; }
-    QString vetoSeparator() const override { return CoreStrings::Translate(CoreStrings::InterfaceStillReferencedClass); }
+    QString vetoSeparator() const override { return CoreStrings::InterfaceStillReferencedClass; }
     void clearEvents();
 
 private:

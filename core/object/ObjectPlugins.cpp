@@ -7,7 +7,7 @@ namespace lumivox {
 void THandleObjectList::checkIndex(int index) const
 {
     if (index < 0 || index >= int(pairs_.size()))
-        throw Exception(CoreStrings::Translate(CoreStrings::ListIndexOutOfBounds).arg(index));
+        throw Exception(CoreStrings::ListIndexOutOfBounds.arg(index));
 }
 
 void THandleObjectList::Add(TObject *obj, ModuleHandle module)

@@ -3,13 +3,13 @@
 #include "core/object/ClassRegistry.h"
 #include "core/object/InterfacedPlugin.h"
 
-#include <algorithm>
+#include "core/base/StableSort.h"
 
 namespace lumivox {
 
 TPlugin *TPluginClass::createPlugin() const
 {
-    return static_cast<TPlugin *>(newInstance());
+    return newInstanceOf<TPlugin>(*this);
 }
 
 // ---- TPluginListItem ---------------------------------------------------------
@@ -30,8 +30,20 @@ TPluginListItem::TPluginListItem(TPlugin *instance, bool doRegister)
 
 TPluginListItem::~TPluginListItem()
 {
-    freeAndNil(Instance);
+    // Only reached without free() (which gave the instance back first).
+    freeQuietlyAndNil(Instance);
     if (RegisterFlag) UnRegisterClass(*PluginClass);
+}
+
+void TPluginListItem::beforeDestruction()
+{
+    TObject::beforeDestruction();
+    // An instance that is still referenced raises here, before anything is
+    // destroyed: the item stays, with its instance and its class entry.
+    if (Instance) {
+        Instance->free();
+        Instance = nullptr;
+    }
 }
 
 TPlugin *TPluginListItem::GetInstance()
@@ -46,11 +58,23 @@ TPlugins::TPlugins() = default;
 
 TPlugins::~TPlugins()
 {
+    // Only what free() could not give back is left here.
     if (!owns_) return;
     while (!items_.empty()) {
-        TPluginListItem *item = items_.back();
+        freeQuietly(items_.back());
         items_.pop_back();
-        item->free();
+    }
+}
+
+void TPlugins::beforeDestruction()
+{
+    TObject::beforeDestruction();
+    if (!owns_) return;
+    // Last to first; an item whose instance is still referenced raises and
+    // stays, and with it the registry.
+    while (!items_.empty()) {
+        items_.back()->free();
+        items_.pop_back();
     }
 }
 
@@ -64,9 +88,10 @@ void TPlugins::Unregister(const TPluginClass &pluginClass)
 {
     for (std::size_t i = items_.size(); i-- > 0;) {
         if (items_[i]->PluginClass != &pluginClass) continue;
-        TPluginListItem *item = items_[i];
+        // Freed before it leaves the list: an item whose instance is still
+        // referenced raises and stays registered.
+        if (owns_) items_[i]->free();
         items_.erase(items_.begin() + std::ptrdiff_t(i));
-        if (owns_) item->free();
     }
 }
 
@@ -104,7 +129,7 @@ TPlugins *TPlugins::GetPlugins(const MetaClass &baseClass, const MetaClass &regi
     for (TPluginListItem *item : items_)
         if (item->PluginClass->inheritsFrom(baseClass)) found.push_back(item);
     if (found.empty()) return nullptr;
-    auto *result = dynamic_cast<TPlugins *>(registryClass.newInstance());
+    TPlugins *result = newInstanceOf<TPlugins>(registryClass);
     if (!result) result = create<TPlugins>();
     result->owns_ = false;
     result->items_ = std::move(found);
@@ -120,7 +145,12 @@ void TPlugins::Sort()
 
 void TPlugins::Sort(const Compare &compare)
 {
-    std::sort(items_.begin(), items_.end(), [&](TPluginListItem *a, TPluginListItem *b) { return compare(a, b) < 0; });
+    if (!compare || items_.size() < 2) return;
+    // The caller's comparison may be inconsistent; the merge sort stays in range.
+    const std::vector<TPluginListItem *> before = items_;
+    const std::vector<int> order =
+        stableSortOrder(Count(), [&](int a, int b) { return compare(before[std::size_t(a)], before[std::size_t(b)]); });
+    for (std::size_t i = 0; i < order.size(); ++i) items_[i] = before[std::size_t(order[i])];
 }
 
 namespace {
@@ -140,7 +170,11 @@ void CreatePlugins()
 
 void FreePlugins()
 {
-    freeAndNil(globalPlugins());
+    // The registry stays installed when an instance still referenced vetoes.
+    if (TPlugins *plugins = globalPlugins()) {
+        plugins->free();
+        globalPlugins() = nullptr;
+    }
 }
 
 // ---- TInterfacedPlugin -------------------------------------------------------

@@ -54,6 +54,8 @@ public:
     TPluginListItem(const TPluginClass &pluginClass, bool doRegister);
     TPluginListItem(TPlugin *instance, bool doRegister);
     ~TPluginListItem() override;
+    // Frees the instance first; raises while it is still referenced.
+    void beforeDestruction() override;
 
     // Made through the class's virtual constructor on first use; owned by the item.
     TPlugin *GetInstance();
@@ -71,8 +73,13 @@ public:
 
     TPlugins();
     ~TPlugins() override;
+    // An owning registry frees its items first; raises while an instance is
+    // still referenced, and then stays with the items not yet freed.
+    void beforeDestruction() override;
 
     void Register(const TPluginClass &pluginClass);
+    // Raises "Interface wird noch referenziert! …" when the instance of the
+    // class is still referenced; its item then stays registered.
     void Unregister(const TPluginClass &pluginClass);
     bool Contains(const TPluginClass &pluginClass) const;
     const TPluginClass *FindByName(const QString &className) const;
@@ -84,6 +91,7 @@ public:
     TPlugins *GetPlugins(const MetaClass &baseClass) const;
     TPlugins *GetPlugins(const MetaClass &baseClass, const MetaClass &registryClass) const;
     virtual void Sort();
+    // Stable and safe for any comparison, also an inconsistent one.
     virtual void Sort(const Compare &compare);
 
     bool ownsItems() const { return owns_; }

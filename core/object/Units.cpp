@@ -1,5 +1,8 @@
 #include "core/object/Units.h"
 
+#include "core/base/Guarded.h"
+#include "core/base/Log.h"
+
 #include "core/object/AfterInitialization.h"
 #include "core/services/ApplicationInfoImp.h"
 #include "core/object/InterfaceFactoryImp.h"
@@ -28,9 +31,11 @@ void UnitList::initialize()
 
 void UnitList::finalize()
 {
+    // Runs from the list's destructor too: a unit whose finalisation fails
+    // is logged and the others still unwind.
     while (initialized_ > 0) {
         const UnitEntry &u = units_[--initialized_];
-        if (u.finalize) u.finalize();
+        if (u.finalize) guardedStep(lcObject(), u.name, u.finalize);
     }
 }
 

@@ -20,6 +20,7 @@ public:
     UnitList() = default;
     void append(std::span<const UnitEntry> units);
     void initialize();
+    // Never throws: a failing finalisation is logged and skipped.
     void finalize();
     ~UnitList() { finalize(); }
 

@@ -219,7 +219,7 @@ QString ResolveShellLink(const QString &shortcutFile)
 {
     QString target, error;
     if (!platform::ResolveSymbolicLink(shortcutFile, target, error))
-        throw Exception(CoreStrings::Translate(CoreStrings::ShellLinkNotResolved).arg(shortcutFile, error));
+        throw Exception(CoreStrings::ShellLinkNotResolved.arg(shortcutFile, error));
     return target;
 }
 
@@ -279,7 +279,7 @@ QString GetAppDataFolder(bool force)
 {
     QString path = GetAppDataPath();
     if (path.isEmpty()) {
-        path = ProgramFolder() + QString::fromUtf8(CoreStrings::AppDataFallbackFolder) + QLatin1Char('/');
+        path = ProgramFolder() + CoreStrings::AppDataFallbackFolder + QLatin1Char('/');
     } else if (const Ref<IApplicationInfo> info = TryGetApplicationInfo()) {
         path += info->GetDataFolderName();
     }

@@ -39,7 +39,7 @@ platform::SharedObject LoadPluginPackage(const QString &fileName)
     QString error;
     platform::SharedObject package = platform::LoadSharedObject(fileName, error);
     if (!package.loaded())
-        throw Exception(CoreStrings::Translate(CoreStrings::PackageCannotLoad).arg(fileName, error));
+        throw Exception(CoreStrings::PackageCannotLoad.arg(fileName, error));
     auto init = reinterpret_cast<TInitializePackageExport>(
         platform::SharedObjectSymbol(package, ExportInitializePackage));
     const TPluginExportResult failure = init ? init() : nullptr;
@@ -88,10 +88,10 @@ platform::SharedObject RegisterPackagePlugins(const QString &fileName, TPlugins 
             const QString name = list.Get(i).trimmed();
             if (name.isEmpty()) continue;
             const MetaClass *cls = GetClass(name);
-            if (!cls) throw Exception(CoreStrings::Translate(CoreStrings::ClassNotFound).arg(name));
+            if (!cls) throw Exception(CoreStrings::ClassNotFound.arg(name));
             OwnedPtr<TObject> object(cls->newInstance());
             auto *registrar = dynamic_cast<TPluginPackageRegistrar *>(object.get());
-            if (!registrar) throw Exception(CoreStrings::Translate(CoreStrings::NotARegistrarClass).arg(name));
+            if (!registrar) throw Exception(CoreStrings::NotARegistrarClass.arg(name));
             registrar->RegisterPlugins(plugins);
         }
     } catch (const std::exception &e) {
@@ -99,6 +99,7 @@ platform::SharedObject RegisterPackagePlugins(const QString &fileName, TPlugins 
         qCWarning(lcPackages) << fileName << QString::fromUtf8(e.what());
         failed = true;
     } catch (...) {
+        qCWarning(lcPackages) << fileName << "failed with an unknown exception";
         failed = true;
     }
     // Unloaded only once the handler is left: the exception object may

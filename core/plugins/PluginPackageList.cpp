@@ -1,4 +1,6 @@
 #include "core/plugins/PluginPackageList.h"
+#include "core/base/Guarded.h"
+#include "core/base/Log.h"
 
 #include "core/base/Exception.h"
 #include "core/object/InterfaceFactoryInt.h"
@@ -94,7 +96,8 @@ void TPluginPackageListItem::LoadLibrary()
         ErrorText = messageOf(e);
         failed = true;
     } catch (...) {
-        ErrorText = CoreStrings::Translate(CoreStrings::PluginUnknownFailure);
+        logFailure(lcObject(), "loading a plug-in package");
+        ErrorText = CoreStrings::PluginUnknownFailure;
         failed = true;
     }
     if (failed) Unload();

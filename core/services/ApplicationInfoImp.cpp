@@ -35,9 +35,29 @@ QString TLumivoxApplicationInfo::GetHomepageURL()
     return QStringLiteral("http://") + GetHomepageHost();
 }
 
+QString TLumivoxApplicationInfo::GetUpdateServiceURL()
+{
+    {
+        std::lock_guard guard(serviceLock_);
+        if (!updateServiceURL_.isEmpty()) return updateServiceURL_;
+    }
+    return GetHomepageURL() + CoreStrings::UpdateServicePath.text();
+}
+
+void TLumivoxApplicationInfo::SetUpdateServiceURL(const QString &url)
+{
+    std::lock_guard guard(serviceLock_);
+    updateServiceURL_ = url;
+}
+
+QString TLumivoxApplicationInfo::GetPluginsPageURL()
+{
+    return GetHomepageURL() + CoreStrings::PluginsPagePath.text();
+}
+
 QString TLumivoxApplicationInfo::GetHomepageHost()
 {
-    return QString::fromUtf8(CoreStrings::HomepageHost);
+    return CoreStrings::HomepageHost;
 }
 
 QString TLumivoxApplicationInfo::GetMajorVersion()
@@ -73,7 +93,7 @@ QString TLumivoxApplicationInfo::GetDataFolderName()
 
 QString TLumivoxApplicationInfo::GetHelpFileName()
 {
-    return QString::fromUtf8(CoreStrings::HelpFileName);
+    return CoreStrings::HelpFileName;
 }
 
 bool TLumivoxApplicationInfo::CanChangeLanguage()
@@ -120,7 +140,7 @@ QString TLumivoxApplicationInfo::GetReserved()
 
 QString TLumivoxApplicationInfo::GetLanguagePrompt()
 {
-    return FormatLanguagePrompt(CoreStrings::Translate(CoreStrings::LanguagePrompt), GetProductName());
+    return FormatLanguagePrompt(CoreStrings::LanguagePrompt, GetProductName());
 }
 
 QString TLumivoxApplicationInfo::GetLanguageDownloadURL()

@@ -3,12 +3,14 @@
 #include "core/services/ApplicationInfoInt.h"
 #include "core/object/InterfaceImp.h"
 
+#include <mutex>
+
 namespace lumivox {
 
 // Lumivox's identity. Every composed value is built from the overridable
 // parts, so a subclass that changes a part changes every value built
 // from it; the operations marked final are fixed.
-class TLumivoxApplicationInfo : public Implements<TInterfaceImp, IApplicationInfo, ILanguageInfo, IProductIdInfo> {
+class TLumivoxApplicationInfo : public Implements<TInterfaceImp, IApplicationInfo, ILanguageInfo, IProductIdInfo, IUpdateServiceInfo> {
     LV_CLASS(TLumivoxApplicationInfo, TInterfaceImp)
 public:
     QString GetCompanyName() override;
@@ -39,6 +41,15 @@ public:
     QString GetLanguageDownloadURL() final;
     QString GetLanguageDLLFolder() final;
     std::uint16_t GetProductId() final;
+
+    // GetHomepageURL followed by "/WebServices/UpdateService.aspx" unless set.
+    QString GetUpdateServiceURL() override;
+    void SetUpdateServiceURL(const QString &url) override;
+    QString GetPluginsPageURL() override;
+
+private:
+    std::mutex serviceLock_;
+    QString updateServiceURL_;
 };
 
 // The language prompt: "%s" becomes the product name, any other "%"

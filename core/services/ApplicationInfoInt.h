@@ -50,6 +50,18 @@ struct IProductIdInfo : IInterface {
     virtual std::uint16_t GetProductId() = 0;
 };
 
+// Where the program asks for updates and offers plug-ins. The service
+// address is a setting: the maker's web host unless set otherwise.
+struct IUpdateServiceInfo : IInterface {
+    static constexpr Guid iid = "{6F0C2E51-8A4B-4D7E-9C31-5B2A17E0D4C8}"_guid;
+    // The full address of the update service page (scheme, host, path).
+    virtual QString GetUpdateServiceURL() = 0;
+    // An empty address restores the default.
+    virtual void SetUpdateServiceURL(const QString &url) = 0;
+    // The maker's page of plug-ins for the program (no query).
+    virtual QString GetPluginsPageURL() = 0;
+};
+
 // The application information registered for the calling module; raises
 // the factory exception when there is none.
 Ref<IApplicationInfo> GetApplicationInfo();

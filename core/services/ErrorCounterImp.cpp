@@ -12,33 +12,27 @@ TError::~TError()
 TError *TErrorList::Items(int index) const
 {
     TObject *obj = GetItem(index);
-    if (obj && !isInstanceOf<TError>(obj)) throw Exception(CoreStrings::Translate(CoreStrings::InvalidTypeCast));
+    if (obj && !isInstanceOf<TError>(obj)) throw Exception(CoreStrings::InvalidTypeCast);
     return static_cast<TError *>(obj);
 }
 
 TErrorCounter::TErrorCounter() : TErrorCounter(false) {}
 
 TErrorCounter::TErrorCounter(bool counted)
-    : critical_(create<TErrorList>()), warnings_(create<TErrorList>()), hints_(create<TErrorList>()),
-      unlisted_(create<TErrorList>())
+    : unlisted_(create<TErrorList>()), critical_(create<TErrorList>()), warnings_(create<TErrorList>()),
+      hints_(create<TErrorList>())
 {
     setCountedBeforeConstructionEnds(counted);
 }
 
-TErrorCounter::~TErrorCounter()
-{
-    freeAndNil(hints_);
-    freeAndNil(warnings_);
-    freeAndNil(critical_);
-    freeAndNil(unlisted_);
-}
+TErrorCounter::~TErrorCounter() = default;
 
 TErrorList *TErrorCounter::listOf(TErrorType errorType) const
 {
     switch (errorType) {
-    case etCriticalError: return critical_;
-    case etWarning: return warnings_;
-    case etHint: return hints_;
+    case etCriticalError: return critical_.get();
+    case etWarning: return warnings_.get();
+    case etHint: return hints_.get();
     default: return nullptr;
     }
 }
@@ -101,11 +95,6 @@ bool TErrorCounter::GetError(int index, TErrorType errorType, QString &text, std
     errorNr = error->ErrorNr;
     data = error->Data;
     return true;
-}
-
-Ref<IInterface> TIErrorCounterCreator::CreateInstance()
-{
-    return Ref<IInterface>(make<TErrorCounterImp>());
 }
 
 QString ErrorCounterText(IErrorCounter *counter, int index, TErrorType errorType)

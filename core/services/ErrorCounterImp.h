@@ -54,11 +54,12 @@ private:
     TErrorList *listOf(TErrorType errorType) const;
     std::int32_t *counterOf(TErrorType errorType);
 
-    TErrorList *critical_;
-    TErrorList *warnings_;
-    TErrorList *hints_;
     // Entries of no kind: kept only so that they are freed with the counter.
-    TErrorList *unlisted_;
+    // (Members go in reverse order: hints, warnings, critical, unlisted.)
+    OwnedPtr<TErrorList> unlisted_;
+    OwnedPtr<TErrorList> critical_;
+    OwnedPtr<TErrorList> warnings_;
+    OwnedPtr<TErrorList> hints_;
     std::int32_t criticalCount_ = 0;
     std::int32_t warningCount_ = 0;
     std::int32_t hintCount_ = 0;
@@ -73,11 +74,7 @@ public:
 };
 
 // Makes a new TErrorCounterImp per request.
-class TIErrorCounterCreator : public Implements<TInterfaceImp, ICreator> {
-    LV_CLASS(TIErrorCounterCreator, TInterfaceImp)
-public:
-    Ref<IInterface> CreateInstance() override;
-};
+class TIErrorCounterCreator : public TCreatorOf<TErrorCounterImp> {};
 
 // The entry's text; empty when the entry does not exist.
 QString ErrorCounterText(IErrorCounter *counter, int index, TErrorType errorType);

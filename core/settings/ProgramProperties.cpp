@@ -66,7 +66,7 @@ void saveProgramPropertiesProc()
 
 QString BasicSettingsCategory()
 {
-    return CoreStrings::Translate(CoreStrings::BasicSettings);
+    return CoreStrings::BasicSettings;
 }
 
 void CreateProgramProperties()

@@ -1,5 +1,8 @@
 #include "core/settings/Properties.h"
 
+#include "core/base/Guarded.h"
+#include "core/base/Log.h"
+
 #include "core/object/ClassRegistry.h"
 #include "core/base/CoreStrings.h"
 #include "core/stream/StreamImp.h"
@@ -15,12 +18,8 @@ TPropertyEditorFrameClass::TPropertyEditorFrameClass(const char *name, ModuleHan
 
 OwnedPtr<TProperties> TProperties::NewOfSameClass() const
 {
-    TObject *obj = classType().newInstance();
-    auto *props = dynamic_cast<TProperties *>(obj);
-    if (!props) {
-        if (obj) obj->free();
-        throw Exception(CoreStrings::Translate(CoreStrings::AbstractMethod));
-    }
+    auto *props = newInstanceOf<TProperties>(classType());
+    if (!props) throw Exception(CoreStrings::AbstractMethod);
     // Owner-held from here on, whatever the class's default: the pointer owns it.
     props->ReleaseToOwner();
     return OwnedPtr<TProperties>(props);
@@ -58,26 +57,22 @@ bool TProperties::LoadFromVQF(TVQFStream *)
 
 bool TProperties::SaveToStream(TStream *stream, std::int32_t formatId, std::int32_t formatVersion)
 {
-    try {
+    return guarded(lcSettings(), "saving settings to a stream", [&] {
         OwnedPtr<TVQFStreamWinTypes> vqf(create<TVQFStreamWinTypes>(stream, VQFMode::Headerless));
         vqf->SetFormatId(formatId);
         vqf->SetFormatVersion(formatVersion);
         return SaveToVQF(vqf.get());
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool TProperties::LoadFromStream(TStream *stream, std::int32_t formatId, std::int32_t formatVersion)
 {
-    try {
+    return guarded(lcSettings(), "loading settings from a stream", [&] {
         OwnedPtr<TVQFStreamWinTypes> vqf(create<TVQFStreamWinTypes>(stream, VQFMode::Headerless));
         vqf->SetFormatId(formatId);
         vqf->SetFormatVersion(formatVersion);
         return LoadFromVQF(vqf.get());
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool TProperties::SaveToIStream(IStream *stream, std::int32_t formatId, std::int32_t formatVersion)
@@ -97,20 +92,18 @@ bool TProperties::LoadFromIStream(IStream *stream, std::int32_t formatId, std::i
 bool TProperties::SaveToRegistry(TRegistry &registry, const QString &valueName, std::int32_t formatId,
                                  std::int32_t formatVersion)
 {
-    try {
+    return guarded(lcSettings(), "saving settings to the registry", [&] {
         TMemoryStream buffer;
         if (!SaveToStream(&buffer, formatId, formatVersion)) return false;
         const QByteArray data(static_cast<const char *>(buffer.Memory()), qsizetype(buffer.GetSize()));
         return registry.WriteBinaryData(valueName, data);
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool TProperties::LoadFromRegistry(TRegistry &registry, const QString &valueName, std::int32_t formatId,
                                    std::int32_t formatVersion)
 {
-    try {
+    return guarded(lcSettings(), "loading settings from the registry", [&] {
         if (!registry.ValueExists(valueName)) return false;
         QByteArray data;
         if (!registry.ReadBinaryData(valueName, data)) return false;
@@ -118,9 +111,7 @@ bool TProperties::LoadFromRegistry(TRegistry &registry, const QString &valueName
         if (!data.isEmpty()) buffer.WriteBuffer(data.constData(), std::int32_t(data.size()));
         buffer.SetPosition(0);
         return LoadFromStream(&buffer, formatId, formatVersion);
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 OwnedPtr<TProperties> TProperties::Clone()

@@ -1,6 +1,10 @@
 #include "core/settings/PropertiesList.h"
 
+#include "core/base/Guarded.h"
+#include "core/base/Log.h"
+
 #include "core/stream/VQFStream.h"
+#include "core/stream/VQFStreamTools.h"
 
 #include <algorithm>
 
@@ -13,13 +17,9 @@ constexpr std::int32_t ObjectChunkId = 257;
 TPropertiesListItem::~TPropertiesListItem()
 {
     if (!OwnsObject || !Object) return;
-    TInterfacedPlugin *obj = std::exchange(Object, nullptr);
-    // An object with references still out refuses to go (and stays alive
-    // for its holders); a destructor must not pass that on.
-    try {
-        obj->free();
-    } catch (...) {
-    }
+    // An object with references still out refuses to go and stays alive
+    // for its holders; a destructor must not pass that on.
+    freeQuietlyAndNil(Object);
 }
 
 TPropertiesList::TPropertiesList() = default;
@@ -89,12 +89,8 @@ Ref<IInterfaceList> TPropertiesList::GetInterfaces(const Guid &iid)
 TInterfacedPlugin *TPropertiesList::AddClass(const void *key, const MetaClass &cls, bool ownsObject,
                                              const QString &category)
 {
-    TObject *obj = cls.newInstance();
-    auto *plugin = dynamic_cast<TInterfacedPlugin *>(obj);
-    if (!plugin) {
-        if (obj) obj->free();
-        return nullptr;
-    }
+    auto *plugin = newInstanceOf<TInterfacedPlugin>(cls);
+    if (!plugin) return nullptr;
     AddObject(key, plugin, ownsObject, category);
     return plugin;
 }
@@ -154,22 +150,20 @@ void TPropertiesList::CopyFrom(TPropertiesList *source, std::uint8_t flags1, std
 bool TPropertiesList::SaveToRegistry(const QString &key, std::int32_t formatId, HKEY rootKey,
                                      std::int32_t formatVersion)
 {
-    try {
+    return guarded(lcSettings(), "saving the settings list to the registry", [&] {
         TRegistry registry(rootKey);
         if (!registry.OpenKey(key, true)) return false;
         for (TPropertiesListItem *item : items_)
             if (auto *props = dynamic_cast<TProperties *>(item->Object))
                 props->SaveToRegistry(registry, props->className(), formatId, formatVersion);
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool TPropertiesList::LoadFromRegistry(const QString &key, std::int32_t formatId, HKEY rootKey,
                                        std::int32_t formatVersion)
 {
-    try {
+    return guarded(lcSettings(), "loading the settings list from the registry", [&] {
         TRegistry registry(rootKey);
         if (!registry.OpenKeyReadOnly(key)) return false;
         for (const QString &valueName : registry.GetValueNames()) {
@@ -177,9 +171,7 @@ bool TPropertiesList::LoadFromRegistry(const QString &key, std::int32_t formatId
             if (props) props->LoadFromRegistry(registry, props->className(), formatId, formatVersion);
         }
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool TPropertiesList::SaveToVQF(TVQFStream *stream)
@@ -189,21 +181,14 @@ bool TPropertiesList::SaveToVQF(TVQFStream *stream)
         auto *props = dynamic_cast<TProperties *>(item->Object);
         if (!props) continue;
         bool saved = false;
-        try {
+        const bool written = guarded(lcSettings(), "saving a settings object", [&] {
             stream->BeginWriteChunk(ObjectChunkId);
             stream->WriteAnsiString(props->className());
-            stream->BeginWriteSubChunk();
-            try {
-                saved = props->SaveToVQF(stream);
-            } catch (...) {
-                saved = false;
-            }
-            stream->EndWriteSubChunk();
+            const bool block = WriteSubChunkGuarded(stream, [&] { saved = props->SaveToVQF(stream); });
             stream->EndWriteChunk();
-        } catch (...) {
-            saved = false;
-        }
-        result = result && saved;
+            return block;
+        });
+        result = result && written && saved;
     }
     return result;
 }
@@ -215,28 +200,21 @@ bool TPropertiesList::LoadFromVQF(TVQFStream *stream)
     for (std::int32_t i = 0; i < chunkCount; ++i) {
         TVQFChunkHeader header;
         // A damaged chunk header ends the list: nothing after it can be found.
-        try {
-            stream->BeginReadChunk(header);
-        } catch (...) {
+        if (!guarded(lcSettings(), "reading a chunk of the settings list", [&] {
+                stream->BeginReadChunk(header);
+                return true;
+            }))
             return false;
-        }
         if (header.Id == ObjectChunkId) {
-            try {
+            const bool loaded = guarded(lcSettings(), "loading a settings object", [&] {
                 const QString className = stream->ReadAnsiStringValue();
-                if (auto *props = dynamic_cast<TProperties *>(FindByClassName(className))) {
-                    stream->BeginReadSubChunk();
-                    bool loaded = false;
-                    try {
-                        loaded = props->LoadFromVQF(stream);
-                    } catch (...) {
-                        loaded = false;
-                    }
-                    stream->EndReadSubChunk();
-                    if (!loaded) result = false;
-                }
-            } catch (...) {
-                result = false;
-            }
+                auto *props = dynamic_cast<TProperties *>(FindByClassName(className));
+                if (!props) return true;
+                bool read = false;
+                const bool block = ReadSubChunkGuarded(stream, [&] { read = props->LoadFromVQF(stream); });
+                return block && read;
+            });
+            if (!loaded) result = false;
         }
         stream->EndReadChunk();
     }
@@ -245,19 +223,17 @@ bool TPropertiesList::LoadFromVQF(TVQFStream *stream)
 
 bool TPropertiesList::LoadFromFile(const QString &fileName, std::int32_t formatId, std::int32_t formatVersion)
 {
-    try {
+    return guarded(lcSettings(), "loading the settings list from a file", [&] {
         OwnedPtr<TVQFFileWinTypes> file(create<TVQFFileWinTypes>(fileName, VQFMode::Read));
         if (formatId != 0) file->SetFormatId(formatId);
         if (formatVersion != 0) file->SetFormatVersion(formatVersion);
         return LoadFromVQF(file.get());
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool TPropertiesList::SaveToFile(const QString &fileName)
 {
-    try {
+    return guarded(lcSettings(), "saving the settings list to a file", [&] {
         OwnedPtr<TVQFFileWinTypes> file(create<TVQFFileWinTypes>(fileName, VQFMode::Create));
         file->SetFormatId(VQFFormat::SettingsList);
         file->SetFormatVersion(VQFFormat::SettingsListVersion);
@@ -267,9 +243,7 @@ bool TPropertiesList::SaveToFile(const QString &fileName)
         }
         file->Close();
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 } // namespace lumivox

@@ -10,21 +10,6 @@ namespace lumivox {
 
 TCustomProperty::TCustomProperty() : ChangeNotifier(getInterface<IChangeNotifier>()) {}
 
-HResult TCustomProperty::queryInterface(const Guid &iid, void **obj)
-{
-    if (iid == IVQFStreamable::iid) {
-        *obj = static_cast<IVQFStreamable *>(static_cast<IProperty *>(this));
-        addRef();
-        return S_OK;
-    }
-    return Implements::queryInterface(iid, obj);
-}
-
-bool TCustomProperty::declaresInterface(const Guid &iid)
-{
-    return iid == IVQFStreamable::iid || Implements::declaresInterface(iid);
-}
-
 bool TCustomProperty::LoadFromStream(IVQFStream *)
 {
     return true;
@@ -42,12 +27,8 @@ void TCustomProperty::Assign(IVQFStreamable *source)
 
 Ref<TCustomProperty> TCustomProperty::newOfSameClass() const
 {
-    TObject *obj = classType().newInstance();
-    auto *prop = dynamic_cast<TCustomProperty *>(obj);
-    if (!prop) {
-        if (obj) obj->free();
-        throw Exception(CoreStrings::Translate(CoreStrings::AbstractMethod));
-    }
+    auto *prop = newInstanceOf<TCustomProperty>(classType());
+    if (!prop) throw Exception(CoreStrings::AbstractMethod);
     // Counted from here on, whatever the class's default: nobody else owns it.
     prop->GetCountedInterface().detach();
     return Ref<TCustomProperty>::attach(prop);
@@ -83,7 +64,7 @@ void TCustomProperty::ChangedWith(std::int32_t event, IInterface *data)
 
 Guid TCustomProperty::GetID()
 {
-    throw Exception(CoreStrings::Translate(CoreStrings::AbstractMethod));
+    throw Exception(CoreStrings::AbstractMethod);
 }
 
 // --- TProperty -------------------------------------------------------------
@@ -96,9 +77,7 @@ using HeaderPtr = std::unique_ptr<TPropertyHeader, HeaderDeleter>;
 
 HeaderPtr makeHeader(const MetaClass &cls)
 {
-    TObject *obj = cls.newInstance();
-    if (auto *h = dynamic_cast<TPropertyHeader *>(obj)) return HeaderPtr(h);
-    if (obj) obj->free();
+    if (auto *h = newInstanceOf<TPropertyHeader>(cls)) return HeaderPtr(h);
     return HeaderPtr(create<TPropertyHeader>());
 }
 } // namespace

@@ -8,14 +8,12 @@ namespace lumivox {
 // The base of property values: counted by default, with a change notifier
 // of its own from the interface factory.
 class TCustomProperty
-    : public Implements<TSwitchableReference, IProperty, IPropertyID, IPropertyStringList, IPropertyExtension,
-                        IPropertyNotify> {
+    : public Implements<TSwitchableReference, IProperty, Via<IProperty, IVQFStreamable>, IPropertyID,
+                        IPropertyStringList, IPropertyExtension, IPropertyNotify> {
     LV_CLASS(TCustomProperty, TSwitchableReference)
 public:
     TCustomProperty();
     bool DefaultCounted() override { return true; }
-    HResult queryInterface(const Guid &iid, void **obj) override;
-    static bool declaresInterface(const Guid &iid);
 
     bool LoadFromStream(IVQFStream *stream) override;
     bool SaveToStream(IVQFStream *stream) override;

@@ -1,9 +1,9 @@
 #include "core/stream/FileStream.h"
 
 #include "core/base/CoreStrings.h"
+#include "core/base/ReplaceFile.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -64,9 +64,9 @@ int openFile(const QString &fileName, TFileOpenMode mode)
     case TFileOpenMode::fmOpenWrite: flags |= O_WRONLY; break;
     case TFileOpenMode::fmOpenReadWrite: flags |= O_RDWR; break;
     }
-    const char *message = mode == TFileOpenMode::fmCreate ? CoreStrings::FileCreateError : CoreStrings::FileOpenError;
+    const QString &message = mode == TFileOpenMode::fmCreate ? CoreStrings::FileCreateError : CoreStrings::FileOpenError;
     auto fail = [&](int err) -> int {
-        const QString text = CoreStrings::Translate(message).arg(fileName, systemReason(err));
+        const QString text = message.arg(fileName, systemReason(err));
         if (mode == TFileOpenMode::fmCreate) throw EFCreateError(text);
         throw EFOpenError(text);
     };
@@ -124,6 +124,14 @@ void TFileStream::abandonHandle()
     ::close(fd_);
     fd_ = -1;
     bufferLength_ = dirtyFrom_ = dirtyTo_ = 0;
+}
+
+int TFileStream::releaseHandle()
+{
+    const int fd = fd_;
+    fd_ = -1;
+    bufferLength_ = dirtyFrom_ = dirtyTo_ = 0;
+    return fd;
 }
 
 bool TFileStream::flushBuffer()
@@ -250,30 +258,25 @@ TSaveFileStream::Temp TSaveFileStream::createTemp(const QString &fileName)
     if (target.isSymLink() && !target.symLinkTarget().isEmpty()) target = QFileInfo(target.symLinkTarget());
     const QString targetPath = target.absoluteFilePath();
     auto fail = [&](int err) {
-        throw EFCreateError(CoreStrings::Translate(CoreStrings::FileCreateError).arg(fileName, systemReason(err)));
+        throw EFCreateError(CoreStrings::FileCreateError.arg(fileName, systemReason(err)));
     };
     if (target.isDir()) fail(EISDIR);
     struct stat st {};
     const bool exists = ::stat(targetPath.toLocal8Bit().constData(), &st) == 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = target.absolutePath() + QLatin1String("/.") + target.fileName() + QLatin1Char('.')
-                             + QString::number(QRandomGenerator::global()->generate(), 36);
-        int fd;
-        do fd = ::open(name.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        while (fd < 0 && errno == EINTR);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) fail(errno);
-        // The replacement keeps the permissions of the file it replaces.
-        if (exists) (void)::fchmod(fd, st.st_mode & 07777);
-        return {fd, name, targetPath};
-    }
-    fail(EEXIST);
-    return {};
+    QString tempName;
+    const int fd = replacefile::openTemp(targetPath, tempName);
+    if (fd < 0) fail(errno);
+    // The replacement keeps the permissions of the file it replaces.
+    if (exists) (void)::fchmod(fd, st.st_mode & 07777);
+    return {fd, tempName, targetPath};
 }
 
 TSaveFileStream::TSaveFileStream(const QString &fileName) : TSaveFileStream(createTemp(fileName)) {}
 
-TSaveFileStream::TSaveFileStream(Temp temp) : TFileStream(temp.fd, temp.name), target_(std::move(temp.target)) {}
+TSaveFileStream::TSaveFileStream(Temp temp)
+    : TFileStream(temp.fd, temp.target), target_(std::move(temp.target)), tempName_(std::move(temp.name))
+{
+}
 
 TSaveFileStream::~TSaveFileStream()
 {
@@ -286,17 +289,15 @@ void TSaveFileStream::Commit()
     try {
         Flush();
         if (::fsync(handle()) != 0) throw EWriteError();
-        closeHandle();
     } catch (...) {
         Discard();
         throw;
     }
-    if (::rename(FileName().toLocal8Bit().constData(), target_.toLocal8Bit().constData()) != 0) {
-        const int err = errno;
-        Discard();
-        throw EFCreateError(CoreStrings::Translate(CoreStrings::FileReplaceError).arg(target_, systemReason(err)));
-    }
     finished_ = true;
+    if (!replacefile::commit(releaseHandle(), tempName_, target_)) {
+        const int err = errno;
+        throw EFCreateError(CoreStrings::FileReplaceError.arg(target_, systemReason(err)));
+    }
 }
 
 void TSaveFileStream::Discard()
@@ -304,7 +305,7 @@ void TSaveFileStream::Discard()
     if (finished_) return;
     finished_ = true;
     abandonHandle();
-    ::unlink(FileName().toLocal8Bit().constData());
+    replacefile::discard(-1, tempName_);
 }
 
 } // namespace lumivox

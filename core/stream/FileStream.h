@@ -51,6 +51,8 @@ protected:
     void closeHandle();
     // Closes the descriptor without writing what is buffered.
     void abandonHandle();
+    // Hands the descriptor over to the caller (after Flush) and forgets it.
+    int releaseHandle();
 
 private:
     void init();
@@ -70,7 +72,9 @@ private:
 };
 
 // A file written through a temporary file beside it: Commit() replaces the
-// target in one step, anything else leaves the previous file as it was.
+// target in one step, anything else leaves the previous file as it was, and
+// a process killed while saving leaves no temporary file behind (see
+// core/base/ReplaceFile.h).
 class TSaveFileStream : public TFileStream {
     LV_CLASS(TSaveFileStream, TFileStream)
 public:
@@ -97,6 +101,7 @@ private:
     explicit TSaveFileStream(Temp temp);
 
     QString target_;
+    QString tempName_; // empty for an unnamed temporary file
     bool finished_ = false;
 };
 

@@ -8,22 +8,22 @@
 
 namespace lumivox {
 
-EReadError::EReadError() : EStreamError(CoreStrings::Translate(CoreStrings::StreamReadError)) {}
-EWriteError::EWriteError() : EStreamError(CoreStrings::Translate(CoreStrings::StreamWriteError)) {}
+EReadError::EReadError() : EStreamError(CoreStrings::StreamReadError) {}
+EWriteError::EWriteError() : EStreamError(CoreStrings::StreamWriteError) {}
 
 std::int32_t TStream::Read(void *, std::int32_t)
 {
-    throw Exception(CoreStrings::Translate(CoreStrings::AbstractMethod));
+    throw Exception(CoreStrings::AbstractMethod);
 }
 
 std::int32_t TStream::Write(const void *, std::int32_t)
 {
-    throw Exception(CoreStrings::Translate(CoreStrings::AbstractMethod));
+    throw Exception(CoreStrings::AbstractMethod);
 }
 
 std::int64_t TStream::Seek(std::int64_t, TSeekOrigin)
 {
-    throw Exception(CoreStrings::Translate(CoreStrings::AbstractMethod));
+    throw Exception(CoreStrings::AbstractMethod);
 }
 
 std::int64_t TStream::GetSize()

@@ -1,22 +1,14 @@
 #include "core/stream/StreamImp.h"
+#include "core/base/Log.h"
+#include "core/base/Guarded.h"
 
 #include "core/base/CoreStrings.h"
 
 namespace lumivox {
 
-HResult TMemoryStreamImp::queryInterface(const Guid &iid, void **obj)
-{
-    if (iid == IStream::iid) {
-        *obj = static_cast<IStream *>(static_cast<IMemoryStream *>(this));
-        addRef();
-        return S_OK;
-    }
-    return StreamInterfaceOf::queryInterface(iid, obj);
-}
-
 std::int32_t TResourceStreamImp::Write(const void *, std::int32_t)
 {
-    throw EStreamError(CoreStrings::Translate(CoreStrings::ResourceStreamWrite));
+    throw EStreamError(CoreStrings::ResourceStreamWrite);
 }
 
 bool TResourceStreamImp::LoadFromResourceID(ModuleHandle instance, std::int32_t id, const QString &resType)
@@ -39,6 +31,7 @@ TTStreamWrapper::~TTStreamWrapper()
     try {
         stream_->free();
     } catch (...) {
+        logFailure(lcStream(), "~TTStreamWrapper");
         // A stream that still has references outlives its wrapper.
     }
 }

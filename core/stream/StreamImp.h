@@ -42,10 +42,10 @@ public:
     bool IsOwnerHeld() const { return !isCounted(); }
 };
 
-class TMemoryStreamImp : public detail::StreamInterfaceOf<CountedObject<TMemoryStream>, IMemoryStream, IGetTStream> {
+class TMemoryStreamImp : public detail::StreamInterfaceOf<CountedObject<TMemoryStream>, IMemoryStream,
+                                                           Via<IMemoryStream, IStream>, IGetTStream> {
     LV_CLASS(TMemoryStreamImp, TMemoryStream)
 public:
-    HResult queryInterface(const Guid &iid, void **obj) override;
     TStream *GetTStream() override { return this; }
     void *GetMemory() override { return Memory(); }
 };

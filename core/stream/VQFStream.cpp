@@ -1,4 +1,7 @@
 #include "core/stream/VQFStream.h"
+#include "core/stream/Float80.h"
+#include "core/base/Log.h"
+#include "core/base/Guarded.h"
 
 #include "core/base/AnsiText.h"
 #include "core/object/ClassRegistry.h"
@@ -34,87 +37,40 @@ T getLE(const std::uint8_t *p)
     return qFromLittleEndian<T>(p);
 }
 
-// The x87 80-bit extended layout: 64-bit significand with an explicit
-// integer bit, 15-bit biased exponent, sign. Built from frexp/ldexp so that
-// it is the same on every platform, whatever its long double is.
-void encodeExtended(long double v, std::uint8_t out[10])
-{
-    std::uint64_t mantissa = 0;
-    std::uint16_t exponent = 0;
-    const bool negative = std::signbit(v);
-    const long double a = std::fabs(v);
-    if (std::isnan(a)) {
-        exponent = 0x7FFF;
-        mantissa = 0xC000000000000000ull;
-    } else if (std::isinf(a)) {
-        exponent = 0x7FFF;
-        mantissa = 0x8000000000000000ull;
-    } else if (a != 0) {
-        int e = 0;
-        const long double m = std::frexp(a, &e); // a = m * 2^e, m in [0.5, 1)
-        const int biased = e - 1 + 16383;
-        if (biased >= 0x7FFF) {
-            exponent = 0x7FFF;
-            mantissa = 0x8000000000000000ull;
-        } else if (biased <= 0) {
-            // Denormal: the value is mantissa * 2^(-16382-63).
-            mantissa = std::uint64_t(std::ldexp(a, 16382 + 63));
-        } else {
-            exponent = std::uint16_t(biased);
-            mantissa = std::uint64_t(std::ldexp(m, 64));
-        }
-    }
-    putLE<std::uint64_t>(out, mantissa);
-    putLE<std::uint16_t>(out + 8, std::uint16_t(exponent | (negative ? 0x8000 : 0)));
-}
-
-long double decodeExtended(const std::uint8_t in[10])
-{
-    const auto mantissa = getLE<std::uint64_t>(in);
-    const auto signExp = getLE<std::uint16_t>(in + 8);
-    const bool negative = signExp & 0x8000;
-    const int exponent = signExp & 0x7FFF;
-    long double v;
-    if (exponent == 0x7FFF)
-        v = (mantissa << 1) == 0 ? std::numeric_limits<long double>::infinity()
-                                 : std::numeric_limits<long double>::quiet_NaN();
-    else if (exponent == 0)
-        v = std::ldexp(static_cast<long double>(mantissa), -16382 - 63);
-    else
-        v = std::ldexp(static_cast<long double>(mantissa), exponent - 16383 - 63);
-    return negative ? -v : v;
-}
-
-void freeQuietly(TObject *obj) noexcept
-{
-    if (!obj) return;
-    try {
-        obj->free();
-    } catch (...) {
-        // Something still references it; it lives on with that reference.
-    }
-}
-
 } // namespace
+
+template <class T>
+void TVQFStream::writeLE(T value)
+{
+    std::uint8_t b[sizeof(T)];
+    putLE(b, value);
+    writeRaw(b, std::int32_t(sizeof(T)));
+}
+
+template <class T>
+T TVQFStream::readLE()
+{
+    std::uint8_t b[sizeof(T)];
+    readRaw(b, std::int32_t(sizeof(T)));
+    return getLE<T>(b);
+}
 
 // --- EVQFError -------------------------------------------------------------
 
 QString EVQFError::ErrorText(std::int32_t code)
 {
-    const char *text;
     switch (code) {
-    case VQFError::NoError: text = CoreStrings::VQFNoError; break;
-    case VQFError::CannotOpen: text = CoreStrings::VQFCannotOpen; break;
-    case VQFError::NotFound: text = CoreStrings::VQFNotFound; break;
-    case VQFError::NoVQFFile: text = CoreStrings::VQFNoVQFFile; break;
-    case VQFError::BadChunkHeader: text = CoreStrings::VQFBadChunkHeader; break;
-    case VQFError::BadFormat: text = CoreStrings::VQFBadFormat; break;
-    case VQFError::CannotCreate: text = CoreStrings::VQFCannotCreate; break;
-    case VQFError::ReadError: text = CoreStrings::VQFReadError; break;
-    case VQFError::WriteError: text = CoreStrings::VQFWriteError; break;
-    default: text = CoreStrings::VQFUnknownError; break;
+    case VQFError::NoError: return CoreStrings::VQFNoError;
+    case VQFError::CannotOpen: return CoreStrings::VQFCannotOpen;
+    case VQFError::NotFound: return CoreStrings::VQFNotFound;
+    case VQFError::NoVQFFile: return CoreStrings::VQFNoVQFFile;
+    case VQFError::BadChunkHeader: return CoreStrings::VQFBadChunkHeader;
+    case VQFError::BadFormat: return CoreStrings::VQFBadFormat;
+    case VQFError::CannotCreate: return CoreStrings::VQFCannotCreate;
+    case VQFError::ReadError: return CoreStrings::VQFReadError;
+    case VQFError::WriteError: return CoreStrings::VQFWriteError;
+    default: return CoreStrings::VQFUnknownError;
     }
-    return CoreStrings::Translate(text);
 }
 
 EVQFError::EVQFError(std::int32_t code) : Exception(ErrorText(code)), code_(code) {}
@@ -133,6 +89,7 @@ TVQFStream::~TVQFStream()
     try {
         completeContainer();
     } catch (...) {
+        logFailure(lcStream(), "~TVQFStream");
         // A destructor cannot report; Close() of a file reports instead.
     }
     releaseStream();
@@ -459,9 +416,7 @@ bool TVQFStream::EndOfChunk()
 
 TVQFStream *TVQFStream::newOfSameClass() const
 {
-    TObject *obj = classType().newInstance();
-    if (auto *s = dynamic_cast<TVQFStream *>(obj)) return s;
-    freeQuietly(obj);
+    if (auto *s = newInstanceOf<TVQFStream>(classType())) return s;
     return create<TVQFStream>();
 }
 
@@ -491,6 +446,7 @@ TVQFStream *TVQFStream::CreateEmbeddedStream(std::uint8_t kind, bool grow)
         }
         return nested;
     } catch (...) {
+        logFailure(lcStream(), "TVQFStream::CreateEmbeddedStream");
         freeQuietly(nested);
         freeQuietly(window);
         return nullptr;
@@ -556,30 +512,22 @@ void TVQFStream::WriteByte(std::uint8_t value)
 
 void TVQFStream::WriteInteger(std::int32_t value)
 {
-    std::uint8_t b[4];
-    putLE(b, value);
-    writeRaw(b, 4);
+    writeLE(value);
 }
 
 void TVQFStream::WriteInt64(std::int64_t value)
 {
-    std::uint8_t b[8];
-    putLE(b, value);
-    writeRaw(b, 8);
+    writeLE(value);
 }
 
 void TVQFStream::WriteWord(std::uint16_t value)
 {
-    std::uint8_t b[2];
-    putLE(b, value);
-    writeRaw(b, 2);
+    writeLE(value);
 }
 
 void TVQFStream::WriteCardinal(std::uint32_t value)
 {
-    std::uint8_t b[4];
-    putLE(b, value);
-    writeRaw(b, 4);
+    writeLE(value);
 }
 
 void TVQFStream::WriteBuffer(const void *buffer, std::int32_t count)
@@ -650,30 +598,22 @@ std::uint8_t TVQFStream::ReadByteValue()
 
 std::int32_t TVQFStream::ReadIntegerValue()
 {
-    std::uint8_t b[4];
-    readRaw(b, 4);
-    return getLE<std::int32_t>(b);
+    return readLE<std::int32_t>();
 }
 
 std::int64_t TVQFStream::ReadInt64Value()
 {
-    std::uint8_t b[8];
-    readRaw(b, 8);
-    return getLE<std::int64_t>(b);
+    return readLE<std::int64_t>();
 }
 
 std::uint16_t TVQFStream::ReadWordValue()
 {
-    std::uint8_t b[2];
-    readRaw(b, 2);
-    return getLE<std::uint16_t>(b);
+    return readLE<std::uint16_t>();
 }
 
 std::uint32_t TVQFStream::ReadCardinalValue()
 {
-    std::uint8_t b[4];
-    readRaw(b, 4);
-    return getLE<std::uint32_t>(b);
+    return readLE<std::uint32_t>();
 }
 
 void TVQFStream::ReadBuffer(void *buffer, std::int32_t count)
@@ -702,71 +642,6 @@ const MetaClass *TVQFStream::ReadClassValue()
 {
     const QString name = ReadAnsiStringValue();
     return name.isEmpty() ? nullptr : GetClass(name);
-}
-
-// --- TVQFFileWinTypes ------------------------------------------------------
-
-void TVQFFileWinTypes::FileDeleter::operator()(TFileStream *f) const
-{
-    freeQuietly(f);
-}
-
-TVQFFileWinTypes::TVQFFileWinTypes() = default;
-
-TVQFFileWinTypes::TVQFFileWinTypes(const QString &fileName, std::uint8_t mode)
-    : uncaughtAtStart_(std::uncaught_exceptions())
-{
-    switch (mode) {
-    case VQFMode::Create: file_.reset(create<TSaveFileStream>(fileName)); break;
-    case VQFMode::Update: file_.reset(create<TFileStream>(fileName, TFileOpenMode::fmOpenReadWrite)); break;
-    default: file_.reset(create<TFileStream>(fileName, TFileOpenMode::fmOpenRead)); break;
-    }
-    try {
-        Open(file_.get(), mode);
-    } catch (...) {
-        detachStream();
-        throw;
-    }
-}
-
-TVQFFileWinTypes::~TVQFFileWinTypes()
-{
-    if (!file_) return;
-    // Destroyed by an exception: whatever was written is incomplete.
-    if (std::uncaught_exceptions() > uncaughtAtStart_) {
-        Discard();
-        return;
-    }
-    try {
-        Close();
-    } catch (...) {
-        // The previous file is kept; Close() is how a writer learns of it.
-    }
-}
-
-void TVQFFileWinTypes::Close()
-{
-    if (!file_) return;
-    try {
-        completeContainer();
-        if (auto *save = dynamic_cast<TSaveFileStream *>(file_.get()))
-            save->Commit();
-        else
-            file_->Flush();
-    } catch (...) {
-        Discard();
-        throw;
-    }
-    detachStream();
-    file_.reset();
-}
-
-void TVQFFileWinTypes::Discard()
-{
-    if (!file_) return;
-    if (auto *save = dynamic_cast<TSaveFileStream *>(file_.get())) save->Discard();
-    detachStream();
-    file_.reset();
 }
 
 } // namespace lumivox

@@ -161,6 +161,11 @@ private:
     std::int64_t bytesLeft();
     void writeRaw(const void *data, std::int32_t count) { writer().WriteBuffer(data, count); }
     void readRaw(void *data, std::int32_t count) { reader().ReadBuffer(data, count); }
+    // One integer in little-endian order, the encoding of every number.
+    template <class T>
+    void writeLE(T value);
+    template <class T>
+    T readLE();
     void writeHeader();
     void readHeader(bool nested);
     void endWriteBlock(std::int64_t start, const TVQFChunkHeader *chunk);
@@ -192,33 +197,9 @@ public:
     using TVQFStream::TVQFStream;
 };
 
-// A container file. Mode 1 writes a temporary file beside the target, which
-// replaces the target only when the container is completed without error:
-// by Close(), or by destruction outside of an exception. A failed or
-// abandoned save leaves the previous file as it was.
-class TVQFFileWinTypes : public TVQFStreamWinTypes {
-    LV_CLASS(TVQFFileWinTypes, TVQFStreamWinTypes)
-public:
-    // Without a file (nested containers of a file are made this way).
-    TVQFFileWinTypes();
-    // Raises EFCreateError / EFOpenError when the file cannot be created or
-    // opened, EVQFError -4 when a reading mode finds no container.
-    TVQFFileWinTypes(const QString &fileName, std::uint8_t mode);
-    ~TVQFFileWinTypes() override;
-
-    // Completes the container and the file; raises when that fails.
-    void Close();
-    // Drops a file being written in mode 1; the target stays untouched.
-    void Discard();
-
-private:
-    struct FileDeleter {
-        void operator()(TFileStream *f) const;
-    };
-    std::unique_ptr<TFileStream, FileDeleter> file_;
-    int uncaughtAtStart_ = 0;
-};
-
 class TIVQFStreamCreator : public TCreatorOf<TVQFStreamImp> {};
 
 } // namespace lumivox
+
+// The container file class lives beside it.
+#include "core/stream/VQFFile.h"

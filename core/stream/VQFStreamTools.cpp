@@ -1,4 +1,6 @@
 #include "core/stream/VQFStreamTools.h"
+#include "core/base/Log.h"
+#include "core/base/Guarded.h"
 
 #include "core/object/InterfaceFactoryInt.h"
 
@@ -25,6 +27,7 @@ auto withinBlock(Body body, Close close)
         try {
             close();
         } catch (...) {
+            logFailure(lcStream(), "withinBlock");
         }
         throw;
     }

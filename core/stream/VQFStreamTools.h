@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/Guarded.h"
+#include "core/base/Log.h"
 #include "core/stream/VQFStreamInt.h"
 
 namespace lumivox {
@@ -24,19 +26,15 @@ void LoadInterfaceObject(IVQFStream *stream, Ref<IInterface> &obj);
 template <class Stream, class Body>
 bool WriteSubChunkGuarded(Stream *stream, Body &&body)
 {
-    try {
+    return guarded(lcStream(), "writing a sub-chunk", [&] {
         stream->BeginWriteSubChunk();
-        bool ok = false;
-        try {
+        const bool ok = guarded(lcStream(), "writing the fields of a sub-chunk", [&] {
             body();
-            ok = true;
-        } catch (...) {
-        }
+            return true;
+        });
         stream->EndWriteSubChunk();
         return ok;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 // The reading side: the stream continues after the sub-chunk, whatever
@@ -44,19 +42,15 @@ bool WriteSubChunkGuarded(Stream *stream, Body &&body)
 template <class Stream, class Body>
 bool ReadSubChunkGuarded(Stream *stream, Body &&body)
 {
-    try {
+    return guarded(lcStream(), "reading a sub-chunk", [&] {
         stream->BeginReadSubChunk();
-        bool ok = false;
-        try {
+        const bool ok = guarded(lcStream(), "reading the fields of a sub-chunk", [&] {
             body();
-            ok = true;
-        } catch (...) {
-        }
+            return true;
+        });
         stream->EndReadSubChunk();
         return ok;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 // Copies source's stored state into target through memory.

@@ -1,11 +1,8 @@
 #include "core/threads/MainThreadDispatcher.h"
 
+#include "core/threads/JobQueueDispatcher.h"
+
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <memory>
-#include <mutex>
 #include <thread>
 
 namespace lumivox {
@@ -14,7 +11,7 @@ namespace {
 
 // The stand-in before a GUI exists: other threads queue work, the main
 // thread runs it from processEvents().
-class QueueDispatcher final : public MainThreadDispatcher {
+class QueueDispatcher final : public JobQueueDispatcher {
 public:
     QueueDispatcher() : main_(std::this_thread::get_id()) {}
 
@@ -27,61 +24,13 @@ public:
             fn();
             return;
         }
-        auto job = std::make_shared<Job>();
-        job->fn = fn;
-        {
-            std::lock_guard g(lock_);
-            queue_.push_back(job);
-        }
-        std::unique_lock g(job->lock);
-        job->done.wait(g, [&] { return job->finished; });
-        if (job->error) std::rethrow_exception(job->error);
+        runQueued(fn);
     }
-
-    void post(std::function<void()> fn) override
-    {
-        auto job = std::make_shared<Job>();
-        job->fn = std::move(fn);
-        job->detached = true;
-        std::lock_guard g(lock_);
-        queue_.push_back(job);
-    }
-
-    void processEvents() override
-    {
-        for (;;) {
-            std::shared_ptr<Job> job;
-            {
-                std::lock_guard g(lock_);
-                if (queue_.empty()) return;
-                job = queue_.front();
-                queue_.pop_front();
-            }
-            std::exception_ptr error;
-            try {
-                job->fn();
-            } catch (...) {
-                error = std::current_exception();
-            }
-            std::lock_guard g(job->lock);
-            job->error = job->detached ? nullptr : error;
-            job->finished = true;
-            job->done.notify_all();
-        }
-    }
+    void post(std::function<void()> fn) override { postQueued(std::move(fn)); }
+    void processEvents() override { drain(); }
 
 private:
-    struct Job {
-        std::function<void()> fn;
-        std::mutex lock;
-        std::condition_variable done;
-        bool finished = false;
-        bool detached = false;
-        std::exception_ptr error;
-    };
     std::atomic<std::thread::id> main_;
-    std::mutex lock_;
-    std::deque<std::shared_ptr<Job>> queue_;
 };
 
 QueueDispatcher &builtin()

@@ -97,8 +97,8 @@ QString TSingleProgress::GetDisplayText()
     const auto h = seconds / 3600;
     const auto m = seconds / 60 % 60;
     const auto s = seconds % 60;
-    return QString::asprintf(CoreStrings::ProgressTextWithRemainingTime, text.toUtf8().constData(),
-                             CoreStrings::Translate(CoreStrings::RemainingTime).toUtf8().constData(), int(h), int(m), int(s));
+    return QString::asprintf(CoreStrings::ProgressTextWithRemainingTime.utf8(), text.toUtf8().constData(),
+                             CoreStrings::RemainingTime.text().toUtf8().constData(), int(h), int(m), int(s));
 }
 
 // ---- TProgress
@@ -231,6 +231,5 @@ void TProgress::RemoveStepAndNil(TSingleProgress *&step)
     if (s) RemoveStep(s, true);
 }
 
-Ref<IInterface> TIProgressCreator::CreateInstance() { return make<TProgressImp>(); }
 
 } // namespace lumivox

@@ -142,10 +142,6 @@ public:
 };
 
 // Makes a new TProgressImp for each request.
-class TIProgressCreator : public Implements<TInterfaceImp, ICreator> {
-    LV_CLASS(TIProgressCreator, TInterfaceImp)
-public:
-    Ref<IInterface> CreateInstance() override;
-};
+class TIProgressCreator : public TCreatorOf<TProgressImp> {};
 
 } // namespace lumivox

@@ -3,20 +3,10 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QThread>
-#include <exception>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace lumivox::platform {
-
-struct QtMainThreadDispatcher::Job {
-    std::function<void()> fn;
-    std::mutex lock;
-    std::condition_variable done;
-    bool finished = false;
-    bool detached = false;
-    std::exception_ptr error;
-};
 
 QtMainThreadDispatcher::QtMainThreadDispatcher() : eventFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
@@ -43,37 +33,10 @@ bool QtMainThreadDispatcher::isMainThread() const
     return !app || QThread::currentThread() == app->thread();
 }
 
-void QtMainThreadDispatcher::enqueue(const std::shared_ptr<Job> &job)
+void QtMainThreadDispatcher::wake()
 {
-    {
-        std::lock_guard g(lock_);
-        queue_.push_back(job);
-    }
     const std::uint64_t one = 1;
     [[maybe_unused]] ssize_t w = write(eventFd_, &one, sizeof one);
-}
-
-void QtMainThreadDispatcher::drain()
-{
-    for (;;) {
-        std::shared_ptr<Job> job;
-        {
-            std::lock_guard g(lock_);
-            if (queue_.empty()) return;
-            job = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        std::exception_ptr error;
-        try {
-            job->fn();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        std::lock_guard g(job->lock);
-        if (!job->detached) job->error = error;
-        job->finished = true;
-        job->done.notify_all();
-    }
 }
 
 void QtMainThreadDispatcher::runSync(const std::function<void()> &fn)
@@ -82,12 +45,7 @@ void QtMainThreadDispatcher::runSync(const std::function<void()> &fn)
         fn();
         return;
     }
-    auto job = std::make_shared<Job>();
-    job->fn = fn;
-    enqueue(job);
-    std::unique_lock g(job->lock);
-    job->done.wait(g, [&] { return job->finished; });
-    if (job->error) std::rethrow_exception(job->error);
+    runQueued(fn);
 }
 
 void QtMainThreadDispatcher::post(std::function<void()> fn)
@@ -96,10 +54,7 @@ void QtMainThreadDispatcher::post(std::function<void()> fn)
         fn();
         return;
     }
-    auto job = std::make_shared<Job>();
-    job->fn = std::move(fn);
-    job->detached = true;
-    enqueue(job);
+    postQueued(std::move(fn));
 }
 
 void QtMainThreadDispatcher::processEvents()

@@ -1,20 +1,16 @@
 #pragma once
 
-#include "core/threads/MainThreadDispatcher.h"
+#include "core/threads/JobQueueDispatcher.h"
 
 #include <QPointer>
 #include <QSocketNotifier>
-#include <condition_variable>
-#include <deque>
-#include <memory>
-#include <mutex>
 
 namespace lumivox::platform {
 
 // Runs work on the thread of the Qt application object. Workers queue jobs
 // in a locked queue and wake the main thread's event loop through an
 // eventfd watched by a socket notifier; no Qt object crosses threads.
-class QtMainThreadDispatcher final : public MainThreadDispatcher {
+class QtMainThreadDispatcher final : public JobQueueDispatcher {
 public:
     QtMainThreadDispatcher();
     ~QtMainThreadDispatcher() override;
@@ -27,15 +23,13 @@ public:
     // Creates the notifier; call on the main thread once the application exists.
     void attach();
 
-private:
-    struct Job;
-    void enqueue(const std::shared_ptr<Job> &job);
-    void drain();
+protected:
+    // Wakes the main thread's event loop through the eventfd.
+    void wake() override;
 
+private:
     int eventFd_ = -1;
     QPointer<QSocketNotifier> notifier_; // owned by the application object
-    std::mutex lock_;
-    std::deque<std::shared_ptr<Job>> queue_;
 };
 
 // The one Qt dispatcher, attached to the application's thread; a program

@@ -22,6 +22,9 @@ void PrepareBrowserEngine()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // Widgets and the engine share one GL context; must be said before
+        // the application object exists.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         // The engine takes its language from the default locale when it
         // starts, and loads its own translated pages for it.
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -76,6 +77,44 @@ bool isRightButtonEvent(const QEvent *event)
     }
 }
 
+TNavigationKind kindOf(QWebEnginePage::NavigationType type)
+{
+    switch (type) {
+    case QWebEnginePage::NavigationTypeLinkClicked: return TNavigationKind::LinkClicked;
+    case QWebEnginePage::NavigationTypeTyped: return TNavigationKind::Typed;
+    case QWebEnginePage::NavigationTypeFormSubmitted: return TNavigationKind::FormSubmitted;
+    case QWebEnginePage::NavigationTypeBackForward: return TNavigationKind::BackForward;
+    case QWebEnginePage::NavigationTypeReload: return TNavigationKind::Reload;
+    case QWebEnginePage::NavigationTypeRedirect: return TNavigationKind::Redirect;
+    default: return TNavigationKind::Other;
+    }
+}
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+bool isUserInputEvent(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 // A page for a link that wants a new window: it takes the first
 // navigation, refuses it and lets the page that asked go there instead.
 // It never loads anything itself: a load by the program would skip the
@@ -85,14 +124,16 @@ public:
     TNewWindowPage(QWebEngineProfile *profile, TWebBrowser *target) : QWebEnginePage(profile, target), target_(target) {}
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool) override
     {
         if (!taken_) {
             taken_ = true;
-            QPointer<TWebBrowser> target = target_;
-            QTimer::singleShot(0, target_, [target, url] {
-                if (target) target->FollowFromPage(url);
-            });
+            if (target_->offerNewWindow(url, kindOf(type))) {
+                QPointer<TWebBrowser> target = target_;
+                QTimer::singleShot(0, target_, [target, url] {
+                    if (target) target->FollowFromPage(url);
+                });
+            }
             deleteLater();
         }
         return false;
@@ -103,17 +144,16 @@ private:
     bool taken_ = false;
 };
 
-} // namespace
-
 class TBrowserPage : public QWebEnginePage {
 public:
     TBrowserPage(QWebEngineProfile *profile, TWebBrowser *owner) : QWebEnginePage(profile, owner), owner_(owner) {}
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool) override
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
         return owner_->offerNavigation(
-            url, owner_->navigationFromLocalPage(type == NavigationTypeRedirect, type == NavigationTypeTyped));
+            url, kindOf(type), isMainFrame,
+            owner_->navigationFromLocalPage(type == NavigationTypeRedirect, type == NavigationTypeTyped));
     }
     QWebEnginePage *createWindow(WebWindowType) override { return new TNewWindowPage(profile(), owner_); }
 
@@ -125,9 +165,7 @@ void RegisterBrowserSchemes()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        // Widgets and the engine share one GL context; must be said before
-        // the application object exists.
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        PrepareBrowserEngine();
         QWebEngineUrlScheme scheme(CommandScheme);
         scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
         // Only local pages may link to it: a page from the web cannot drive
@@ -186,11 +224,14 @@ TWebBrowser::TWebBrowser(QWidget *parent) : QWidget(parent)
         printer_.reset();
         emit printFinished(ok);
     });
+    // Watches the user's input on the view (the engine replaces its input
+    // widget at will, so the filter sits on the application).
+    qApp->installEventFilter(this);
 }
 
 TWebBrowser::~TWebBrowser()
 {
-    if (!contextMenu_) qApp->removeEventFilter(this);
+    qApp->removeEventFilter(this);
     // The page refers to this widget; it goes before the view it shows in.
     view_->setPage(nullptr);
     delete page_;
@@ -222,9 +263,23 @@ void TWebBrowser::FollowFromPage(const QUrl &url)
     page_->runJavaScript(QStringLiteral("location.assign(%1[0]);").arg(literal), QWebEngineScript::ApplicationWorld);
 }
 
-bool TWebBrowser::offerNavigation(const QUrl &url, bool fromLocalPage)
+bool TWebBrowser::recentUserInput() const
+{
+    return lastUserInputMs_ >= 0 && monotonicMs() - lastUserInputMs_ <= 1000;
+}
+
+bool TWebBrowser::offerNewWindow(const QUrl &url, TNavigationKind kind)
 {
     bool cancel = false;
+    emit navigationRequested(TNavigationRequest{url, kind, true, true, recentUserInput()}, &cancel);
+    return !cancel;
+}
+
+bool TWebBrowser::offerNavigation(const QUrl &url, TNavigationKind kind, bool mainFrame, bool fromLocalPage)
+{
+    bool cancel = false;
+    emit navigationRequested(TNavigationRequest{url, kind, mainFrame, false, recentUserInput()}, &cancel);
+    if (cancel) return false;
     emit beforeNavigate(url, fromLocalPage, &cancel);
     if (cancel || !IsBrowsableScheme(url.scheme())) return false;
     lastAcceptedLocal_ = url.isLocalFile() && url.host().isEmpty();
@@ -282,17 +337,22 @@ void TWebBrowser::PrintWithDialog()
     view_->print(printer_.get());
 }
 
+void TWebBrowser::SetOfferUnknownSchemes(bool offer)
+{
+    // The engine asks acceptNavigationRequest before it would hand such a
+    // link to the desktop; offerNavigation refuses every scheme it does not
+    // browse, so the engine never does.
+    page_->settings()->setUnknownUrlSchemePolicy(offer ? QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction
+                                                       : QWebEngineSettings::DisallowUnknownUrlSchemes);
+}
+
 void TWebBrowser::SetContextMenuEnabled(bool enabled)
 {
     if (enabled == contextMenu_) return;
     contextMenu_ = enabled;
     view_->setContextMenuPolicy(enabled ? Qt::DefaultContextMenu : Qt::NoContextMenu);
-    // Like a mouse hook of the GUI thread: the engine creates and replaces
-    // the widget that receives the mouse, so the filter watches them all.
-    if (enabled)
-        qApp->removeEventFilter(this);
-    else
-        qApp->installEventFilter(this);
+    // Like a mouse hook of the GUI thread: the application's filter (see
+    // the constructor) swallows right clicks while the menu is off.
 }
 
 bool TWebBrowser::eventFilter(QObject *watched, QEvent *event)
@@ -300,10 +360,17 @@ bool TWebBrowser::eventFilter(QObject *watched, QEvent *event)
     // Every event of the application passes here, also those of the
     // engine's own objects (built without type information): the event is
     // looked at first, and the receiver only compared by address.
-    if (!contextMenu_ && isRightButtonEvent(event)) {
-        if (watched == static_cast<QObject *>(view_)) return true;
-        for (QWidget *w : view_->findChildren<QWidget *>())
-            if (static_cast<QObject *>(w) == watched) return true;
+    const bool rightClick = !contextMenu_ && isRightButtonEvent(event);
+    if (rightClick || isUserInputEvent(event)) {
+        bool inView = watched == static_cast<QObject *>(view_);
+        if (!inView)
+            for (QWidget *w : view_->findChildren<QWidget *>())
+                if (static_cast<QObject *>(w) == watched) {
+                    inView = true;
+                    break;
+                }
+        if (inView && rightClick) return true;
+        if (inView) lastUserInputMs_ = monotonicMs();
     }
     return QWidget::eventFilter(watched, event);
 }

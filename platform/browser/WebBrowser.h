@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/browser/BrowserEngine.h"
+
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -16,6 +18,9 @@ namespace lumivox {
 // application object exists; running it again does nothing.
 void RegisterBrowserSchemes();
 
+// PrepareBrowserEngine (BrowserEngine.h) readies the engine before the
+// application object exists; RegisterBrowserSchemes does it too.
+
 // Whether the browser itself may follow a link of this scheme when no
 // handler of the program took it: file, http(s), data, about, blob, qrc.
 // Every other scheme is refused, never handed to the desktop.
@@ -27,6 +32,22 @@ using PrintDialogHook = std::function<bool(QPrinter &)>;
 void SetPrintDialogHook(PrintDialogHook hook);
 
 class TBrowserPage;
+class TNewWindowPage;
+
+// What kind of navigation a frame is about to make.
+enum class TNavigationKind { LinkClicked, Typed, FormSubmitted, BackForward, Reload, Redirect, Other };
+
+// A navigation as the engine reports it, with what the browser knows of it.
+struct TNavigationRequest {
+    QUrl url;
+    TNavigationKind kind = TNavigationKind::Other;
+    bool mainFrame = true;
+    // The first navigation of a link that asked for a new window.
+    bool newWindow = false;
+    // The user pressed a mouse button or a key in the view just before
+    // (within a second): the navigation follows from the user's action.
+    bool userGesture = false;
+};
 
 // The browser control: a web view that reports what a page is about to do
 // and offers the commands of the browser control the program was designed
@@ -79,6 +100,11 @@ public:
     void SetContextMenuEnabled(bool enabled);
     bool ContextMenuEnabled() const { return contextMenu_; }
 
+    // On: a link of a scheme the engine does not know (mailto:) that the
+    // user clicked is offered through navigationRequested too. The browser
+    // itself still never follows it nor hands it to the desktop.
+    void SetOfferUnknownSchemes(bool offer);
+
     QWebEngineView *view() const { return view_; }
 
 signals:
@@ -89,6 +115,10 @@ signals:
     // never for a server's redirect, nor for one begun by a page from the
     // web, a data: page or an about: page.
     void beforeNavigate(const QUrl &url, bool fromLocalPage, bool *cancel);
+    // Before any navigation, with its kind, before beforeNavigate. A link
+    // that asks for a new window comes here first with newWindow set; a
+    // handler that cancels it keeps the browser from following it at all.
+    void navigationRequested(const lumivox::TNavigationRequest &request, bool *cancel);
     // The main frame committed a new document.
     void navigateComplete(const QUrl &url);
     // The main frame's document and its resources are loaded (ok false: the
@@ -106,7 +136,10 @@ protected:
 
 private:
     friend class TBrowserPage;
-    bool offerNavigation(const QUrl &url, bool fromLocalPage);
+    friend class TNewWindowPage;
+    bool offerNavigation(const QUrl &url, TNavigationKind kind, bool mainFrame, bool fromLocalPage);
+    bool offerNewWindow(const QUrl &url, TNavigationKind kind);
+    bool recentUserInput() const;
     // Whether a navigation of the given kind comes from a local page now.
     bool navigationFromLocalPage(bool redirect, bool typed);
     void reportCommandStates();
@@ -123,6 +156,7 @@ private:
     int lastBack_ = -1;
     int lastForward_ = -1;
     int lastStop_ = -1;
+    qint64 lastUserInputMs_ = -1;
 };
 
 } // namespace lumivox

@@ -177,6 +177,10 @@
         <source>Klasse %1 ist keine Registrierungsklasse für Plug-ins</source>
         <translation>Klasse %1 ist keine Registrierungsklasse für Plug-ins</translation>
     </message>
+    <message>
+        <source>Zeitgeber: Thread-Problem: %1</source>
+        <translation>Zeitgeber: Thread-Problem: %1</translation>
+    </message>
 </context>
 <context>
     <name>GraphicsStrings</name>

@@ -177,6 +177,10 @@
         <source>Klasse %1 ist keine Registrierungsklasse für Plug-ins</source>
         <translation>Class %1 is not a registration class for plug-ins</translation>
     </message>
+    <message>
+        <source>Zeitgeber: Thread-Problem: %1</source>
+        <translation>Timer: thread problem: %1</translation>
+    </message>
 </context>
 <context>
     <name>GraphicsStrings</name>

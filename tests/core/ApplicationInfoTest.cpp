@@ -47,7 +47,7 @@ TEST_F(ApplicationInfo, ValuesOfTheRegisteredObject)
         {info->GetProductFileName(), "Lumivox"},
         {info->GetRegistryKey(), "\\Software\\Velmorin\\Lumivox\\2.x\\"},
         {info->GetDataFolderName(), "Velmorin/Lumivox/"},
-        {info->GetHelpFileName(), "Lumivox_de.chm"},
+        {info->GetHelpFileName(), "Lumivox_de.html"},
         {info->GetLogoFileName(), "Lumivox.jpg"},
         {info->GetContactEMail(), "support@velmorin.de"},
         {info->GetReserved(), ""},

@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace lumivox;
 
@@ -119,4 +122,41 @@ TEST(SaveFileStream, ReplacesTheTargetOnlyOnCommit)
     EXPECT_EQ(fileBytes(path), QByteArray("linked"));
 
     EXPECT_THROW(create<TSaveFileStream>(dir.path()), EFCreateError);
+}
+
+// A save killed at any moment leaves the previous file or the new one, and
+// nothing else beside it once the next save of the same file has run.
+TEST(SaveFileStream, ASaveKilledHalfWayLeavesNothingBehind)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("doc.lvm"));
+    constexpr int Size = 256 * 1024;
+    // Every save writes one byte value throughout, so a torn file shows.
+    auto save = [&](char fill) {
+        TSaveFileStream *s = create<TSaveFileStream>(path);
+        const QByteArray block(4096, fill);
+        for (int written = 0; written < Size; written += block.size()) s->WriteBuffer(block.constData(), block.size());
+        s->Commit();
+        s->free();
+    };
+    save('a');
+    for (int kill = 0; kill < 40; ++kill) {
+        SCOPED_TRACE(kill);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (char fill = 'b';; fill = fill == 'z' ? 'b' : char(fill + 1)) save(fill);
+        }
+        ::usleep(useconds_t(1000 + QRandomGenerator::global()->bounded(20000)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const QByteArray bytes = fileBytes(path);
+        ASSERT_EQ(bytes.size(), Size);
+        ASSERT_EQ(bytes.count(bytes[0]), Size);
+    }
+    save('a');
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("doc.lvm")});
+    EXPECT_EQ(fileBytes(path), QByteArray(Size, 'a'));
 }

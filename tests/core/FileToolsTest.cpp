@@ -1,5 +1,6 @@
 #include "core/base/CRLFItems.h"
 #include "core/services/ErrorCounterImp.h"
+#include "core/base/FileNameBytes.h"
 #include "core/base/FileTools.h"
 #include "core/base/StringListImp.h"
 #include "platform/DesktopOpen.h"
@@ -399,4 +400,81 @@ TEST(ShellTools, OpenGoesToTheDesktopHandler)
     EXPECT_TRUE(ShellOpen(marker));
     EXPECT_TRUE(QFileInfo::exists(marker));
     setDesktopOpener(QString());
+}
+
+TEST(FileNameBytes, RoundTripsEveryName)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"ascii", "plain.txt"},
+        {"utf-8", "Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x8e\xb5"},
+        {"latin-1 byte", "caf\xe9.tmp"},
+        {"lone continuation", "a\x80z"},
+        {"truncated sequence", "x\xe2\x82"},
+        {"overlong slash", "\xc0\xaf"},
+        {"encoded surrogate", "\xed\xa0\x80"},
+        {"every high byte", QByteArray("\xf8\xf9\xfa\xfb\xfc\xfd\xfe\xff")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fileNameToBytes(fileNameFromBytes(c.bytes)), c.bytes);
+    }
+    EXPECT_EQ(fileNameFromBytes("Gr\xc3\xb6\xc3\x9f" "e"), QStringLiteral("Größe"));
+}
+
+// A Linux file name is bytes: names that are not UTF-8 are listed, copied
+// and deleted like any other, and a tree that keeps one is not reported as
+// deleted.
+TEST_F(FileToolsFixture, NamesThatAreNotUtf8)
+{
+    const QByteArray root = QFile::encodeName(tmp_.path());
+    auto writeFile = [](const QByteArray &p, const QByteArray &content) {
+        const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+        ::close(fd);
+    };
+    auto present = [](const QByteArray &p) {
+        struct stat st;
+        return lstat(p.constData(), &st) == 0;
+    };
+    ASSERT_EQ(mkdir((root + "/src").constData(), 0755), 0);
+    ASSERT_EQ(mkdir((root + "/src/sub\xfe").constData(), 0755), 0);
+    writeFile(root + "/src/caf\xe9.tmp", "coffee");
+    writeFile(root + "/src/sub\xfe/x\xff", "inner");
+
+    const QString src = tmp_.path() + QStringLiteral("/src");
+    QStringList listed = ListFilesToStringList(src, QStringLiteral("*.*"), true);
+    listed.sort();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(fileNameToBytes(listed[0]), root + "/src/caf\xe9.tmp");
+    EXPECT_EQ(fileNameToBytes(listed[1]), root + "/src/sub\xfe/x\xff");
+
+    // Copied by its bytes.
+    const QString dest = folder(QStringLiteral("dest"));
+    Ref<TIFilenameContainer> c = make<TIFilenameContainer>();
+    c->FileNames.AddStrings(listed);
+    Ref<TErrorCounterImp> errs = make<TErrorCounterImp>();
+    CopyContainerFiles(c.get(), dest, false, false, errs.get(), true);
+    EXPECT_EQ(errs->GetCount(etCriticalError), 0);
+    EXPECT_TRUE(present(root + "/dest/caf\xe9.tmp"));
+    EXPECT_TRUE(present(root + "/dest/x\xff"));
+    EXPECT_TRUE(IsSameFile(listed[0], dest + QStringLiteral("/") + fileNameFromBytes("caf\xe9.tmp"), false));
+
+    // A read-only file that may not be cleared stays, and the answer says so.
+    writeFile(root + "/src/sub\xfe/locked\xe4", "stay");
+    ASSERT_EQ(chmod((root + "/src/sub\xfe/locked\xe4").constData(), 0444), 0);
+    EXPECT_FALSE(DeleteTree(src, QStringLiteral("*.*"), true, true, false));
+    EXPECT_TRUE(present(root + "/src/sub\xfe/locked\xe4"));
+    EXPECT_FALSE(present(root + "/src/caf\xe9.tmp"));
+
+    // With everything allowed the folder is emptied.
+    EXPECT_TRUE(DeleteTree(src, QStringLiteral("*.*"), true, true, true));
+    EXPECT_FALSE(present(root + "/src/sub\xfe"));
+    EXPECT_TRUE(DirectoryIsEmpty(src));
+    EXPECT_TRUE(ShellDeleteFolder(dest));
+    EXPECT_FALSE(present(root + "/dest"));
 }

@@ -41,6 +41,13 @@ public:
     bool DefaultCounted() override { return true; }
 };
 
+// A class without a virtual constructor.
+class TAbstractProbe : public TInterfaceImp {
+    LV_CLASS(TAbstractProbe, TInterfaceImp)
+public:
+    virtual void pure() = 0;
+};
+
 } // namespace
 
 TEST(Guid, ParsesFormatsAndOrders)
@@ -182,4 +189,37 @@ TEST(ObjectModel, ReferenceCountRoutines)
     EXPECT_EQ(alive, 1); // outlives its last ordinary reference
     DropReference(raw->identity());
     EXPECT_EQ(alive, 0);
+}
+
+// An owner pointer that goes while another reference is out cannot raise
+// from its destructor; the object is handed over to that reference instead
+// of ending the process.
+TEST(ObjectModel, OwnedPtrLeavingScopeWhileReferencedKeepsProcessAlive)
+{
+    Ref<IProbe> survivor;
+    {
+        OwnedPtr<TOwnedProbe> owner(create<TOwnedProbe>());
+        survivor = Ref<IProbe>(owner.get());
+    }
+    ASSERT_EQ(alive, 1);
+    EXPECT_EQ(survivor->value(), 7);
+    survivor.reset(); // the last reference destroys it
+    EXPECT_EQ(alive, 0);
+
+    // Unreferenced: the pointer frees it at once.
+    { OwnedPtr<TOwnedProbe> owner(create<TOwnedProbe>()); }
+    EXPECT_EQ(alive, 0);
+}
+
+// The typed creation helper answers null for a class of another kind and
+// frees what it made.
+TEST(ObjectModel, NewInstanceOfChecksTheClass)
+{
+    TOwnedProbe *probe = newInstanceOf<TOwnedProbe>(TOwnedProbe::staticClass());
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(alive, 1);
+    probe->free();
+    EXPECT_EQ(newInstanceOf<TCountedByDefault>(TOwnedProbe::staticClass()), nullptr);
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(newInstanceOf<TObject>(TAbstractProbe::staticClass()), nullptr);
 }

@@ -124,9 +124,23 @@ TEST(ParameterParser, ProcessCommandLineComesBackAsItsArguments)
         const auto pp = parse(TParameterParser::JoinCommandLine(args), false);
         EXPECT_EQ(pp->Tokens.toStringList(), args);
     }
-    EXPECT_EQ(Parameters().Tokens.toStringList(), QCoreApplication::arguments());
     EXPECT_EQ(&Parameters(), &Parameters());
     EXPECT_FALSE(HasSwitch('q'));
     EXPECT_EQ(GetSwitch('q'), QString());
     EXPECT_EQ(GetSwitchValue('q'), QString());
+}
+
+// The process's command line is its argument vector: every argument is one
+// token as it stands, also one that no quoting of the joined text could
+// carry (both quote kinds, blanks at its ends).
+TEST(ParameterParser, ProcessArgumentsAreTheTokensAsTheyStand)
+{
+    const QStringList args = {"/usr/bin/Lumivox", "Bob's \"best\".lvm", "trailing  ", "  leading", "",
+                              "-c'it''s' \"x\"", "'quoted'"};
+    const TParameterParser parser(args);
+    EXPECT_EQ(parser.Tokens.toStringList(), args);
+    EXPECT_FALSE(parser.UseEmptyText);
+    EXPECT_EQ(parser.GetPlainParam(1), QStringLiteral("Bob's \"best\".lvm"));
+    EXPECT_EQ(parser.GetSwitchValue('c'), QStringLiteral("'it''s' \"x\""));
+    EXPECT_EQ(Parameters().Tokens.toStringList(), QCoreApplication::arguments());
 }

@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 
 #include "support/SettingsFixture.h"
+#include "support/FileHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,19 +17,14 @@ using namespace lumivox::test;
 
 namespace {
 
+using lumivox::test::writeFile;
+
 const QString Key = QStringLiteral("\\Software\\Velmorin\\Test\\Settings");
 
 QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
 }
 
 class SettingsList : public SettingsFixture {

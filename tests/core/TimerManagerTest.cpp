@@ -4,10 +4,12 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 
 using namespace lumivox;
@@ -355,4 +357,17 @@ TEST_F(TimerFixture, RealClockFiresRepeatedly)
     EXPECT_GE(fires.load(), 1);
     EXPECT_LE(fires.load(), 5);
     EXPECT_FALSE(item->GetEnabled());
+}
+
+// The polling thread runs at idle priority, but the firings and disablings
+// it starts must run at normal priority also for a user who may not raise a
+// thread's priority again (CI runs as root, so the helper drops to nobody).
+TEST(TimerManagerPriority, CallbacksRunAtNormalPriorityForAnUnprivilegedUser)
+{
+    QProcess helper;
+    helper.start(QStringLiteral(LUMIVOX_TEST_TIMER_PRIORITY), {});
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    const QString out = QString::fromUtf8(helper.readAllStandardOutput()).trimmed();
+    ASSERT_EQ(helper.exitCode(), 0) << out.toStdString() << helper.readAllStandardError().toStdString();
+    EXPECT_EQ(out, QStringLiteral("fire %1 disable %1").arg(SCHED_OTHER));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/FileHelpers.h"
 #include "platform/browser/WebBrowser.h"
 
 #include <QDir>
@@ -81,14 +82,6 @@ inline void userClick(TWebBrowser *browser, const QString &id)
     QWidget *target = browser->view()->focusProxy();
     ASSERT_NE(target, nullptr);
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(box[0].toInt(), box[1].toInt()));
-}
-
-inline void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(content);
 }
 
 } // namespace lumivox::test

@@ -7,6 +7,7 @@
 #include "ui/MessageBox.h"
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
+#include "support/FileHelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,8 @@
 using namespace lumivox;
 
 namespace {
+
+using lumivox::test::writeFile;
 
 // Stands in for the menu window: records the commands it is given.
 class TFakeMainApplication : public Implements<TInterfaceImp, ILumivoxMainApplication> {
@@ -42,16 +45,6 @@ public:
 private:
     TMenuProject *project_;
 };
-
-void writeFile(const QString &path, const QByteArray &text, QFile::Permissions perms)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-    f.close();
-    f.setPermissions(perms);
-}
 
 constexpr auto Exec = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr auto NoExec = QFile::ReadOwner | QFile::WriteOwner;

@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "support/TestSupport.h"
+#include "support/FileHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,17 +13,13 @@ using namespace lumivox;
 
 namespace {
 
+using lumivox::test::readFile;
+
 TIniFile iniOf(const QByteArray &bytes)
 {
     TIniFile ini;
     ini.LoadFromBytes(bytes);
     return ini;
-}
-
-QByteArray readFile(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

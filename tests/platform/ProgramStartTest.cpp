@@ -2,6 +2,7 @@
 #include "platform/ProgramStart.h"
 
 #include "support/TestSupport.h"
+#include "support/FileHelpers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,14 +15,7 @@ using namespace lumivox;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &text, QFile::Permissions perms)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-    f.close();
-    f.setPermissions(perms);
-}
+using lumivox::test::writeFile;
 
 constexpr auto Exec = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr auto NoExec = QFile::ReadOwner | QFile::WriteOwner;

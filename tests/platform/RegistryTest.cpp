@@ -3,8 +3,14 @@
 #include "support/TestSupport.h"
 #include "support/XdgConfigFixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <thread>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -219,4 +225,96 @@ TEST_F(Registry, TwoProcessesWritingLoseNothing)
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < PerProcess; ++i)
             ASSERT_EQ(reg.ReadInteger(QStringLiteral("P%1_%2").arg(c).arg(i), -1), i);
+}
+
+// Programs started together create the user's hive together. While one of
+// them writes the fresh file, the switch of another to WAL answers "busy" at
+// once, without waiting in SQLite's busy handler: the hive must wait for the
+// file, not open it read-only and drop every write of that program.
+TEST_F(Registry, AFreshHiveLockedByAnotherCreatorIsWaitedFor)
+{
+    const QString file = registryHiveFile(HKEY_CURRENT_USER);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; CREATE TABLE creating(a);", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread finisher([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    });
+    {
+        TRegistry reg;
+        EXPECT_TRUE(reg.OpenKey(Key, true));
+        EXPECT_TRUE(reg.WriteInteger(QStringLiteral("Written"), 7));
+    }
+    finisher.join();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(Key, false));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Written"), -1), 7);
+    // A write through a hive that cannot be written answers false.
+    reg.CloseKey();
+    ASSERT_TRUE(reg.OpenKeyReadOnly(Key));
+    EXPECT_FALSE(reg.WriteInteger(QStringLiteral("Written"), 8));
+}
+
+// The same race between real processes: four small writer processes (they
+// start faster than forks of the test program) create a fresh hive at once,
+// over enough rounds to catch a fault of one round in fifty, on a RAM disk
+// where there is one (the race is on the locks, not on the disk).
+TEST_F(Registry, FourProcessesCreatingAFreshHiveLoseNothing)
+{
+    constexpr int Rounds = 150;
+    constexpr int Processes = 4;
+    QTemporaryDir ram(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/lumivox-XXXXXX")
+                                                                         : QString());
+    ASSERT_TRUE(ram.isValid());
+    const QByteArray key = Key.toUtf8();
+    // The writers' own leak check at exit would only slow the rounds down.
+    std::vector<QByteArray> env;
+    for (char **e = environ; *e; ++e)
+        if (!QByteArray(*e).startsWith("ASAN_OPTIONS=") && !QByteArray(*e).startsWith("XDG_CONFIG_HOME=")) env.emplace_back(*e);
+    env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+    env.emplace_back();
+    int failedRounds = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        const QString home = ram.path() + QStringLiteral("/round%1").arg(round);
+        // The folder exists, the hive does not: the writers race for the file.
+        ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Velmorin")));
+        env.back() = "XDG_CONFIG_HOME=" + QFile::encodeName(home);
+        std::vector<char *> envp;
+        for (QByteArray &e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        // The writers wait for the end of this pipe, so they open the
+        // missing hive as nearly at once as they can.
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, gate[0], 0);
+        posix_spawn_file_actions_addclose(&actions, gate[1]);
+        pid_t children[Processes];
+        for (int c = 0; c < Processes; ++c) {
+            const QByteArray name = QByteArray("p") + QByteArray::number(c);
+            char *argv[] = {const_cast<char *>(LUMIVOX_TEST_HIVE_WRITER), const_cast<char *>(key.constData()),
+                            const_cast<char *>(name.constData()), nullptr};
+            ASSERT_EQ(posix_spawn(&children[c], LUMIVOX_TEST_HIVE_WRITER, &actions, nullptr, argv, envp.data()), 0);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(gate[0]);
+        close(gate[1]);
+        bool allWrote = true;
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            allWrote = allWrote && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        XdgConfigFixture::Scope scope(home, machineFolder());
+        TRegistry reg;
+        const bool complete = reg.OpenKeyReadOnly(Key) && reg.GetValueNames().size() == Processes;
+        if (!allWrote || !complete) ++failedRounds;
+        reg.CloseKey();
+        QDir(home).removeRecursively();
+    }
+    EXPECT_EQ(failedRounds, 0) << "of " << Rounds << " rounds";
 }

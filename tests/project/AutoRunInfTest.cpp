@@ -3,6 +3,7 @@
 
 #include "platform/IniFile.h"
 #include "support/TestSupport.h"
+#include "support/FileHelpers.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -13,6 +14,9 @@ using lumivox::test::StreamFixture;
 using lumivox::test::testData;
 
 namespace {
+
+using lumivox::test::readFile;
+using lumivox::test::writeFile;
 
 class AutoRunInfTest : public StreamFixture {
 protected:
@@ -30,18 +34,6 @@ private:
     };
     std::vector<std::unique_ptr<TMenuConfig, Deleter>> configs_;
 };
-
-QByteArray readFile(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &name, const QByteArray &bytes)
-{
-    QFile f(name);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 void setSample(TMenuConfig &m)
 {

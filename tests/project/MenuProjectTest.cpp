@@ -3,6 +3,7 @@
 #include "project/MenuProject.h"
 
 #include "support/TestSupport.h"
+#include "support/FileHelpers.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -15,6 +16,9 @@ using lumivox::test::testData;
 
 namespace {
 
+using lumivox::test::readFile;
+using lumivox::test::writeFile;
+
 class MenuProjectTest : public StreamFixture {};
 
 struct ProjectDeleter {
@@ -25,18 +29,6 @@ using Project = std::unique_ptr<TMenuProject, ProjectDeleter>;
 Project newProject()
 {
     return Project(create<TMenuProject>());
-}
-
-QByteArray readFile(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &name, const QByteArray &bytes)
-{
-    QFile f(name);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Every field away from its default.

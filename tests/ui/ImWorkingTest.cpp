@@ -3,7 +3,12 @@
 #include "ui/ImWorkingForm.h"
 #include "ui/ImWorkingImp.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
@@ -176,4 +181,88 @@ TEST_F(ImWorkingTest, WithoutAPictureItTakesOneFromTheDataFolderOfTheNamedFolder
     EXPECT_EQ(form->PanelCaption(), "");
     HideWorking();
     units.finalize();
+}
+
+namespace {
+
+// Counts how often the GUI thread wakes up while the event loop runs for ms.
+int wakeUpsDuring(int ms, const std::function<void(QEventLoop &)> &start = {})
+{
+    int wakes = 0;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    const QMetaObject::Connection c =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { ++wakes; });
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    if (start) start(loop);
+    loop.exec();
+    QObject::disconnect(c);
+    return wakes;
+}
+
+} // namespace
+
+// An idle busy window wakes the GUI thread only for the frames the
+// animation thread advanced (20 a second), not on timers of its own.
+TEST_F(ImWorkingTest, TheBusyWindowWakesTheGuiThreadOnlyForNewFrames)
+{
+    ShowWorking("Beschäftigt", Picture);
+    TImWorkingForm *form = workingForm();
+    ASSERT_NE(form, nullptr);
+    wakeUpsDuring(100); // the window's own start-up events
+    const int painted = form->Animator()->PaintedFrames();
+    const int wakes = wakeUpsDuring(1000);
+    EXPECT_LT(wakes, 45) << "wake-ups in one second";
+    EXPECT_GE(form->Animator()->PaintedFrames(), painted + 5);
+    HideWorking();
+}
+
+// Waiting for the work of RunWorking wakes the GUI thread for frames, not
+// on a polling timer.
+TEST_F(ImWorkingTest, RunWorkingWaitsWithoutPolling)
+{
+    int wakes = 0;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    const QMetaObject::Connection c = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { ++wakes; });
+    RunWorking("Arbeit", [] { QThread::msleep(1000); }, QStringLiteral("/nonexistent/busy.gif"));
+    QObject::disconnect(c);
+    EXPECT_LT(wakes, 45) << "wake-ups in one second";
+}
+
+// SetCaption paints the busy window but runs nothing else that waits in the
+// program's queue: the caller may be in the middle of its work.
+TEST_F(ImWorkingTest, SetCaptionRunsNoOtherPendingWork)
+{
+    ShowWorking("Schritt 1");
+    bool otherWorkRan = false;
+    QMetaObject::invokeMethod(qApp, [&] { otherWorkRan = true; }, Qt::QueuedConnection);
+    QTimer::singleShot(0, qApp, [&] { otherWorkRan = true; });
+    PaintCounter counter;
+    workingForm()->CaptionLabel()->installEventFilter(&counter);
+    GetWorkProgress()->SetCaption("Schritt 2");
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_FALSE(otherWorkRan);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(otherWorkRan);
+    HideWorking();
+}
+
+// The busy window is a tool window of the program's window, not one that
+// stays on top of every other application.
+TEST_F(ImWorkingTest, TheBusyWindowIsAToolWindowOfTheProgram)
+{
+    QWidget main;
+    main.setGeometry(100, 100, 600, 400);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    ShowWorking("Beschäftigt");
+    TImWorkingForm *form = workingForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::Tool));
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_NE(form->windowHandle(), nullptr);
+    EXPECT_EQ(form->windowHandle()->transientParent(), main.windowHandle());
+    HideWorking();
+    EXPECT_EQ(workingForm(), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "core/object/InterfaceFactoryInt.h"
+#include "support/ImageStoreSupport.h"
 #include "support/TestSupport.h"
 #include "ui/BalloonHintWindow.h"
 #include "ui/NotifyHintImp.h"
@@ -201,4 +202,54 @@ TEST_F(NotifyHintTest, ABalloonStillOpenAtTheEndIsFreedWithTheApplication)
     ShowNotifyHint(screenCentre(), {}, "Bleibt offen", 0, 0);
     EXPECT_EQ(openBalloons().size(), 1);
     openBalloons().value(0)->setProperty("keepOpen", true);
+}
+
+// The named image of the store is the balloon's icon, at 16 x 16; a name the
+// store lacks, or no store, shows no icon.
+TEST_F(NotifyHintTest, TheNamedImageIsTheBalloonsIcon)
+{
+    const Ref<TImageListImp> store = test::RegisterImageStore();
+    test::AddSolidImage(store.get(), QStringLiteral("Info"), 32, 32, 0xFF2040C0u);
+    struct Case {
+        bool withStore;
+        QString name;
+        bool icon;
+    } cases[] = {{true, QStringLiteral("Info"), true}, {true, QStringLiteral("Missing"), false},
+                 {false, QStringLiteral("Info"), false}, {true, QString(), false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + (c.withStore ? " with store" : " without store"));
+        Ref<INotifyHint> hint = make<TBalloonHint>();
+        if (c.withStore) hint->SetImageList(Ref<IImageList>(store.get()));
+        hint->SetImageName(c.name);
+        hint->SetText(QStringLiteral("Text"));
+        hint->SetPosition(screenCentre());
+        hint->Show();
+        TBalloonHintWindow *b = dynamic_cast<TBalloonHint *>(hint.get())->balloon();
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(!b->content().icon.isNull(), c.icon);
+        if (c.icon) {
+            EXPECT_EQ(b->content().icon.size(), QSize(16, 16));
+            EXPECT_EQ(b->content().icon.toImage().pixel(8, 8), 0xFF2040C0u);
+        }
+        hint->Hide();
+    }
+}
+
+// A balloon at an explicit position near the screen's edge turns or moves
+// so that all of it stays on the screen that holds its point.
+TEST_F(NotifyHintTest, ABalloonNearTheEdgeStaysOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint points[] = {screen.bottomRight() - QPoint(5, 5), screen.topLeft() + QPoint(5, 5),
+                             screen.bottomRight(), QPoint(screen.left(), screen.bottom())};
+    for (std::uint8_t kind = 1; kind <= 4; ++kind) {
+        for (const QPoint &at : points) {
+            SCOPED_TRACE(testing::Message() << int(kind) << " at " << at.x() << "," << at.y());
+            Ref<INotifyHint> hint = ShowNotifyHintEx(at, "Kopf", "Ein etwas längerer Text für den Ballon", 5000, true, kind);
+            TBalloonHintWindow *b = dynamic_cast<TBalloonHint *>(hint.get())->balloon();
+            ASSERT_NE(b, nullptr);
+            EXPECT_TRUE(screen.contains(b->geometry())) << b->geometry().x() << "," << b->geometry().y();
+            hint->Hide();
+        }
+    }
 }

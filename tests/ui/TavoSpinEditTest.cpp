@@ -5,7 +5,12 @@
 #include "ui/TavoSpinEdit.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <cmath>
@@ -271,4 +276,86 @@ TEST_F(TavoSpinEditTest, SpinButtonsStayInsideTheRange)
     EXPECT_EQ(spin->GetValue(), 10);
     spin->stepBy(-4);
     EXPECT_EQ(spin->GetValue(), 0);
+}
+
+// Enter in a dialog: the edit keeps it only in Enter-commit mode; otherwise
+// it commits the value and the key goes on to the dialog's default button.
+TEST_F(TavoSpinEditTest, EnterReachesTheDefaultButtonUnlessEnterCommits)
+{
+    struct Case {
+        TOnChangeModes modes;
+        bool buttonClicked;
+    } cases[] = {
+        {TOnChangeModes(TOnChangeMode::ocmReturn) | TOnChangeMode::ocmLooseFocus, false},
+        {TOnChangeModes(TOnChangeMode::ocmLooseFocus), true},
+        {TOnChangeModes(TOnChangeMode::ocmChange), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.modes));
+        QDialog dialog;
+        auto *spin = new TTavoSpinEdit(&dialog);
+        spin->SetMinValue(0);
+        spin->SetMaxValue(100);
+        spin->SetChangeModes(c.modes);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setDefault(true);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(spin);
+        layout->addWidget(ok);
+        int clicks = 0, changes = 0;
+        QObject::connect(ok, &QPushButton::clicked, [&] { ++clicks; });
+        QObject::connect(spin, &TTavoSpinEdit::changed, [&] { ++changes; });
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        spin->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(clicks, c.buttonClicked ? 1 : 0);
+        EXPECT_GE(changes, 1);
+        EXPECT_EQ(spin->GetValue(), 7);
+    }
+}
+
+// The size hint leaves room for the widest value with prefix and suffix.
+TEST_F(TavoSpinEditTest, SizeHintFitsTheWidestValueWithPrefixAndSuffix)
+{
+    TTavoSpinEdit spin;
+    spin.SetValueType(TValueType::vtFloat);
+    spin.SetDecimal(2);
+    spin.SetMinValue(-1000000);
+    spin.SetMaxValue(1000000);
+    spin.SetPrefix(QStringLiteral("ca. "));
+    spin.SetSuffix(QStringLiteral("Sekunden"));
+    const QFontMetrics fm(spin.font());
+    const int text = fm.horizontalAdvance(QStringLiteral("ca. -1.000.000,00 Sekunden"));
+    EXPECT_GT(spin.sizeHint().width(), text);
+    EXPECT_GT(spin.minimumSizeHint().width(), text);
+    QLineEdit *edit = spin.findChild<QLineEdit *>();
+    spin.resize(spin.sizeHint());
+    spin.show();
+    EXPECT_GE(edit->width(), fm.horizontalAdvance(QStringLiteral("-1.000.000,00 Sekunden")));
+}
+
+// A context menu taking the focus is no leaving of the field: no commit
+// and no range balloon, which would sit over the menu.
+TEST_F(TavoSpinEditTest, FocusToAPopUpNeitherCommitsNorShowsTheRangeBalloon)
+{
+    TTavoSpinEdit spin;
+    spin.SetMinValue(0);
+    spin.SetMaxValue(100);
+    spin.SetCheckOptions(TCheckOption::coCheckOnChange | TCheckOption::coCheckOnExit);
+    setRawText(spin, QStringLiteral("120"));
+    int changes = 0;
+    QObject::connect(&spin, &TTavoSpinEdit::changed, [&] { ++changes; });
+    QFocusEvent toMenu(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(&spin, &toMenu);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(openBalloons().isEmpty());
+    EXPECT_EQ(spin.text(), QStringLiteral("120"));
+    // Leaving for real still clamps and explains.
+    leave(&spin);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spin.GetValue(), 100);
+    EXPECT_EQ(openBalloons().size(), 1);
 }

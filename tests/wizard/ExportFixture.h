@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/FileHelpers.h"
 #include "core/services/ErrorCounterImp.h"
 #include "platform/Registry.h"
 #include "support/TestSupport.h"
@@ -70,19 +71,10 @@ public:
                           QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                      | QFile::ReadOther)
     {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(content);
-        f.close();
-        f.setPermissions(perms);
+        test::writeFile(path, content, perms);
     }
 
-    static QByteArray readFile(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray readFile(const QString &path) { return test::readFile(path, "<missing>"); }
 
     // The names in a folder, sorted; sub-folders end with "/".
     static QStringList listing(const QString &folder)

@@ -142,7 +142,7 @@ public:
 
 TEST_F(Export, StopsAtTheFirstStepWithACriticalError)
 {
-    const QString copyFailed = QString::fromUtf8(CoreStrings::FileCopyFailed);
+    const QString copyFailed = CoreStrings::FileCopyFailed;
     struct Case {
         const char *name;
         std::function<void(Export &)> setUp;

@@ -96,7 +96,7 @@ TEST_F(PlayerFiles, AMissingRequiredFileFailsItsCopy)
 
     RecordingCounter counter;
     CopyPlayerFiles(playerDir, counter.get());
-    const QString copyFailed = QString::fromUtf8(CoreStrings::FileCopyFailed);
+    const QString copyFailed = CoreStrings::FileCopyFailed;
     EXPECT_EQ(counter.entries(), Entries({{etCriticalError, 108, copyFailed.arg(install + "Player.exe", playerDir)}}));
     EXPECT_EQ(listing(playerDir), QStringList({"fmod.dll", "lwf215p.dll", "lwf_jp2.dll", "norvika.jpg"}));
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace lumivox::platform {
+
+// Crashes on purpose, for the tests of the crash reports of the programs.
+// The environment variable LUMIVOX_CRASH_TEST names the crash: "null" (a
+// write through a null pointer), "abort", "exception" (an uncaught
+// std::runtime_error), "qfatal" (a fatal Qt message) or "handler-fault" (a
+// null write whose report faults itself); with the prefix "early-" the
+// crash comes before the program's units are initialised.
+enum class CrashTestStage { Early, Started };
+
+// Reads the variable once (when the reporter is installed).
+void ReadCrashTestRequest();
+void CrashOnPurposeIfRequested(CrashTestStage stage);
+
+// The reporter asks this before writing; the fault then comes from inside
+// the handler.
+bool CrashHandlerFaultRequested();
+void CrashHandlerFaultForTest();
+
+} // namespace lumivox::platform

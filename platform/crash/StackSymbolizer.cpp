@@ -1,0 +1,139 @@
+#include "platform/crash/StackSymbolizer.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <cxxabi.h>
+#include <elfutils/libdwfl.h>
+
+#include <cstdlib>
+#include <map>
+
+namespace lumivox::platform {
+
+namespace {
+
+QString demangled(const char *name)
+{
+    if (!name) return {};
+    int status = 0;
+    char *d = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    const QString s = QString::fromUtf8(status == 0 && d ? d : name);
+    std::free(d);
+    return s;
+}
+
+// The load base of each module file: the start of its mapping at offset 0.
+std::map<QString, quint64> moduleBases(const QStringList &lines)
+{
+    static const QRegularExpression map(QStringLiteral("^([0-9a-f]+)-[0-9a-f]+ \\S+ ([0-9a-f]+) \\S+ \\S+\\s+(/.*)$"));
+    std::map<QString, quint64> bases;
+    for (const QString &l : lines) {
+        const auto m = map.match(l);
+        if (!m.hasMatch() || m.captured(2).toULongLong(nullptr, 16) != 0) continue;
+        const QString path = m.captured(3);
+        if (path.endsWith(QLatin1String(" (deleted)"))) continue;
+        if (!bases.count(path)) bases[path] = m.captured(1).toULongLong(nullptr, 16);
+    }
+    return bases;
+}
+
+class Symbols {
+public:
+    explicit Symbols(const std::map<QString, quint64> &bases)
+    {
+        callbacks_.find_elf = dwfl_build_id_find_elf;
+        callbacks_.find_debuginfo = dwfl_standard_find_debuginfo;
+        callbacks_.section_address = dwfl_offline_section_address;
+        callbacks_.debuginfo_path = nullptr;
+        dwfl_ = dwfl_begin(&callbacks_);
+        if (!dwfl_) return;
+        dwfl_report_begin(dwfl_);
+        for (const auto &[path, base] : bases) {
+            const QByteArray file = QFile::encodeName(path);
+            const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+            dwfl_report_elf(dwfl_, name.constData(), file.constData(), -1, base, false);
+        }
+        dwfl_report_end(dwfl_, nullptr, nullptr);
+    }
+    ~Symbols()
+    {
+        if (dwfl_) dwfl_end(dwfl_);
+    }
+    Symbols(const Symbols &) = delete;
+    Symbols &operator=(const Symbols &) = delete;
+
+    // "function (file:line)" or "function" or empty.
+    QString describe(quint64 address)
+    {
+        if (!dwfl_) return {};
+        Dwfl_Module *module = dwfl_addrmodule(dwfl_, address);
+        if (!module) return {};
+        QString text = demangled(dwfl_module_addrname(module, address));
+        if (Dwfl_Line *line = dwfl_module_getsrc(module, address)) {
+            int lineNo = 0;
+            if (const char *file = dwfl_lineinfo(line, nullptr, &lineNo, nullptr, nullptr, nullptr)) {
+                const QString where = QStringLiteral("%1:%2").arg(QFileInfo(QString::fromUtf8(file)).fileName()).arg(lineNo);
+                text = text.isEmpty() ? where : text + QStringLiteral(" (") + where + QLatin1Char(')');
+            }
+        }
+        return text;
+    }
+
+private:
+    Dwfl_Callbacks callbacks_{};
+    Dwfl *dwfl_ = nullptr;
+};
+
+} // namespace
+
+QString SymbolizeReport(const QString &rawReport, const QString &dateTime)
+{
+    QStringList lines = rawReport.split(QLatin1Char('\n'));
+    const qsizetype modulesAt = lines.indexOf(QStringLiteral("modules:"));
+    Symbols symbols(moduleBases(modulesAt < 0 ? QStringList() : lines.mid(modulesAt + 1)));
+    static const QRegularExpression frame(QStringLiteral("^#(\\d+) 0x([0-9a-f]+) \\S+\\+0x[0-9a-f]+$"));
+    bool inStack = false;
+    for (QString &l : lines) {
+        if (l == QLatin1String("stack:")) {
+            inStack = true;
+            continue;
+        }
+        if (!inStack) continue;
+        if (l.isEmpty()) break;
+        const auto m = frame.match(l);
+        if (!m.hasMatch()) continue;
+        quint64 address = m.captured(2).toULongLong(nullptr, 16);
+        // A return address points after its call: look up the call itself.
+        if (m.captured(1).toInt() > 0 && address > 0) --address;
+        const QString where = symbols.describe(address);
+        if (!where.isEmpty()) l += QLatin1Char(' ') + where;
+    }
+    if (!lines.isEmpty() && lines.first() == QLatin1String("--- report ---"))
+        lines.insert(1, QStringLiteral("date/time          : ") + dateTime);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString CompleteCrashReportFile(const QString &file, qint64 offset)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    const QByteArray all = in.readAll();
+    in.close();
+    if (offset < 0 || offset > all.size()) return {};
+    const QString report = SymbolizeReport(QString::fromUtf8(all.mid(offset)),
+                                           QDateTime::currentDateTime().toString(Qt::ISODate));
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) return report;
+    out.write(all.left(offset));
+    out.write(report.toUtf8());
+    out.commit();
+    return report;
+}
+
+} // namespace lumivox::platform

@@ -1,0 +1,194 @@
+#include "UpdateFixture.h"
+
+#include "menu/BrowserTestSupport.h"
+#include "ui/DontShowAgainDialog.h"
+#include "ui/web/HTMLDontShowAgainDialog.h"
+#include "ui/web/ShowWebPageForm.h"
+#include "ui/web/TavoWebBrowser.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTimer>
+
+using namespace lumivox;
+using namespace lumivox::test;
+
+namespace {
+
+class HTMLDialogTest : public UpdateFixture {
+protected:
+    void SetUp() override
+    {
+        UpdateFixture::SetUp();
+        // A dialog shown by mistake would wait for the user: close it.
+        guard_.setInterval(200);
+        QObject::connect(&guard_, &QTimer::timeout, [this] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                ++unexpectedDialogs;
+                modal->close();
+            }
+        });
+    }
+    QString pageFile(const QString &name, const QByteArray &html)
+    {
+        const QString path = QDir(folder_.path()).filePath(name);
+        writeFile(path, html);
+        return path;
+    }
+    // Every navigation the dialog's browser was asked for.
+    void record(TWebBrowser *browser)
+    {
+        QObject::connect(browser, &TWebBrowser::navigationRequested, browser,
+                         [this](const TNavigationRequest &r, bool *) { requested << r.url.toString(); },
+                         Qt::DirectConnection);
+    }
+    bool waitForRequest(const QString &url) { return QTest::qWaitFor([&] { return requested.contains(url); }, WebTimeout); }
+
+    QTemporaryDir folder_;
+    QTimer guard_;
+    int unexpectedDialogs = 0;
+    QStringList requested;
+};
+
+TEST_F(HTMLDialogTest, WebPageDialogSizeFromUpgradesIniCaptionFromTitle)
+{
+    const QString page = pageFile("news.html", "<html><head><title>Neu in 2.2</title></head><body>x</body></html>");
+    writeFile(QDir(folder_.path()).filePath("Upgrades.ini"), "[Form]\nWidth=520\nHeight=390\n");
+    Tfrm_ShowWebPage dialog;
+    dialog.Prepare(page, "Lumivox");
+    dialog.show();
+    EXPECT_EQ(dialog.size(), QSize(520, 390));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.windowTitle() == "Neu in 2.2"; }, WebTimeout))
+        << dialog.windowTitle().toStdString();
+
+    // Without the file (or its keys) the design size; a page without a
+    // title keeps the caption.
+    QTemporaryDir other;
+    const QString plain = QDir(other.path()).filePath("plain.html");
+    writeFile(plain, "<html><body>ohne Titel</body></html>");
+    Tfrm_ShowWebPage second;
+    LoadRecorder loads(second.Browser);
+    second.Prepare(plain, "Lumivox");
+    second.show();
+    EXPECT_EQ(second.size(), QSize(714, 608));
+    ASSERT_TRUE(loads.waitFor(QUrl::fromLocalFile(plain)));
+    QTest::qWait(100);
+    EXPECT_EQ(second.windowTitle(), "Lumivox");
+}
+
+TEST_F(HTMLDialogTest, WebPageDialogShowsNothingForAMissingFileOrWhenSilenced)
+{
+    guard_.start();
+    EXPECT_TRUE(Tfrm_ShowWebPage::ShowWebPageDialog(QDir(folder_.path()).filePath("missing.html"), "Lumivox"));
+    const QString page = pageFile("news.html", "<html><body>x</body></html>");
+    GetDontShowAgainDialog()->SetSuppressed("WebPageDialog", true, "Webseitendialog", 0);
+    EXPECT_TRUE(Tfrm_ShowWebPage::ShowWebPageDialog(page, "Lumivox"));
+    EXPECT_EQ(unexpectedDialogs, 0);
+
+    // Closing stores the box; a new dialog starts with it.
+    GetDontShowAgainDialog()->SetSuppressed("WebPageDialog", false, "Webseitendialog", 0);
+    {
+        Tfrm_ShowWebPage dialog;
+        EXPECT_FALSE(dialog.chk_DontShowAgain->isChecked());
+        dialog.chk_DontShowAgain->setChecked(true);
+        dialog.reject();
+    }
+    EXPECT_TRUE(GetDontShowAgainDialog()->IsSuppressed("webpagedialog", {}, false, 0));
+    Tfrm_ShowWebPage again;
+    EXPECT_TRUE(again.chk_DontShowAgain->isChecked());
+}
+
+TEST_F(HTMLDialogTest, HTMLDialogSizeAndInfoText)
+{
+    server.writeFile("news.html", "<html><body style='overflow:scroll'>Neuigkeiten</body></html>");
+    THTMLDontShowAgainDialog dialog;
+    dialog.Prepare("Lumivox", server.url("/page/news.html"), {}, false, 300, 100,
+                   "Fehler\r\n<style textcolor=\"#FF0000\">Problemdetails: <x>");
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Lumivox");
+    EXPECT_EQ(dialog.Browser->height(), 150);
+    EXPECT_EQ(dialog.Browser->width(), 794 - 16);
+    EXPECT_TRUE(dialog.lbl_Info->isVisible());
+    EXPECT_TRUE(dialog.chk_DontShowAgain->isHidden());
+    EXPECT_EQ(dialog.lbl_Info->text(),
+              "Fehler<br><span style=\"color:#FF0000\">Problemdetails: &lt;x&gt;</span>");
+    // The prepared page scrolls only when needed, has no border and no
+    // context menu.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.OwnPage; }, WebTimeout));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return evalJs(dialog.Browser, "document.body.style.overflow").toString() == "auto"; }, WebTimeout));
+    EXPECT_EQ(evalJs(dialog.Browser, "document.body.style.borderStyle").toString(), "none");
+    EXPECT_FALSE(dialog.Browser->ContextMenuEnabled());
+
+    THTMLDontShowAgainDialog wide;
+    wide.Prepare("Lumivox", server.url("/page/news.html"), "NewsKey", true, 1000, 400, {});
+    wide.show();
+    EXPECT_EQ(wide.Browser->size(), QSize(1000, 400));
+    EXPECT_TRUE(wide.lbl_Info->isHidden());
+    EXPECT_FALSE(wide.chk_DontShowAgain->isHidden());
+}
+
+TEST_F(HTMLDialogTest, OnlyAClickedWebLinkLeavesTheDialogAndOpensOutside)
+{
+    const QString other = server.url("/page/other.html");
+    server.writeFile("other.html", "<html><body>anderswo</body></html>");
+    server.writeFile("first.html", QStringLiteral("<html><body><a id='web' href='%1'>weiter</a><br>"
+                                                  "<a id='mail' href='mailto:info@velmorin.example'>Post</a><br>"
+                                                  "<a id='file' href='file:///etc/passwd'>Datei</a></body></html>")
+                                       .arg(other)
+                                       .toUtf8());
+    server.writeFile("refresh.html", QStringLiteral("<html><head><meta http-equiv='refresh' content='0;url=%1'>"
+                                                    "</head><body>gleich weiter</body></html>")
+                                         .arg(other)
+                                         .toUtf8());
+    const QString first = server.url("/page/first.html");
+
+    // A page that sends itself elsewhere, by script or by refresh, opens
+    // nothing and stays where it is.
+    {
+        THTMLDontShowAgainDialog dialog;
+        record(dialog.Browser);
+        dialog.Prepare("Lumivox", first, {}, false, 0, 0, {});
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.OwnPage; }, WebTimeout));
+        evalJs(dialog.Browser, "window.location = 'file:///etc/passwd'; true");
+        evalJs(dialog.Browser, QStringLiteral("window.location = '%1'; true").arg(other));
+        ASSERT_TRUE(waitForRequest(other));
+        evalJs(dialog.Browser, "window.open('http://127.0.0.1:1/popup.html'); true");
+        clickElement(dialog.Browser, "web"); // by script, not by the user
+        QTest::qWait(300);
+        EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(dialog.Browser->LocationURL().toString(), first);
+    }
+    {
+        requested.clear();
+        THTMLDontShowAgainDialog dialog;
+        record(dialog.Browser);
+        dialog.Prepare("Lumivox", server.url("/page/refresh.html"), {}, false, 0, 0, {});
+        dialog.show();
+        ASSERT_TRUE(waitForRequest(other));
+        QTest::qWait(300);
+        EXPECT_TRUE(opened.empty());
+    }
+    // A link the user clicks: web and mail addresses open outside, a file
+    // link nowhere; the dialog keeps its page.
+    {
+        THTMLDontShowAgainDialog dialog;
+        dialog.Prepare("Lumivox", first, {}, false, 0, 0, {});
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.OwnPage; }, WebTimeout));
+        userClick(dialog.Browser, "web");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1; }, WebTimeout));
+        EXPECT_EQ(opened[0].kind, ProgramStartRequest::Document);
+        EXPECT_EQ(opened[0].target, other);
+        userClick(dialog.Browser, "mail");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 2; }, WebTimeout));
+        EXPECT_EQ(opened[1].target, "mailto:info@velmorin.example");
+        userClick(dialog.Browser, "file");
+        QTest::qWait(500);
+        EXPECT_EQ(opened.size(), 2u);
+        EXPECT_EQ(dialog.Browser->LocationURL().toString(), first);
+    }
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+#include "ui/web/AutoUpdatePropertiesEditorFrame.h"
+
+#include "core/object/ClassRegistry.h"
+#include "ui/GUITools.h"
+#include "ui/TavoSpinEdit.h"
+#include "ui/UiStrings.h"
+#include "ui/web/AutoUpdateProperties.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace lumivox {
+
+TAutoUpdatePropertiesEditorFrame::TAutoUpdatePropertiesEditorFrame(QWidget *owner) : TPropertyEditorFrame(owner)
+{
+    setObjectName(QStringLiteral("TAutoUpdatePropertiesEditorFrame"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *group = new QGroupBox(QString::fromUtf8(UiStrings::AutoUpdateGroup), this);
+    group->setObjectName(QStringLiteral("AutoUpdateGroup"));
+    layout->addWidget(group);
+    auto *inner = new QVBoxLayout(group);
+    auto *explanation = new QLabel(QString::fromUtf8(UiStrings::AutoUpdateExplanation), group);
+    explanation->setObjectName(QStringLiteral("lbl_Explanation"));
+    explanation->setWordWrap(true);
+    inner->addWidget(explanation);
+
+    AutoCheckUpdatesCheck = new QCheckBox(QString::fromUtf8(UiStrings::AutoUpdateEnable), group);
+    AutoCheckUpdatesCheck->setObjectName(QStringLiteral("AutoCheckUpdatesCheck"));
+    inner->addWidget(AutoCheckUpdatesCheck);
+
+    AutoUpdatePanel = new QWidget(group);
+    AutoUpdatePanel->setObjectName(QStringLiteral("AutoUpdatePanel"));
+    lbl_CheckEvery = new QLabel(QString::fromUtf8(UiStrings::AutoUpdateEvery), AutoUpdatePanel);
+    lbl_CheckEvery->setObjectName(QStringLiteral("lbl_CheckEvery"));
+    CheckIntervalEdit = new TTavoSpinEdit(AutoUpdatePanel);
+    CheckIntervalEdit->setObjectName(QStringLiteral("CheckIntervalEdit"));
+    CheckIntervalEdit->SetMinValue(1);
+    CheckIntervalEdit->SetMaxValue(99);
+    CheckIntervalEdit->SetCheckOptions(TCheckOption::coCheckOnExit);
+    CheckIntervalEdit->SetChangeModes(TOnChangeMode::ocmReturn | TOnChangeMode::ocmLooseFocus);
+    CheckIntervalEdit->resize(60, CheckIntervalEdit->sizeHint().height());
+    lbl_Days = new QLabel(QString::fromUtf8(UiStrings::AutoUpdateDays), AutoUpdatePanel);
+    lbl_Days->setObjectName(QStringLiteral("lbl_Days"));
+    for (QLabel *l : {lbl_CheckEvery, lbl_Days}) l->adjustSize();
+    const int rowHeight = CheckIntervalEdit->height();
+    lbl_CheckEvery->setGeometry(0, 0, lbl_CheckEvery->width(), rowHeight);
+    lbl_Days->setGeometry(0, 0, lbl_Days->width(), rowHeight);
+    AlignControlColumns({lbl_CheckEvery, CheckIntervalEdit, lbl_Days});
+    AutoUpdatePanel->setMinimumSize(lbl_Days->geometry().right() + 1, rowHeight);
+    inner->addWidget(AutoUpdatePanel);
+    inner->addStretch(1);
+
+    connect(AutoCheckUpdatesCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (TAutoUpdateProperties *s = Settings()) s->AutoCheck = on;
+        UpdatePanelState(on);
+        Changed();
+    });
+    connect(CheckIntervalEdit, &TTavoSpinEdit::changed, this, [this] {
+        if (TAutoUpdateProperties *s = Settings()) s->IntervalDays = std::int32_t(CheckIntervalEdit->GetValue());
+        Changed();
+    });
+}
+
+QString TAutoUpdatePropertiesEditorFrame::GetCaption()
+{
+    return QString::fromUtf8(UiStrings::AutoUpdatePageCaption);
+}
+
+TAutoUpdateProperties *TAutoUpdatePropertiesEditorFrame::Settings() const
+{
+    return dynamic_cast<TAutoUpdateProperties *>(Properties);
+}
+
+void TAutoUpdatePropertiesEditorFrame::UpdatePanelState(bool enabled)
+{
+    AutoUpdatePanel->setEnabled(enabled);
+    for (QWidget *w : {static_cast<QWidget *>(lbl_CheckEvery), static_cast<QWidget *>(CheckIntervalEdit),
+                       static_cast<QWidget *>(lbl_Days)})
+        w->setEnabled(enabled);
+}
+
+void TAutoUpdatePropertiesEditorFrame::PropertiesToControls()
+{
+    const TAutoUpdateProperties *s = Settings();
+    if (!s) return;
+    SetCheckedSilently(AutoCheckUpdatesCheck, s->AutoCheck);
+    SetSpinValueSilently(CheckIntervalEdit, s->IntervalDays);
+    AlignControlColumns({lbl_CheckEvery, CheckIntervalEdit, lbl_Days});
+    UpdatePanelState(s->AutoCheck);
+}
+
+void RegisterAutoUpdatePropertiesEditorFrame()
+{
+    RegisterClass(TAutoUpdatePropertiesEditorFrame::staticFrameClass());
+}
+
+void UnregisterAutoUpdatePropertiesEditorFrame()
+{
+    UnRegisterClass(TAutoUpdatePropertiesEditorFrame::staticFrameClass());
+}
+
+} // namespace lumivox

@@ -1,0 +1,176 @@
+#include "ui/web/HTMLDontShowAgainDialog.h"
+
+#include "core/object/InterfaceFactoryInt.h"
+#include "platform/DesktopOpen.h"
+#include "ui/DontShowAgainDialog.h"
+#include "ui/DontShowAgainDialogInt.h"
+#include "ui/UiStrings.h"
+#include "ui/web/TavoWebBrowser.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace lumivox {
+
+namespace {
+
+constexpr int Margin = 8;
+constexpr int PanelHeight = 41;
+constexpr int MinBrowserHeight = 150;
+
+} // namespace
+
+Ref<IDontShowAgainDialog> DontShowAgainService()
+{
+    if (const Ref<IInterfaceFactory> factory = GetInterfaceFactory())
+        if (Ref<IDontShowAgainDialog> s =
+                query<IDontShowAgainDialog>(factory->TryGetFromModule(IDontShowAgainDialog::iid, thisModuleHandle())))
+            return s;
+    if (TDontShowAgainDialogProperties *own = GetDontShowAgainDialog())
+        return Ref<IDontShowAgainDialog>(static_cast<IDontShowAgainDialog *>(own));
+    return {};
+}
+
+QString HTMLLabelToRichText(const QString &html)
+{
+    QString text = html.toHtmlEscaped();
+    // The one tag of the label that our texts use: the rest in a colour.
+    static const QString colourTag = QString::fromUtf8(UiStrings::UpdateDetailsStyle).toHtmlEscaped();
+    const qsizetype at = text.indexOf(colourTag);
+    if (at >= 0) text = text.left(at) + QStringLiteral("<span style=\"color:#FF0000\">") + text.mid(at + colourTag.size()) +
+                        QStringLiteral("</span>");
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    return text;
+}
+
+bool OpenClickedLink(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))
+        return false;
+    if (scheme != QLatin1String("mailto") && url.host().isEmpty()) return false;
+    const QString target = url.toString(QUrl::FullyEncoded);
+    // Never from inside the engine's callback: the handler is started later.
+    QTimer::singleShot(0, qApp, [target] { desktopOpen(target); });
+    return true;
+}
+
+THTMLDontShowAgainDialog::THTMLDontShowAgainDialog(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("THTMLDontShowAgainDialog"));
+    lbl_Info = new QLabel(this);
+    lbl_Info->setObjectName(QStringLiteral("lbl_Info"));
+    lbl_Info->setTextFormat(Qt::RichText);
+    lbl_Info->setWordWrap(true);
+    lbl_Info->setText(HTMLLabelToRichText(QString::fromUtf8(UiStrings::HTMLDialogNoUpdateInfo)));
+
+    Browser = new TTavoWebBrowser(this);
+    Browser->setObjectName(QStringLiteral("Browser"));
+    Browser->AllowContextMenu = false;
+    // Mail links reach the link rule below, which opens them outside.
+    Browser->SetOfferUnknownSchemes(true);
+    Browser->resize(794 - 2 * Margin, 400);
+
+    DontShowAgainPanel = new QWidget(this);
+    DontShowAgainPanel->setObjectName(QStringLiteral("DontShowAgainPanel"));
+    chk_DontShowAgain = new QCheckBox(QString::fromUtf8(UiStrings::HTMLDialogDontShowAgain), DontShowAgainPanel);
+    chk_DontShowAgain->setObjectName(QStringLiteral("chk_DontShowAgain"));
+    CancelBitBtn = new QPushButton(QString::fromUtf8(UiStrings::HTMLDialogClose), DontShowAgainPanel);
+    CancelBitBtn->setObjectName(QStringLiteral("CancelBitBtn"));
+    connect(CancelBitBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    connect(Browser, &TWebBrowser::navigationRequested, this, &THTMLDontShowAgainDialog::OnNavigationRequested,
+            Qt::DirectConnection);
+    connect(Browser, &TTavoWebBrowser::initWebPage, this, [this] { OwnPage = false; });
+    resize(794, 548);
+}
+
+void THTMLDontShowAgainDialog::OnNavigationRequested(const TNavigationRequest &request, bool *cancel)
+{
+    if (OwnPage && !request.newWindow) return;
+    *cancel = true;
+    if (request.kind == TNavigationKind::LinkClicked && request.mainFrame && request.userGesture)
+        OpenClickedLink(request.url);
+}
+
+int THTMLDontShowAgainDialog::BrowserTop() const
+{
+    if (lbl_Info->isHidden()) return Margin;
+    const int labelHeight = lbl_Info->heightForWidth(width() - 2 * Margin);
+    return Margin + std::max(labelHeight, lbl_Info->sizeHint().height()) + Margin;
+}
+
+void THTMLDontShowAgainDialog::LayoutControls()
+{
+    const int w = width();
+    const int h = height();
+    if (!lbl_Info->isHidden()) {
+        const int labelHeight = BrowserTop() - 2 * Margin;
+        lbl_Info->setGeometry(Margin, Margin, w - 2 * Margin, labelHeight);
+    }
+    const int top = BrowserTop();
+    Browser->setGeometry(Margin, top, w - 2 * Margin, std::max(0, h - PanelHeight - Margin - top));
+    DontShowAgainPanel->setGeometry(0, h - PanelHeight, w, PanelHeight);
+    const QSize button = CancelBitBtn->sizeHint().expandedTo(QSize(99, 25));
+    CancelBitBtn->setGeometry(w - Margin - button.width(), (PanelHeight - button.height()) / 2, button.width(),
+                              button.height());
+    const QSize check = chk_DontShowAgain->sizeHint();
+    chk_DontShowAgain->setGeometry(Margin, (PanelHeight - check.height()) / 2,
+                                   std::max(0, CancelBitBtn->x() - 2 * Margin), check.height());
+}
+
+void THTMLDontShowAgainDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    LayoutControls();
+}
+
+void THTMLDontShowAgainDialog::Prepare(const QString &caption, const QString &url, const QString &key,
+                                       bool showCheckBox, int width, int height, const QString &infoHTML)
+{
+    lbl_Info->setVisible(!showCheckBox);
+    if (!infoHTML.trimmed().isEmpty()) lbl_Info->setText(HTMLLabelToRichText(infoHTML));
+    chk_DontShowAgain->setVisible(showCheckBox);
+    if (showCheckBox)
+        if (const Ref<IDontShowAgainDialog> service = DontShowAgainService())
+            chk_DontShowAgain->setChecked(service->IsSuppressed(key, caption, false, 0));
+
+    const int clientWidth = std::max(Browser->width(), width) + 2 * Margin;
+    resize(clientWidth, height);
+    const int clientHeight = std::max(height, MinBrowserHeight) + BrowserTop() + Margin + PanelHeight;
+    resize(clientWidth, clientHeight);
+    if (QWidget *owner = parentWidget()) {
+        const QRect r = owner->window()->geometry();
+        move(r.center() - rect().center());
+    }
+
+    DontShowAgainKey = key;
+    setWindowTitle(caption);
+    OwnPage = true;
+    Browser->Navigate(url);
+}
+
+void THTMLDontShowAgainDialog::done(int result)
+{
+    // Without the check box (or a key) there is nothing to remember.
+    if (!chk_DontShowAgain->isHidden() && !DontShowAgainKey.isEmpty())
+        if (const Ref<IDontShowAgainDialog> service = DontShowAgainService())
+            service->SetSuppressed(DontShowAgainKey, chk_DontShowAgain->isChecked(), windowTitle(), 0);
+    QDialog::done(result);
+}
+
+void ShowHTMLDontShowAgainDialog(const QString &caption, const QString &url, const QString &key, bool showCheckBox,
+                                 int width, int height, const QString &infoHTML)
+{
+    if (showCheckBox)
+        if (const Ref<IDontShowAgainDialog> service = DontShowAgainService())
+            if (service->IsSuppressed(key, caption, false, 0)) return;
+    THTMLDontShowAgainDialog dialog(QApplication::activeWindow());
+    dialog.Prepare(caption, url, key, showCheckBox, width, height, infoHTML);
+    dialog.exec();
+}
+
+} // namespace lumivox
