@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/TableText.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
@@ -7,20 +9,23 @@
 // The string table of the graphics library: every German text that the
 // bitmaps, image formats and rectangle tools raise stands here once.
 namespace lumivox::GraphicsStrings {
-
-inline constexpr const char *UnknownFileFormat = QT_TRANSLATE_NOOP("GraphicsStrings", "Unbekanntes Dateiformat \"%1\"");
-inline constexpr const char *FileOpenError = QT_TRANSLATE_NOOP("GraphicsStrings", "Datei \"%1\" kann nicht geöffnet werden.");
-inline constexpr const char *FileWriteError = QT_TRANSLATE_NOOP("GraphicsStrings", "Datei \"%1\" kann nicht geschrieben werden.");
-inline constexpr const char *ResourceNotFound = QT_TRANSLATE_NOOP("GraphicsStrings", "Ressource \"%1\" wurde nicht gefunden.");
-inline constexpr const char *BitmapTooLarge = QT_TRANSLATE_NOOP("GraphicsStrings", "Das Bild ist zu groß (%1 x %2 Pixel).");
-inline constexpr const char *FloatDivideByZero = QT_TRANSLATE_NOOP("GraphicsStrings", "Gleitkommadivision durch Null");
-inline constexpr const char *FloatOverflow = QT_TRANSLATE_NOOP("GraphicsStrings", "Gleitkommaüberlauf");
-
-} // namespace lumivox::GraphicsStrings
-
-// Texts are German source strings of Qt's translation system, context
-// "GraphicsStrings"; Translate gives one in the program's current language.
-namespace lumivox::GraphicsStrings {
+// The texts are German source strings of Qt's translation system in the
+// context "GraphicsStrings"; each reads in the program's current language when used.
 inline constexpr const char *Context = "GraphicsStrings";
+// The text in the program's current language.
+inline QString Translate(const TableText &text) { return text.text(); }
 inline QString Translate(const char *text) { return QCoreApplication::translate(Context, text); }
 } // namespace lumivox::GraphicsStrings
+
+namespace lumivox::GraphicsStrings {
+
+inline const TableText UnknownFileFormat{Context, QT_TRANSLATE_NOOP("GraphicsStrings", "Unbekanntes Dateiformat \"%1\"")};
+inline const TableText FileOpenError{Context, QT_TRANSLATE_NOOP("GraphicsStrings", "Datei \"%1\" kann nicht geöffnet werden.")};
+inline const TableText FileWriteError{Context, QT_TRANSLATE_NOOP("GraphicsStrings", "Datei \"%1\" kann nicht geschrieben werden.")};
+inline const TableText ResourceNotFound{Context, QT_TRANSLATE_NOOP("GraphicsStrings", "Ressource \"%1\" wurde nicht gefunden.")};
+inline const TableText BitmapTooLarge{Context, QT_TRANSLATE_NOOP("GraphicsStrings", "Das Bild ist zu groß (%1 x %2 Pixel).")};
+inline const TableText FloatDivideByZero{Context, QT_TRANSLATE_NOOP("GraphicsStrings", "Gleitkommadivision durch Null")};
+inline const TableText FloatOverflow{Context, QT_TRANSLATE_NOOP("GraphicsStrings", "Gleitkommaüberlauf")};
+
+} // namespace lumivox::GraphicsStrings
+

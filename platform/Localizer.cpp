@@ -67,6 +67,21 @@ void Localizer::removeTranslators()
     qtTranslator_.reset();
 }
 
+bool Localizer::InstallQtTranslations(const QLocale &locale)
+{
+    if (qtTranslator_) QCoreApplication::removeTranslator(qtTranslator_.get());
+    qtTranslator_.reset();
+    auto translator = std::make_unique<QTranslator>();
+    const bool loaded = translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (loaded && QCoreApplication::instance()) {
+        qtTranslator_ = std::move(translator);
+        QCoreApplication::installTranslator(qtTranslator_.get());
+    }
+    // English needs no file: it is the language of Qt's own texts.
+    return loaded || locale.language() == QLocale::English || locale.language() == QLocale::C;
+}
+
 Localizer::SwitchError Localizer::SwitchTo(LocaleId locale, QString *fileName)
 {
     const QString file = LanguageFile(locale);
@@ -87,12 +102,7 @@ Localizer::SwitchError Localizer::SwitchTo(LocaleId locale, QString *fileName)
     const QLocale qlocale = QLocaleOf(locale);
     QLocale::setDefault(qlocale);
     // Qt's own texts (standard buttons, dialogs) in the same language.
-    auto qtTranslator = std::make_unique<QTranslator>();
-    if (qtTranslator->load(qlocale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        qtTranslator_ = std::move(qtTranslator);
-        QCoreApplication::installTranslator(qtTranslator_.get());
-    }
+    InstallQtTranslations(qlocale);
     if (translator) {
         translator_ = std::move(translator);
         QCoreApplication::installTranslator(translator_.get());

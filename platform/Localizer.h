@@ -2,6 +2,7 @@
 
 #include "platform/LocaleIds.h"
 
+#include <QLocale>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,11 @@ public:
     // Translates the program to locale. The source language needs no file.
     // On failure nothing changes and fileName names the file concerned.
     SwitchError SwitchTo(LocaleId locale, QString *fileName = nullptr);
+    // Qt's own texts (standard buttons, dialogs) in locale's language, from
+    // the translations the system installs with Qt; they replace those
+    // installed before, also by a switch. False when the language has none
+    // (Qt then speaks English).
+    bool InstallQtTranslations(const QLocale &locale);
     // Qt retranslates every widget on a switch: nothing to do per module.
     bool TranslateModule(std::uintptr_t) { return true; }
 

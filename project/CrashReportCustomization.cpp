@@ -20,7 +20,7 @@ namespace {
 
 using platform::CrashText;
 
-QString tr8(const char *text) { return QString::fromUtf8(text); }
+QString tr8(const TableText &text) { return text.text(); }
 
 // "bugreport_" + the program's file name with its extension replaced by ".txt".
 QString bugReportName()
@@ -32,7 +32,7 @@ QString bugReportName()
 }
 
 template <class W>
-void setCaption(QWidget *form, const char *name, const char *text)
+void setCaption(QWidget *form, const char *name, const TableText &text)
 {
     if (W *w = form->findChild<W *>(QString::fromLatin1(name))) w->setText(tr8(text));
 }

@@ -41,7 +41,7 @@ namespace lumivox {
 
 namespace {
 
-QString uiText(const char *s) { return QString::fromUtf8(s); }
+QString uiText(const TableText &s) { return s.text(); }
 
 // The help service in the interface factory: the window while it exists.
 class THelpFileService : public Implements<TInterfaceImp, IHelpFile> {
@@ -165,7 +165,7 @@ TBaseOutlookAppMainForm::TBaseOutlookAppMainForm(QWidget *parent)
         pal.setColor(QPalette::WindowText, pal.color(QPalette::Base));
         PageCaptionLabel->setPalette(pal);
     }
-    auto makeButton = [this](const char *name, const char *caption) {
+    auto makeButton = [this](const char *name, const TableText &caption) {
         auto *b = new QPushButton(uiText(caption), HeadlinePanel);
         b->setObjectName(QString::fromLatin1(name));
         b->setFixedSize(94, 25);
@@ -590,6 +590,31 @@ bool TBaseOutlookAppMainForm::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) FormActivate();
     return QWidget::event(event);
+}
+
+void TBaseOutlookAppMainForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) retranslateUi();
+    QWidget::changeEvent(event);
+}
+
+// After a language switch: the captions of the buttons, of the page buttons,
+// of the page shown and of the window.
+void TBaseOutlookAppMainForm::retranslateUi()
+{
+    InfoButton->SetCaption(uiText(UiStrings::MainFormInfoButton));
+    btnUpdate->setText(uiText(UiStrings::MainFormUpdateButton));
+    OptionsBtn->setText(uiText(UiStrings::MainFormOptionsButton));
+    HelpBtn->setText(uiText(UiStrings::MainFormHelpButton));
+    for (const auto &button : pageButtons_) {
+        if (!button) continue;
+        const auto pageClass = TPageClass(button->property("PageClass").value<quintptr>());
+        if (!pageClass) continue;
+        button->SetCaption(pageClass->GetPageCaption());
+        if (currentPage_ && qstrcmp(currentPage_->metaObject()->className(), pageClass->ClassName) == 0)
+            PageCaptionLabel->setText(pageClass->GetPageCaption());
+    }
+    if (constructed_) UpdateCaption();
 }
 
 void TBaseOutlookAppMainForm::showEvent(QShowEvent *event)

@@ -145,12 +145,14 @@ protected:
     virtual void RunUpdateCheck();
 
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
+    void retranslateUi();
     void ShowPageMessage(TPageClass pageClass);
     void ReleaseCurrentPage();
     void LayoutMenuButtons();

@@ -17,9 +17,9 @@
 namespace lumivox {
 
 namespace {
-QString tr8(const char *s)
+QString tr8(const TableText &s)
 {
-    return QString::fromUtf8(s);
+    return s.text();
 }
 constexpr int kTopHeight = 88;
 constexpr int kTopMargin = 8;
@@ -121,7 +121,7 @@ void TErrorSummaryForm::Prepare(const Ref<IErrorCounter> &errorCounter, const QS
         HelpBtn->setEnabled(true);
         HelpBtn->setVisible(true);
     }
-    auto orDefault = [](const QString &text, const char *fallback) { return text.isEmpty() ? tr8(fallback) : text; };
+    auto orDefault = [](const QString &text, const TableText &fallback) { return text.isEmpty() ? tr8(fallback) : text; };
     successText_ = orDefault(successText, UiStrings::ErrorSummarySuccess);
     failureText_ = orDefault(failureText, UiStrings::ErrorSummaryFailure);
     warningsText_ = orDefault(warningsText, UiStrings::ErrorSummaryWarnings);

@@ -20,20 +20,20 @@ namespace lumivox {
 namespace {
 enum Role { CaptionRole = Qt::UserRole + 10, ImageRole, LevelRole, NodeIDRole };
 
-QString tr8(const char *s)
+QString tr8(const TableText &s)
 {
-    return QString::fromUtf8(s);
+    return s.text();
 }
 
 struct Group {
     TErrorType kind;
-    const char *title;
+    const TableText *title;
     int image;
 };
 const Group kGroups[] = {
-    {etCriticalError, UiStrings::ErrorGroupCritical, 0},
-    {etWarning, UiStrings::ErrorGroupWarnings, 2},
-    {etHint, UiStrings::ErrorGroupHints, 4},
+    {etCriticalError, &UiStrings::ErrorGroupCritical, 0},
+    {etWarning, &UiStrings::ErrorGroupWarnings, 2},
+    {etHint, &UiStrings::ErrorGroupHints, 4},
 };
 } // namespace
 
@@ -120,7 +120,7 @@ void TErrorTreeFrame::FillTree()
         const int count = counter_ ? counter_->GetCount(g.kind) : 0;
         auto *group = new QTreeWidgetItem(VT);
         TErrorNode record;
-        record.Caption = tr8(g.title) + QLatin1Char(' ') + QString::number(count);
+        record.Caption = tr8(*g.title) + QLatin1Char(' ') + QString::number(count);
         record.ImageIndex = count >= 1 ? g.image : g.image + 1;
         record.Level = 0;
         record.NodeID = TGetUniqueVirtualTreeNodeID::GetNodeID(VT->indexFromItem(group));

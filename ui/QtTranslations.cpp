@@ -1,29 +1,14 @@
 #include "ui/QtTranslations.h"
 
-#include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
+#include "platform/Localizer.h"
 
 namespace lumivox {
 
 bool InstallQtTranslations(const QLocale &locale)
 {
-    // Owned by the application object, so it goes with it.
-    static QTranslator *installed = nullptr;
-    if (!QCoreApplication::instance()) return false;
-    auto *translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
-    }
-    if (installed) {
-        QCoreApplication::removeTranslator(installed);
-        delete installed;
-    }
-    QCoreApplication::installTranslator(translator);
-    installed = translator;
-    return true;
+    // One set of Qt's texts for the whole program: the language kit holds
+    // it, so that a language switch replaces these as well.
+    return platform::Localizer::instance().InstallQtTranslations(locale);
 }
 
 } // namespace lumivox

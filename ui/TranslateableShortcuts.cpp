@@ -12,9 +12,9 @@ namespace lumivox {
 
 namespace {
 
-QString text(const char *source)
+QString text(const TableText &source)
 {
-    return QCoreApplication::translate("UiStrings", source);
+    return source.text();
 }
 
 // Keys without a fixed name that the keyboard names by what is printed on
@@ -37,24 +37,24 @@ constexpr std::array<SystemKey, 31> systemKeys{{
 // The keys with a fixed name.
 struct NamedKey {
     std::uint8_t code;
-    const char *name;
+    const TableText *name;
     Qt::Key key;
 };
-constexpr std::array<NamedKey, 15> namedKeys{{
-    {8, UiStrings::KeyBackspace, Qt::Key_Backspace}, {9, UiStrings::KeyTab, Qt::Key_Tab},
-    {13, UiStrings::KeyEnter, Qt::Key_Return},       {27, UiStrings::KeyEscape, Qt::Key_Escape},
-    {32, UiStrings::KeySpace, Qt::Key_Space},        {33, UiStrings::KeyPageUp, Qt::Key_PageUp},
-    {34, UiStrings::KeyPageDown, Qt::Key_PageDown},  {35, UiStrings::KeyEnd, Qt::Key_End},
-    {36, UiStrings::KeyHome, Qt::Key_Home},          {37, UiStrings::KeyLeft, Qt::Key_Left},
-    {38, UiStrings::KeyUp, Qt::Key_Up},              {39, UiStrings::KeyRight, Qt::Key_Right},
-    {40, UiStrings::KeyDown, Qt::Key_Down},          {45, UiStrings::KeyInsert, Qt::Key_Insert},
-    {46, UiStrings::KeyDelete, Qt::Key_Delete},
+const std::array<NamedKey, 15> namedKeys{{
+    {8, &UiStrings::KeyBackspace, Qt::Key_Backspace}, {9, &UiStrings::KeyTab, Qt::Key_Tab},
+    {13, &UiStrings::KeyEnter, Qt::Key_Return},       {27, &UiStrings::KeyEscape, Qt::Key_Escape},
+    {32, &UiStrings::KeySpace, Qt::Key_Space},        {33, &UiStrings::KeyPageUp, Qt::Key_PageUp},
+    {34, &UiStrings::KeyPageDown, Qt::Key_PageDown},  {35, &UiStrings::KeyEnd, Qt::Key_End},
+    {36, &UiStrings::KeyHome, Qt::Key_Home},          {37, &UiStrings::KeyLeft, Qt::Key_Left},
+    {38, &UiStrings::KeyUp, Qt::Key_Up},              {39, &UiStrings::KeyRight, Qt::Key_Right},
+    {40, &UiStrings::KeyDown, Qt::Key_Down},          {45, &UiStrings::KeyInsert, Qt::Key_Insert},
+    {46, &UiStrings::KeyDelete, Qt::Key_Delete},
 }};
 
 QString keyName(std::uint8_t code)
 {
     for (const NamedKey &k : namedKeys)
-        if (k.code == code) return text(k.name);
+        if (k.code == code) return text(*k.name);
     if ((code >= 48 && code <= 57) || (code >= 65 && code <= 90)) return QString(QChar(char16_t(code)));
     if (code >= 96 && code <= 105) return QString(QChar(char16_t(code - 48))); // numeric keypad
     if (code >= 112 && code <= 135) return QStringLiteral("F%1").arg(code - 111);

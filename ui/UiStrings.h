@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/TableText.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
@@ -7,164 +9,163 @@
 // The string table of the graphics and GUI toolkit. Every German text that
 // the toolkit shows or raises stands here once.
 namespace lumivox::UiStrings {
+// The texts are German source strings of Qt's translation system in the
+// context "UiStrings"; each reads in the program's current language when used.
+inline constexpr const char *Context = "UiStrings";
+// The text in the program's current language.
+inline QString Translate(const TableText &text) { return text.text(); }
+inline QString Translate(const char *text) { return QCoreApplication::translate(Context, text); }
+} // namespace lumivox::UiStrings
 
-inline constexpr const char *SpinEditRange = QT_TRANSLATE_NOOP("UiStrings", "Der einzugebende Wert muß zwischen %d und %d liegen.");
-inline constexpr const char *WorkingPleaseWait = QT_TRANSLATE_NOOP("UiStrings", "Bitte warten...");
+namespace lumivox::UiStrings {
+
+inline const TableText SpinEditRange{Context, QT_TRANSLATE_NOOP("UiStrings", "Der einzugebende Wert muß zwischen %d und %d liegen.")};
+inline const TableText WorkingPleaseWait{Context, QT_TRANSLATE_NOOP("UiStrings", "Bitte warten...")};
 
 } // namespace lumivox::UiStrings
 
 // Message dialogs and the don't-show-again dialog.
 namespace lumivox::UiStrings {
-inline constexpr const char *MsgDlgWarning = QT_TRANSLATE_NOOP("UiStrings", "Warnung");
-inline constexpr const char *MsgDlgError = QT_TRANSLATE_NOOP("UiStrings", "Fehler");
-inline constexpr const char *MsgDlgInformation = QT_TRANSLATE_NOOP("UiStrings", "Information");
-inline constexpr const char *MsgDlgConfirm = QT_TRANSLATE_NOOP("UiStrings", "Bestätigen");
-inline constexpr const char *MsgDlgAll = QT_TRANSLATE_NOOP("UiStrings", "&Alle");
-inline constexpr const char *DontShowAgain = QT_TRANSLATE_NOOP("UiStrings", "&Diesen Dialog nicht mehr anzeigen");
+inline const TableText MsgDlgWarning{Context, QT_TRANSLATE_NOOP("UiStrings", "Warnung")};
+inline const TableText MsgDlgError{Context, QT_TRANSLATE_NOOP("UiStrings", "Fehler")};
+inline const TableText MsgDlgInformation{Context, QT_TRANSLATE_NOOP("UiStrings", "Information")};
+inline const TableText MsgDlgConfirm{Context, QT_TRANSLATE_NOOP("UiStrings", "Bestätigen")};
+inline const TableText MsgDlgAll{Context, QT_TRANSLATE_NOOP("UiStrings", "&Alle")};
+inline const TableText DontShowAgain{Context, QT_TRANSLATE_NOOP("UiStrings", "&Diesen Dialog nicht mehr anzeigen")};
 } // namespace lumivox::UiStrings
 
 namespace lumivox::UiStrings {
 // Image lists: an image index outside the list.
-inline constexpr const char *ImageListIndexError = QT_TRANSLATE_NOOP("UiStrings", "Ungültiger Index in der Bildliste (%1)");
+inline const TableText ImageListIndexError{Context, QT_TRANSLATE_NOOP("UiStrings", "Ungültiger Index in der Bildliste (%1)")};
 } // namespace lumivox::UiStrings
 
 // The error summary dialog and its error tree.
 namespace lumivox::UiStrings {
-inline constexpr const char *ErrorSummaryCaption = "Zusammenfassung";
-inline constexpr const char *ErrorGroupCritical = "Kritische Fehler:";
-inline constexpr const char *ErrorGroupWarnings = "Warnungen:";
-inline constexpr const char *ErrorGroupHints = "Hinweise:";
-inline constexpr const char *ErrorCodeHint = "Fehlercode:";
-inline constexpr const char *ErrorColumnError = "Fehler";
-inline constexpr const char *ErrorColumnInformation = "Informationen";
-inline constexpr const char *ErrorCopyAll = "Alle Fehler kopieren";
-inline constexpr const char *ErrorCopySelected = "Markierte Fehler Kopieren";
-inline constexpr const char *ErrorSummaryFailure = "Der Vorgang konnte nicht erfolgreich abgeschlossen werden.";
-inline constexpr const char *ErrorSummaryWarnings =
-    "Der Vorgang wurde mit Warnungen abgeschlossen. Bitte überprüfen Sie die Warnungen.";
-inline constexpr const char *ErrorSummaryHints =
-    "Der Vorgang wurde erfolgreich abgeschlossen. Bitte beachten Sie die Hinweise.";
-inline constexpr const char *ErrorSummarySuccess = "Der Vorgang wurde erfolgreich abgeschlossen.";
+inline const TableText ErrorSummaryCaption{Context, QT_TRANSLATE_NOOP("UiStrings", "Zusammenfassung")};
+inline const TableText ErrorGroupCritical{Context, QT_TRANSLATE_NOOP("UiStrings", "Kritische Fehler:")};
+inline const TableText ErrorGroupWarnings{Context, QT_TRANSLATE_NOOP("UiStrings", "Warnungen:")};
+inline const TableText ErrorGroupHints{Context, QT_TRANSLATE_NOOP("UiStrings", "Hinweise:")};
+inline const TableText ErrorCodeHint{Context, QT_TRANSLATE_NOOP("UiStrings", "Fehlercode:")};
+inline const TableText ErrorColumnError{Context, QT_TRANSLATE_NOOP("UiStrings", "Fehler")};
+inline const TableText ErrorColumnInformation{Context, QT_TRANSLATE_NOOP("UiStrings", "Informationen")};
+inline const TableText ErrorCopyAll{Context, QT_TRANSLATE_NOOP("UiStrings", "Alle Fehler kopieren")};
+inline const TableText ErrorCopySelected{Context, QT_TRANSLATE_NOOP("UiStrings", "Markierte Fehler Kopieren")};
+inline const TableText ErrorSummaryFailure{Context, QT_TRANSLATE_NOOP("UiStrings", "Der Vorgang konnte nicht erfolgreich abgeschlossen werden.")};
+inline const TableText ErrorSummaryWarnings{Context, QT_TRANSLATE_NOOP("UiStrings", "Der Vorgang wurde mit Warnungen abgeschlossen. Bitte überprüfen Sie die Warnungen.")};
+inline const TableText ErrorSummaryHints{Context, QT_TRANSLATE_NOOP("UiStrings", "Der Vorgang wurde erfolgreich abgeschlossen. Bitte beachten Sie die Hinweise.")};
+inline const TableText ErrorSummarySuccess{Context, QT_TRANSLATE_NOOP("UiStrings", "Der Vorgang wurde erfolgreich abgeschlossen.")};
 } // namespace lumivox::UiStrings
 
 // Web browser, HTML dialogs and the online update check.
 namespace lumivox::UiStrings {
-inline constexpr const char *HTMLDialogNoUpdateInfo =
-    "Es ist z.Zt. kein Update verfügbar, aber wir haben diese Neuigkeiten für Sie:";
-inline constexpr const char *HTMLDialogDontShowAgain = "Diesen Dialog in Zukunft nicht mehr anzeigen";
-inline constexpr const char *HTMLDialogClose = "&Schließen";
-inline constexpr const char *WebPageDialogClose = "Schließen";
-inline constexpr const char *WebPageDialogDontShowAgain = "nicht mehr anzeigen";
-inline constexpr const char *WebPageDialogKeyCaption = "Webseitendialog";
+inline const TableText HTMLDialogNoUpdateInfo{Context, QT_TRANSLATE_NOOP("UiStrings", "Es ist z.Zt. kein Update verfügbar, aber wir haben diese Neuigkeiten für Sie:")};
+inline const TableText HTMLDialogDontShowAgain{Context, QT_TRANSLATE_NOOP("UiStrings", "Diesen Dialog in Zukunft nicht mehr anzeigen")};
+inline const TableText HTMLDialogClose{Context, QT_TRANSLATE_NOOP("UiStrings", "&Schließen")};
+inline const TableText WebPageDialogClose{Context, QT_TRANSLATE_NOOP("UiStrings", "Schließen")};
+inline const TableText WebPageDialogDontShowAgain{Context, QT_TRANSLATE_NOOP("UiStrings", "nicht mehr anzeigen")};
+inline const TableText WebPageDialogKeyCaption{Context, QT_TRANSLATE_NOOP("UiStrings", "Webseitendialog")};
 
-inline constexpr const char *UpdateNoAnswer = "Keine Antwort vom Server erhalten.";
-inline constexpr const char *UpdateAnswerUnreadable =
-    "Antwort vom Server kann nicht ausgewertet werden:\r\nProblemdetails: %1";
-inline constexpr const char *UpdateServerErrorDetails = "Es ist ein Serverfehler aufgetreten:\r\nProblemdetails: %1";
-inline constexpr const char *UpdateProtocolError = "Es ist ein Serverfehler aufgetreten.";
-inline constexpr const char *UpdateSocketError =
-    "Netzwerkfehler. Es kann keine Verbindung zum Server hergestellt werden.";
-inline constexpr const char *UpdateConnectionClosed = "Die Verbindung ist abgebrochen.";
-inline constexpr const char *UpdateUnknownError = "Es ist ein unbekannter Fehler aufgetreten.";
-inline constexpr const char *UpdateTryLater = "Bitte probieren Sie es später nocheinmal.";
-inline constexpr const char *UpdateDetailsStyle = "<style textcolor=\"#FF0000\">";
-inline constexpr const char *UpdateDetailsLabel = "Problemdetails:";
-inline constexpr const char *UpdateManualDownload = "Bitte tätigen Sie einen manuellen Download aus Ihrem Kundenbereich.";
-inline constexpr const char *UpdateNoNewerVersion = "Es ist z.Zt. keine neuere Version von \"%1\" vorhanden.";
+inline const TableText UpdateNoAnswer{Context, QT_TRANSLATE_NOOP("UiStrings", "Keine Antwort vom Server erhalten.")};
+inline const TableText UpdateAnswerUnreadable{Context, QT_TRANSLATE_NOOP("UiStrings", "Antwort vom Server kann nicht ausgewertet werden:\r\nProblemdetails: %1")};
+inline const TableText UpdateServerErrorDetails{Context, QT_TRANSLATE_NOOP("UiStrings", "Es ist ein Serverfehler aufgetreten:\r\nProblemdetails: %1")};
+inline const TableText UpdateProtocolError{Context, QT_TRANSLATE_NOOP("UiStrings", "Es ist ein Serverfehler aufgetreten.")};
+inline const TableText UpdateSocketError{Context, QT_TRANSLATE_NOOP("UiStrings", "Netzwerkfehler. Es kann keine Verbindung zum Server hergestellt werden.")};
+inline const TableText UpdateConnectionClosed{Context, QT_TRANSLATE_NOOP("UiStrings", "Die Verbindung ist abgebrochen.")};
+inline const TableText UpdateUnknownError{Context, QT_TRANSLATE_NOOP("UiStrings", "Es ist ein unbekannter Fehler aufgetreten.")};
+inline const TableText UpdateTryLater{Context, QT_TRANSLATE_NOOP("UiStrings", "Bitte probieren Sie es später nocheinmal.")};
+inline const TableText UpdateDetailsStyle{"<style textcolor=\"#FF0000\">"};
+inline const TableText UpdateDetailsLabel{Context, QT_TRANSLATE_NOOP("UiStrings", "Problemdetails:")};
+inline const TableText UpdateManualDownload{Context, QT_TRANSLATE_NOOP("UiStrings", "Bitte tätigen Sie einen manuellen Download aus Ihrem Kundenbereich.")};
+inline const TableText UpdateNoNewerVersion{Context, QT_TRANSLATE_NOOP("UiStrings", "Es ist z.Zt. keine neuere Version von \"%1\" vorhanden.")};
 
-inline constexpr const char *AutoUpdatePageCaption = "Autom. Update";
-inline constexpr const char *AutoUpdateGroup = " Automatische Updateprüfung: ";
-inline constexpr const char *AutoUpdateExplanation =
-    "Die automatische Updateprüfung prüft in regelmäßigen Abständen, ob neue Versionen der Software im Internet "
-    "zum Download bereit stehen. Wenn es Updates gibt, werden Sie benachrichtigt.";
-inline constexpr const char *AutoUpdateEnable = "Automatische Updateprüfung aktivieren";
-inline constexpr const char *AutoUpdateEvery = "Updateprüfung alle:";
-inline constexpr const char *AutoUpdateDays = "Tage";
+inline const TableText AutoUpdatePageCaption{Context, QT_TRANSLATE_NOOP("UiStrings", "Autom. Update")};
+inline const TableText AutoUpdateGroup{Context, QT_TRANSLATE_NOOP("UiStrings", " Automatische Updateprüfung: ")};
+inline const TableText AutoUpdateExplanation{Context, QT_TRANSLATE_NOOP("UiStrings", "Die automatische Updateprüfung prüft in regelmäßigen Abständen, ob neue Versionen der Software im Internet "
+    "zum Download bereit stehen. Wenn es Updates gibt, werden Sie benachrichtigt.")};
+inline const TableText AutoUpdateEnable{Context, QT_TRANSLATE_NOOP("UiStrings", "Automatische Updateprüfung aktivieren")};
+inline const TableText AutoUpdateEvery{Context, QT_TRANSLATE_NOOP("UiStrings", "Updateprüfung alle:")};
+inline const TableText AutoUpdateDays{Context, QT_TRANSLATE_NOOP("UiStrings", "Tage")};
 
-inline constexpr const char *UpdateOnlineCaption = "Produkt aktualisieren";
-inline constexpr const char *UpdateOnlineHint = "Öffnet eine Webseite zum Downloaden von Produktaktualisierungen";
-inline constexpr const char *BuyPluginsCaption = "Zusätzliche Plug-ins ...";
-inline constexpr const char *BuyPluginsHint = "Ruft eine Webseite auf, wo es Plug-ins für diese Anwendung gibt";
+inline const TableText UpdateOnlineCaption{Context, QT_TRANSLATE_NOOP("UiStrings", "Produkt aktualisieren")};
+inline const TableText UpdateOnlineHint{Context, QT_TRANSLATE_NOOP("UiStrings", "Öffnet eine Webseite zum Downloaden von Produktaktualisierungen")};
+inline const TableText BuyPluginsCaption{Context, QT_TRANSLATE_NOOP("UiStrings", "Zusätzliche Plug-ins ...")};
+inline const TableText BuyPluginsHint{Context, QT_TRANSLATE_NOOP("UiStrings", "Ruft eine Webseite auf, wo es Plug-ins für diese Anwendung gibt")};
 } // namespace lumivox::UiStrings
 
 namespace lumivox::UiStrings {
 // Names of keys and modifiers in shortcut texts (menus, actions).
-inline constexpr const char *KeyBackspace = QT_TRANSLATE_NOOP("UiStrings", "Rück");
-inline constexpr const char *KeyTab = QT_TRANSLATE_NOOP("UiStrings", "Tab");
-inline constexpr const char *KeyEnter = QT_TRANSLATE_NOOP("UiStrings", "Eingabe");
-inline constexpr const char *KeyEscape = QT_TRANSLATE_NOOP("UiStrings", "Esc");
-inline constexpr const char *KeySpace = QT_TRANSLATE_NOOP("UiStrings", "Leertaste");
-inline constexpr const char *KeyPageUp = QT_TRANSLATE_NOOP("UiStrings", "BildAuf");
-inline constexpr const char *KeyPageDown = QT_TRANSLATE_NOOP("UiStrings", "BildAb");
-inline constexpr const char *KeyEnd = QT_TRANSLATE_NOOP("UiStrings", "Ende");
-inline constexpr const char *KeyHome = QT_TRANSLATE_NOOP("UiStrings", "Pos1");
-inline constexpr const char *KeyLeft = QT_TRANSLATE_NOOP("UiStrings", "Links");
-inline constexpr const char *KeyUp = QT_TRANSLATE_NOOP("UiStrings", "Auf");
-inline constexpr const char *KeyRight = QT_TRANSLATE_NOOP("UiStrings", "Rechts");
-inline constexpr const char *KeyDown = QT_TRANSLATE_NOOP("UiStrings", "Nach unten");
-inline constexpr const char *KeyInsert = QT_TRANSLATE_NOOP("UiStrings", "Einfg");
-inline constexpr const char *KeyDelete = QT_TRANSLATE_NOOP("UiStrings", "Entf");
-inline constexpr const char *ModifierShift = QT_TRANSLATE_NOOP("UiStrings", "Umsch+");
-inline constexpr const char *ModifierCtrl = QT_TRANSLATE_NOOP("UiStrings", "Strg+");
-inline constexpr const char *ModifierAlt = QT_TRANSLATE_NOOP("UiStrings", "Alt+");
+inline const TableText KeyBackspace{Context, QT_TRANSLATE_NOOP("UiStrings", "Rück")};
+inline const TableText KeyTab{Context, QT_TRANSLATE_NOOP("UiStrings", "Tab")};
+inline const TableText KeyEnter{Context, QT_TRANSLATE_NOOP("UiStrings", "Eingabe")};
+inline const TableText KeyEscape{Context, QT_TRANSLATE_NOOP("UiStrings", "Esc")};
+inline const TableText KeySpace{Context, QT_TRANSLATE_NOOP("UiStrings", "Leertaste")};
+inline const TableText KeyPageUp{Context, QT_TRANSLATE_NOOP("UiStrings", "BildAuf")};
+inline const TableText KeyPageDown{Context, QT_TRANSLATE_NOOP("UiStrings", "BildAb")};
+inline const TableText KeyEnd{Context, QT_TRANSLATE_NOOP("UiStrings", "Ende")};
+inline const TableText KeyHome{Context, QT_TRANSLATE_NOOP("UiStrings", "Pos1")};
+inline const TableText KeyLeft{Context, QT_TRANSLATE_NOOP("UiStrings", "Links")};
+inline const TableText KeyUp{Context, QT_TRANSLATE_NOOP("UiStrings", "Auf")};
+inline const TableText KeyRight{Context, QT_TRANSLATE_NOOP("UiStrings", "Rechts")};
+inline const TableText KeyDown{Context, QT_TRANSLATE_NOOP("UiStrings", "Nach unten")};
+inline const TableText KeyInsert{Context, QT_TRANSLATE_NOOP("UiStrings", "Einfg")};
+inline const TableText KeyDelete{Context, QT_TRANSLATE_NOOP("UiStrings", "Entf")};
+inline const TableText ModifierShift{Context, QT_TRANSLATE_NOOP("UiStrings", "Umsch+")};
+inline const TableText ModifierCtrl{Context, QT_TRANSLATE_NOOP("UiStrings", "Strg+")};
+inline const TableText ModifierAlt{Context, QT_TRANSLATE_NOOP("UiStrings", "Alt+")};
 } // namespace lumivox::UiStrings
 
 namespace lumivox::UiStrings {
 // The resolution chooser.
-inline constexpr const char *ResolutionCustom = QT_TRANSLATE_NOOP("UiStrings", "Eigene Auflösung:");
-inline constexpr const char *ResolutionWidth = QT_TRANSLATE_NOOP("UiStrings", "Breite:");
-inline constexpr const char *ResolutionHeight = QT_TRANSLATE_NOOP("UiStrings", "Höhe:");
-inline constexpr const char *ResolutionFullScreen = QT_TRANSLATE_NOOP("UiStrings", "Vollbild");
+inline const TableText ResolutionCustom{Context, QT_TRANSLATE_NOOP("UiStrings", "Eigene Auflösung:")};
+inline const TableText ResolutionWidth{Context, QT_TRANSLATE_NOOP("UiStrings", "Breite:")};
+inline const TableText ResolutionHeight{Context, QT_TRANSLATE_NOOP("UiStrings", "Höhe:")};
+inline const TableText ResolutionFullScreen{Context, QT_TRANSLATE_NOOP("UiStrings", "Vollbild")};
 } // namespace lumivox::UiStrings
 
 // Folder chooser.
 namespace lumivox::UiStrings {
-inline constexpr const char *SelectDirectory = QT_TRANSLATE_NOOP("UiStrings", "Verzeichnis auswählen");
-inline constexpr const char *SelectDirectoryEllipsis = QT_TRANSLATE_NOOP("UiStrings", "Verzeichnis auswählen ...");
-inline constexpr const char *DirectoryLabel = QT_TRANSLATE_NOOP("UiStrings", "&Verzeichnis:");
-inline constexpr const char *ButtonOK = QT_TRANSLATE_NOOP("UiStrings", "OK");
-inline constexpr const char *ButtonCancel = QT_TRANSLATE_NOOP("UiStrings", "Abbrechen");
-inline constexpr const char *ButtonHelp = QT_TRANSLATE_NOOP("UiStrings", "&Hilfe");
-inline constexpr const char *DirectoryMissingCreate = QT_TRANSLATE_NOOP("UiStrings", "Das Verzeichnis \"%s\" ist nicht vorhanden. Soll es erstellt werden?");
-inline constexpr const char *DirectoryCannotCreate = QT_TRANSLATE_NOOP("UiStrings", "Das Verzeichnis \"%s\" kann nicht erstellt werden.");
+inline const TableText SelectDirectory{Context, QT_TRANSLATE_NOOP("UiStrings", "Verzeichnis auswählen")};
+inline const TableText SelectDirectoryEllipsis{Context, QT_TRANSLATE_NOOP("UiStrings", "Verzeichnis auswählen ...")};
+inline const TableText DirectoryLabel{Context, QT_TRANSLATE_NOOP("UiStrings", "&Verzeichnis:")};
+inline const TableText ButtonOK{Context, QT_TRANSLATE_NOOP("UiStrings", "OK")};
+inline const TableText ButtonCancel{Context, QT_TRANSLATE_NOOP("UiStrings", "Abbrechen")};
+inline const TableText ButtonHelp{Context, QT_TRANSLATE_NOOP("UiStrings", "&Hilfe")};
+inline const TableText DirectoryMissingCreate{Context, QT_TRANSLATE_NOOP("UiStrings", "Das Verzeichnis \"%s\" ist nicht vorhanden. Soll es erstellt werden?")};
+inline const TableText DirectoryCannotCreate{Context, QT_TRANSLATE_NOOP("UiStrings", "Das Verzeichnis \"%s\" kann nicht erstellt werden.")};
 } // namespace lumivox::UiStrings
 
 // Options dialog, settings list frame and about box.
 namespace lumivox::UiStrings {
-inline constexpr const char *ProgramOptionsCaption = QT_TRANSLATE_NOOP("UiStrings", "Programm-Einstellungen");
-inline constexpr const char *OptionsFrameCaptionDefault = QT_TRANSLATE_NOOP("UiStrings", "Einstellungen");
-inline constexpr const char *AboutCaption = QT_TRANSLATE_NOOP("UiStrings", "Info über ...");
-inline constexpr const char *AboutVersion = QT_TRANSLATE_NOOP("UiStrings", "Version %s");
+inline const TableText ProgramOptionsCaption{Context, QT_TRANSLATE_NOOP("UiStrings", "Programm-Einstellungen")};
+inline const TableText OptionsFrameCaptionDefault{Context, QT_TRANSLATE_NOOP("UiStrings", "Einstellungen")};
+inline const TableText AboutCaption{Context, QT_TRANSLATE_NOOP("UiStrings", "Info über ...")};
+inline const TableText AboutVersion{Context, QT_TRANSLATE_NOOP("UiStrings", "Version %s")};
 } // namespace lumivox::UiStrings
 
 // The temporary-folder settings page.
 namespace lumivox::UiStrings {
-inline constexpr const char *TempPageCaption = QT_TRANSLATE_NOOP("UiStrings", "Temporäres Verzeichnis");
-inline constexpr const char *TempGroupCaption = QT_TRANSLATE_NOOP("UiStrings", " Temporäres Verzeichnis: ");
-inline constexpr const char *TempExplanation =
-    QT_TRANSLATE_NOOP("UiStrings", "Wann immer die Anwendung kurzzeitig Speicherplatz auf der Festplatte benötigt, wird ein temporäres "
+inline const TableText TempPageCaption{Context, QT_TRANSLATE_NOOP("UiStrings", "Temporäres Verzeichnis")};
+inline const TableText TempGroupCaption{Context, QT_TRANSLATE_NOOP("UiStrings", " Temporäres Verzeichnis: ")};
+inline const TableText TempExplanation{Context, QT_TRANSLATE_NOOP("UiStrings", "Wann immer die Anwendung kurzzeitig Speicherplatz auf der Festplatte benötigt, wird ein temporäres "
     "Verzeichnis benötigt. Das ist standardmäßig das Temp-Verzeichnis im Windows-Ordner. Bei bestimmten "
     "Arbeitsschritten kann u.U. recht viel Speicher belegt werden. Sollte das Windows-Temp-Verzeichnis nicht "
-    "genügend Speicherplatz bieten, können Sie hier ein anderes Verzeichnis angeben.");
-inline constexpr const char *TempUseSystemFolder = QT_TRANSLATE_NOOP("UiStrings", "Windows-Temp-Verzeichnis verwenden");
-inline constexpr const char *TempDirLabel = QT_TRANSLATE_NOOP("UiStrings", "Temporäres Verzeichnis:");
-inline constexpr const char *TempDirDialogTitle = QT_TRANSLATE_NOOP("UiStrings", "Temporäres Verzeichnis wählen");
-inline constexpr const char *TempDirInvalid =
-    QT_TRANSLATE_NOOP("UiStrings", "Geben Sie bitte ein gültiges Temp-Verzeichnis an oder verwenden Sie das Windows-Temp-Verzeichnis.");
+    "genügend Speicherplatz bieten, können Sie hier ein anderes Verzeichnis angeben.")};
+inline const TableText TempUseSystemFolder{Context, QT_TRANSLATE_NOOP("UiStrings", "Windows-Temp-Verzeichnis verwenden")};
+inline const TableText TempDirLabel{Context, QT_TRANSLATE_NOOP("UiStrings", "Temporäres Verzeichnis:")};
+inline const TableText TempDirDialogTitle{Context, QT_TRANSLATE_NOOP("UiStrings", "Temporäres Verzeichnis wählen")};
+inline const TableText TempDirInvalid{Context, QT_TRANSLATE_NOOP("UiStrings", "Geben Sie bitte ein gültiges Temp-Verzeichnis an oder verwenden Sie das Windows-Temp-Verzeichnis.")};
 } // namespace lumivox::UiStrings
 
 // The language settings page.
 namespace lumivox::UiStrings {
-inline constexpr const char *LanguageCaption = QT_TRANSLATE_NOOP("UiStrings", "Sprache");
-inline constexpr const char *LanguageGroupCaption = QT_TRANSLATE_NOOP("UiStrings", " Sprache: ");
-inline constexpr const char *LanguageLabel = QT_TRANSLATE_NOOP("UiStrings", "Sprache:");
-inline constexpr const char *LanguageChangeInfo =
-    QT_TRANSLATE_NOOP("UiStrings", "Wählen Sie die Sprache der Benutzeroberfläche aus. Die Spracheinstellung wirkt sich auch auf den "
-    "Norvika-Player aus, wenn Sie Norvika-CDs mit dem CD-Assistenten erstellen.");
-inline constexpr const char *MoreLanguagesInfo =
-    QT_TRANSLATE_NOOP("UiStrings", "Ist Ihre Sprache nicht vorhanden? Evtl. gibt es schon weitere Sprachen auf unserer Homepage zum "
-    "kostenlosen Download.");
-inline constexpr const char *DownloadMoreLanguages = QT_TRANSLATE_NOOP("UiStrings", "Download more Languages");
+inline const TableText LanguageCaption{Context, QT_TRANSLATE_NOOP("UiStrings", "Sprache")};
+inline const TableText LanguageGroupCaption{Context, QT_TRANSLATE_NOOP("UiStrings", " Sprache: ")};
+inline const TableText LanguageLabel{Context, QT_TRANSLATE_NOOP("UiStrings", "Sprache:")};
+inline const TableText LanguageChangeInfo{Context, QT_TRANSLATE_NOOP("UiStrings", "Wählen Sie die Sprache der Benutzeroberfläche aus. Die Spracheinstellung wirkt sich auch auf den "
+    "Norvika-Player aus, wenn Sie Norvika-CDs mit dem CD-Assistenten erstellen.")};
+inline const TableText MoreLanguagesInfo{Context, QT_TRANSLATE_NOOP("UiStrings", "Ist Ihre Sprache nicht vorhanden? Evtl. gibt es schon weitere Sprachen auf unserer Homepage zum "
+    "kostenlosen Download.")};
+inline const TableText DownloadMoreLanguages{Context, QT_TRANSLATE_NOOP("UiStrings", "Download more Languages")};
 } // namespace lumivox::UiStrings
 
 // The first-start language dialog speaks the language being chosen: its
@@ -225,22 +226,16 @@ inline constexpr StartLanguageTexts StartLanguageEnglish = {
      "The selected language is not installed. Do you want to download it from our homepage?"}};
 } // namespace lumivox::UiStrings
 
-// Texts are German source strings of Qt's translation system, context
-// "UiStrings"; Translate gives one in the program's current language.
-namespace lumivox::UiStrings {
-inline constexpr const char *Context = "UiStrings";
-inline QString Translate(const char *text) { return QCoreApplication::translate(Context, text); }
-} // namespace lumivox::UiStrings
 
 namespace lumivox::UiStrings {
 // The main window of the authoring program.
-inline constexpr const char *MainFormInfoButton = "Info über...";
-inline constexpr const char *MainFormHelpButton = "Hilfe";
-inline constexpr const char *MainFormOptionsButton = "Optionen";
-inline constexpr const char *MainFormUpdateButton = "Update";
+inline const TableText MainFormInfoButton{Context, QT_TRANSLATE_NOOP("UiStrings", "Info über...")};
+inline const TableText MainFormHelpButton{Context, QT_TRANSLATE_NOOP("UiStrings", "Hilfe")};
+inline const TableText MainFormOptionsButton{Context, QT_TRANSLATE_NOOP("UiStrings", "Optionen")};
+inline const TableText MainFormUpdateButton{Context, QT_TRANSLATE_NOOP("UiStrings", "Update")};
 // Window caption: company, product, version.
-inline constexpr const char *MainFormCaption = "%1 %2 %3";
-inline constexpr const char *UpgradePageCaption = "Neue Version verfügbar";
-inline constexpr const char *UpdateInfoHeader = "Update-Info";
-inline constexpr const char *UpdateInfoText = "\r\nEs ist eine neuere Version von \"%1\" vorhanden.";
+inline const TableText MainFormCaption{"%1 %2 %3"};
+inline const TableText UpgradePageCaption{Context, QT_TRANSLATE_NOOP("UiStrings", "Neue Version verfügbar")};
+inline const TableText UpdateInfoHeader{Context, QT_TRANSLATE_NOOP("UiStrings", "Update-Info")};
+inline const TableText UpdateInfoText{Context, QT_TRANSLATE_NOOP("UiStrings", "\r\nEs ist eine neuere Version von \"%1\" vorhanden.")};
 } // namespace lumivox::UiStrings

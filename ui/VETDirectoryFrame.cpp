@@ -41,7 +41,7 @@ QString ModelPath(const QString &folder)
 }
 } // namespace
 
-QString FormatDirectoryMessage(const char *text, const QString &directory)
+QString FormatDirectoryMessage(const TableText &text, const QString &directory)
 {
     return UiStrings::Translate(text).replace(QLatin1String("%s"), directory);
 }

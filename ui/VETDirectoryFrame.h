@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/TableText.h"
+
 #include <QFlags>
 #include <QFrame>
 #include <functional>
@@ -24,7 +26,7 @@ Q_DECLARE_FLAGS(TVETDirectoryDialogOptions, TVETDirectoryDialogOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TVETDirectoryDialogOptions)
 
 // Substitutes a folder path into a message of the string table ("%s").
-QString FormatDirectoryMessage(const char *text, const QString &directory);
+QString FormatDirectoryMessage(const TableText &text, const QString &directory);
 
 // The folder chooser: a folder edit (Panel1), the folder tree VET (Panel2)
 // and OK/Cancel (Panel3). Typing moves the tree to the deepest existing

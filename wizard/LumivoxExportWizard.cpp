@@ -30,9 +30,9 @@ namespace lumivox {
 
 namespace {
 
-QString text(const char *s)
+QString text(const TableText &s)
 {
-    return WizardStrings::Translate(s);
+    return s.text();
 }
 
 QByteArray enc(QString path)

@@ -439,6 +439,196 @@
         <source>Download more Languages</source>
         <translation>Download more Languages</translation>
     </message>
+    <message>
+        <source>Zusammenfassung</source>
+        <translation>Zusammenfassung</translation>
+    </message>
+    <message>
+        <source>Kritische Fehler:</source>
+        <translation>Kritische Fehler:</translation>
+    </message>
+    <message>
+        <source>Warnungen:</source>
+        <translation>Warnungen:</translation>
+    </message>
+    <message>
+        <source>Hinweise:</source>
+        <translation>Hinweise:</translation>
+    </message>
+    <message>
+        <source>Fehlercode:</source>
+        <translation>Fehlercode:</translation>
+    </message>
+    <message>
+        <source>Informationen</source>
+        <translation>Informationen</translation>
+    </message>
+    <message>
+        <source>Alle Fehler kopieren</source>
+        <translation>Alle Fehler kopieren</translation>
+    </message>
+    <message>
+        <source>Markierte Fehler Kopieren</source>
+        <translation>Markierte Fehler Kopieren</translation>
+    </message>
+    <message>
+        <source>Der Vorgang konnte nicht erfolgreich abgeschlossen werden.</source>
+        <translation>Der Vorgang konnte nicht erfolgreich abgeschlossen werden.</translation>
+    </message>
+    <message>
+        <source>Der Vorgang wurde mit Warnungen abgeschlossen. Bitte überprüfen Sie die Warnungen.</source>
+        <translation>Der Vorgang wurde mit Warnungen abgeschlossen. Bitte überprüfen Sie die Warnungen.</translation>
+    </message>
+    <message>
+        <source>Der Vorgang wurde erfolgreich abgeschlossen. Bitte beachten Sie die Hinweise.</source>
+        <translation>Der Vorgang wurde erfolgreich abgeschlossen. Bitte beachten Sie die Hinweise.</translation>
+    </message>
+    <message>
+        <source>Der Vorgang wurde erfolgreich abgeschlossen.</source>
+        <translation>Der Vorgang wurde erfolgreich abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Es ist z.Zt. kein Update verfügbar, aber wir haben diese Neuigkeiten für Sie:</source>
+        <translation>Es ist z.Zt. kein Update verfügbar, aber wir haben diese Neuigkeiten für Sie:</translation>
+    </message>
+    <message>
+        <source>Diesen Dialog in Zukunft nicht mehr anzeigen</source>
+        <translation>Diesen Dialog in Zukunft nicht mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>nicht mehr anzeigen</source>
+        <translation>nicht mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>Webseitendialog</source>
+        <translation>Webseitendialog</translation>
+    </message>
+    <message>
+        <source>Keine Antwort vom Server erhalten.</source>
+        <translation>Keine Antwort vom Server erhalten.</translation>
+    </message>
+    <message>
+        <source>Antwort vom Server kann nicht ausgewertet werden:<byte value="xd"/>
+Problemdetails: %1</source>
+        <translation>Antwort vom Server kann nicht ausgewertet werden:<byte value="xd"/>
+Problemdetails: %1</translation>
+    </message>
+    <message>
+        <source>Es ist ein Serverfehler aufgetreten:<byte value="xd"/>
+Problemdetails: %1</source>
+        <translation>Es ist ein Serverfehler aufgetreten:<byte value="xd"/>
+Problemdetails: %1</translation>
+    </message>
+    <message>
+        <source>Es ist ein Serverfehler aufgetreten.</source>
+        <translation>Es ist ein Serverfehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>Netzwerkfehler. Es kann keine Verbindung zum Server hergestellt werden.</source>
+        <translation>Netzwerkfehler. Es kann keine Verbindung zum Server hergestellt werden.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung ist abgebrochen.</source>
+        <translation>Die Verbindung ist abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Es ist ein unbekannter Fehler aufgetreten.</source>
+        <translation>Es ist ein unbekannter Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>Bitte probieren Sie es später nocheinmal.</source>
+        <translation>Bitte probieren Sie es später nocheinmal.</translation>
+    </message>
+    <message>
+        <source>Problemdetails:</source>
+        <translation>Problemdetails:</translation>
+    </message>
+    <message>
+        <source>Bitte tätigen Sie einen manuellen Download aus Ihrem Kundenbereich.</source>
+        <translation>Bitte tätigen Sie einen manuellen Download aus Ihrem Kundenbereich.</translation>
+    </message>
+    <message>
+        <source>Es ist z.Zt. keine neuere Version von &quot;%1&quot; vorhanden.</source>
+        <translation>Es ist z.Zt. keine neuere Version von &quot;%1&quot; vorhanden.</translation>
+    </message>
+    <message>
+        <source>Autom. Update</source>
+        <translation>Autom. Update</translation>
+    </message>
+    <message>
+        <source> Automatische Updateprüfung: </source>
+        <translation> Automatische Updateprüfung: </translation>
+    </message>
+    <message>
+        <source>Die automatische Updateprüfung prüft in regelmäßigen Abständen, ob neue Versionen der Software im Internet zum Download bereit stehen. Wenn es Updates gibt, werden Sie benachrichtigt.</source>
+        <translation>Die automatische Updateprüfung prüft in regelmäßigen Abständen, ob neue Versionen der Software im Internet zum Download bereit stehen. Wenn es Updates gibt, werden Sie benachrichtigt.</translation>
+    </message>
+    <message>
+        <source>Automatische Updateprüfung aktivieren</source>
+        <translation>Automatische Updateprüfung aktivieren</translation>
+    </message>
+    <message>
+        <source>Updateprüfung alle:</source>
+        <translation>Updateprüfung alle:</translation>
+    </message>
+    <message>
+        <source>Tage</source>
+        <translation>Tage</translation>
+    </message>
+    <message>
+        <source>Produkt aktualisieren</source>
+        <translation>Produkt aktualisieren</translation>
+    </message>
+    <message>
+        <source>Öffnet eine Webseite zum Downloaden von Produktaktualisierungen</source>
+        <translation>Öffnet eine Webseite zum Downloaden von Produktaktualisierungen</translation>
+    </message>
+    <message>
+        <source>Zusätzliche Plug-ins ...</source>
+        <translation>Zusätzliche Plug-ins ...</translation>
+    </message>
+    <message>
+        <source>Ruft eine Webseite auf, wo es Plug-ins für diese Anwendung gibt</source>
+        <translation>Ruft eine Webseite auf, wo es Plug-ins für diese Anwendung gibt</translation>
+    </message>
+    <message>
+        <source>Info über...</source>
+        <translation>Info über...</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Optionen</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Neue Version verfügbar</source>
+        <translation>Neue Version verfügbar</translation>
+    </message>
+    <message>
+        <source>Update-Info</source>
+        <translation>Update-Info</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+Es ist eine neuere Version von &quot;%1&quot; vorhanden.</source>
+        <translation><byte value="xd"/>
+Es ist eine neuere Version von &quot;%1&quot; vorhanden.</translation>
+    </message>
 </context>
 <context>
     <name>WizardStrings</name>
@@ -493,6 +683,162 @@
     <message>
         <source>Wenn die Zusammenstellung alle benötigten Dateien enthält, können Sie den Inhalt des Ordners<byte value="xd"/><byte value="xd"/>&quot;%1&quot;<byte value="xd"/><byte value="xd"/> nun auf eine CD oder DVD brennen.</source>
         <translation>Wenn die Zusammenstellung alle benötigten Dateien enthält, können Sie den Inhalt des Ordners<byte value="xd"/><byte value="xd"/>&quot;%1&quot;<byte value="xd"/><byte value="xd"/> nun auf eine CD oder DVD brennen.</translation>
+    </message>
+    <message>
+        <source>Fehlerbericht senden</source>
+        <translation>Fehlerbericht senden</translation>
+    </message>
+    <message>
+        <source>Fehlerbericht speichern</source>
+        <translation>Fehlerbericht speichern</translation>
+    </message>
+    <message>
+        <source>Fehlerbericht drucken</source>
+        <translation>Fehlerbericht drucken</translation>
+    </message>
+    <message>
+        <source>Weiter</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Überspringen</source>
+        <translation>Überspringen</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Kontakt-Informationen</source>
+        <translation>Kontakt-Informationen</translation>
+    </message>
+    <message>
+        <source>Ihr Name:</source>
+        <translation>Ihr Name:</translation>
+    </message>
+    <message>
+        <source>Ihre E-Mail-Adresse:</source>
+        <translation>Ihre E-Mail-Adresse:</translation>
+    </message>
+    <message>
+        <source>Einstellungen speichern</source>
+        <translation>Einstellungen speichern</translation>
+    </message>
+    <message>
+        <source>Fehler-Details</source>
+        <translation>Fehler-Details</translation>
+    </message>
+    <message>
+        <source>In welcher Situation trat der Fehler auf?</source>
+        <translation>In welcher Situation trat der Fehler auf?</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Screenshot</translation>
+    </message>
+    <message>
+        <source>Screenshot senden</source>
+        <translation>Screenshot senden</translation>
+    </message>
+    <message>
+        <source>(Zum  Bearbeiten, auf das Bild klicken.)</source>
+        <translation>(Zum  Bearbeiten, auf das Bild klicken.)</translation>
+    </message>
+    <message>
+        <source>Fehlerbericht senden: %appname%</source>
+        <translation>Fehlerbericht senden: %appname%</translation>
+    </message>
+    <message>
+        <source>Ein Fehler ist in der Anwendung aufgetreten.</source>
+        <translation>Ein Fehler ist in der Anwendung aufgetreten.</translation>
+    </message>
+    <message>
+        <source>Die Anwendung scheint eingefroren zu sein.</source>
+        <translation>Die Anwendung scheint eingefroren zu sein.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%modname%&quot; scheint defekt zu sein.</source>
+        <translation>Die Datei &quot;%modname%&quot; scheint defekt zu sein.</translation>
+    </message>
+    <message>
+        <source>Fehlerbericht anzeigen</source>
+        <translation>Fehlerbericht anzeigen</translation>
+    </message>
+    <message>
+        <source>Anwendung fortsetzen</source>
+        <translation>Anwendung fortsetzen</translation>
+    </message>
+    <message>
+        <source>Anwendung neu starten</source>
+        <translation>Anwendung neu starten</translation>
+    </message>
+    <message>
+        <source>Anwendung schließen</source>
+        <translation>Anwendung schließen</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Details</source>
+        <translation>&amp;Details</translation>
+    </message>
+    <message>
+        <source>Informationen</source>
+        <translation>Informationen</translation>
+    </message>
+    <message>
+        <source>Bitte einen Moment warten...</source>
+        <translation>Bitte einen Moment warten...</translation>
+    </message>
+    <message>
+        <source>Fehlerreport</source>
+        <translation>Fehlerreport</translation>
+    </message>
+    <message>
+        <source>%bugReport%</source>
+        <translation>%bugReport%</translation>
+    </message>
+    <message>
+        <source>Sende Fehlerbericht...</source>
+        <translation>Sende Fehlerbericht...</translation>
+    </message>
+    <message>
+        <source>Bereite Anhänge vor...</source>
+        <translation>Bereite Anhänge vor...</translation>
+    </message>
+    <message>
+        <source>Suche Mailserver...</source>
+        <translation>Suche Mailserver...</translation>
+    </message>
+    <message>
+        <source>Verbinde mit Server...</source>
+        <translation>Verbinde mit Server...</translation>
+    </message>
+    <message>
+        <source>Anmeldung...</source>
+        <translation>Anmeldung...</translation>
+    </message>
+    <message>
+        <source>Sende E-Mail...</source>
+        <translation>Sende E-Mail...</translation>
+    </message>
+    <message>
+        <source>Setze Felder...</source>
+        <translation>Setze Felder...</translation>
+    </message>
+    <message>
+        <source>Sende Anhänge...</source>
+        <translation>Sende Anhänge...</translation>
+    </message>
+    <message>
+        <source>Fertig stellen...</source>
+        <translation>Fertig stellen...</translation>
+    </message>
+    <message>
+        <source>Leider konnte der Fehlerbericht nicht gesendet werden.</source>
+        <translation>Leider konnte der Fehlerbericht nicht gesendet werden.</translation>
     </message>
 </context>
 </TS>

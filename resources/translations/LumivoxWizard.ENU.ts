@@ -439,6 +439,196 @@
         <source>Vollbild</source>
         <translation>Full screen</translation>
     </message>
+    <message>
+        <source>Zusammenfassung</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Kritische Fehler:</source>
+        <translation>Critical errors:</translation>
+    </message>
+    <message>
+        <source>Warnungen:</source>
+        <translation>Warnings:</translation>
+    </message>
+    <message>
+        <source>Hinweise:</source>
+        <translation>Hints:</translation>
+    </message>
+    <message>
+        <source>Fehlercode:</source>
+        <translation>Error code:</translation>
+    </message>
+    <message>
+        <source>Informationen</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Alle Fehler kopieren</source>
+        <translation>Copy all errors</translation>
+    </message>
+    <message>
+        <source>Markierte Fehler Kopieren</source>
+        <translation>Copy selected errors</translation>
+    </message>
+    <message>
+        <source>Der Vorgang konnte nicht erfolgreich abgeschlossen werden.</source>
+        <translation>The operation could not be completed successfully.</translation>
+    </message>
+    <message>
+        <source>Der Vorgang wurde mit Warnungen abgeschlossen. Bitte überprüfen Sie die Warnungen.</source>
+        <translation>The operation was completed with warnings. Please check the warnings.</translation>
+    </message>
+    <message>
+        <source>Der Vorgang wurde erfolgreich abgeschlossen. Bitte beachten Sie die Hinweise.</source>
+        <translation>The operation was completed successfully. Please note the hints.</translation>
+    </message>
+    <message>
+        <source>Der Vorgang wurde erfolgreich abgeschlossen.</source>
+        <translation>The operation was completed successfully.</translation>
+    </message>
+    <message>
+        <source>Es ist z.Zt. kein Update verfügbar, aber wir haben diese Neuigkeiten für Sie:</source>
+        <translation>There is no update available at the moment, but we have this news for you:</translation>
+    </message>
+    <message>
+        <source>Diesen Dialog in Zukunft nicht mehr anzeigen</source>
+        <translation>Don&apos;t show this dialog again</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>nicht mehr anzeigen</source>
+        <translation>don&apos;t show again</translation>
+    </message>
+    <message>
+        <source>Webseitendialog</source>
+        <translation>Web page dialog</translation>
+    </message>
+    <message>
+        <source>Keine Antwort vom Server erhalten.</source>
+        <translation>No answer received from the server.</translation>
+    </message>
+    <message>
+        <source>Antwort vom Server kann nicht ausgewertet werden:<byte value="xd"/>
+Problemdetails: %1</source>
+        <translation>The server&apos;s answer cannot be evaluated:<byte value="xd"/>
+Problem details: %1</translation>
+    </message>
+    <message>
+        <source>Es ist ein Serverfehler aufgetreten:<byte value="xd"/>
+Problemdetails: %1</source>
+        <translation>A server error occurred:<byte value="xd"/>
+Problem details: %1</translation>
+    </message>
+    <message>
+        <source>Es ist ein Serverfehler aufgetreten.</source>
+        <translation>A server error occurred.</translation>
+    </message>
+    <message>
+        <source>Netzwerkfehler. Es kann keine Verbindung zum Server hergestellt werden.</source>
+        <translation>Network error. No connection to the server can be established.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung ist abgebrochen.</source>
+        <translation>The connection was interrupted.</translation>
+    </message>
+    <message>
+        <source>Es ist ein unbekannter Fehler aufgetreten.</source>
+        <translation>An unknown error occurred.</translation>
+    </message>
+    <message>
+        <source>Bitte probieren Sie es später nocheinmal.</source>
+        <translation>Please try again later.</translation>
+    </message>
+    <message>
+        <source>Problemdetails:</source>
+        <translation>Problem details:</translation>
+    </message>
+    <message>
+        <source>Bitte tätigen Sie einen manuellen Download aus Ihrem Kundenbereich.</source>
+        <translation>Please download the update manually from your customer area.</translation>
+    </message>
+    <message>
+        <source>Es ist z.Zt. keine neuere Version von &quot;%1&quot; vorhanden.</source>
+        <translation>There is no newer version of &quot;%1&quot; at the moment.</translation>
+    </message>
+    <message>
+        <source>Autom. Update</source>
+        <translation>Autom. update</translation>
+    </message>
+    <message>
+        <source> Automatische Updateprüfung: </source>
+        <translation> Automatic update check: </translation>
+    </message>
+    <message>
+        <source>Die automatische Updateprüfung prüft in regelmäßigen Abständen, ob neue Versionen der Software im Internet zum Download bereit stehen. Wenn es Updates gibt, werden Sie benachrichtigt.</source>
+        <translation>The automatic update check looks at regular intervals whether new versions of the software are available for download on the Internet. If there are updates, you will be notified.</translation>
+    </message>
+    <message>
+        <source>Automatische Updateprüfung aktivieren</source>
+        <translation>Enable automatic update check</translation>
+    </message>
+    <message>
+        <source>Updateprüfung alle:</source>
+        <translation>Check for updates every:</translation>
+    </message>
+    <message>
+        <source>Tage</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>Produkt aktualisieren</source>
+        <translation>Update product</translation>
+    </message>
+    <message>
+        <source>Öffnet eine Webseite zum Downloaden von Produktaktualisierungen</source>
+        <translation>Opens a web page for downloading product updates</translation>
+    </message>
+    <message>
+        <source>Zusätzliche Plug-ins ...</source>
+        <translation>Additional plug-ins ...</translation>
+    </message>
+    <message>
+        <source>Ruft eine Webseite auf, wo es Plug-ins für diese Anwendung gibt</source>
+        <translation>Opens a web page offering plug-ins for this application</translation>
+    </message>
+    <message>
+        <source>Info über...</source>
+        <translation>About...</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Optionen</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Neue Version verfügbar</source>
+        <translation>New version available</translation>
+    </message>
+    <message>
+        <source>Update-Info</source>
+        <translation>Update info</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+Es ist eine neuere Version von &quot;%1&quot; vorhanden.</source>
+        <translation><byte value="xd"/>
+A newer version of &quot;%1&quot; is available.</translation>
+    </message>
 </context>
 <context>
     <name>WizardStrings</name>
@@ -493,6 +683,162 @@
     <message>
         <source>Wenn die Zusammenstellung alle benötigten Dateien enthält, können Sie den Inhalt des Ordners<byte value="xd"/><byte value="xd"/>&quot;%1&quot;<byte value="xd"/><byte value="xd"/> nun auf eine CD oder DVD brennen.</source>
         <translation>When the compilation holds all the files it needs, you can now burn the contents of the folder<byte value="xd"/><byte value="xd"/>&quot;%1&quot;<byte value="xd"/><byte value="xd"/> to a CD or DVD.</translation>
+    </message>
+    <message>
+        <source>Fehlerbericht senden</source>
+        <translation>Send error report</translation>
+    </message>
+    <message>
+        <source>Fehlerbericht speichern</source>
+        <translation>Save error report</translation>
+    </message>
+    <message>
+        <source>Fehlerbericht drucken</source>
+        <translation>Print error report</translation>
+    </message>
+    <message>
+        <source>Weiter</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Überspringen</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Kontakt-Informationen</source>
+        <translation>Contact information</translation>
+    </message>
+    <message>
+        <source>Ihr Name:</source>
+        <translation>Your name:</translation>
+    </message>
+    <message>
+        <source>Ihre E-Mail-Adresse:</source>
+        <translation>Your e-mail address:</translation>
+    </message>
+    <message>
+        <source>Einstellungen speichern</source>
+        <translation>Save settings</translation>
+    </message>
+    <message>
+        <source>Fehler-Details</source>
+        <translation>Error details</translation>
+    </message>
+    <message>
+        <source>In welcher Situation trat der Fehler auf?</source>
+        <translation>In which situation did the error occur?</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Screenshot</translation>
+    </message>
+    <message>
+        <source>Screenshot senden</source>
+        <translation>Send screenshot</translation>
+    </message>
+    <message>
+        <source>(Zum  Bearbeiten, auf das Bild klicken.)</source>
+        <translation>(Click the picture to edit it.)</translation>
+    </message>
+    <message>
+        <source>Fehlerbericht senden: %appname%</source>
+        <translation>Send error report: %appname%</translation>
+    </message>
+    <message>
+        <source>Ein Fehler ist in der Anwendung aufgetreten.</source>
+        <translation>An error occurred in the application.</translation>
+    </message>
+    <message>
+        <source>Die Anwendung scheint eingefroren zu sein.</source>
+        <translation>The application seems to be frozen.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%modname%&quot; scheint defekt zu sein.</source>
+        <translation>The file &quot;%modname%&quot; seems to be corrupt.</translation>
+    </message>
+    <message>
+        <source>Fehlerbericht anzeigen</source>
+        <translation>Show error report</translation>
+    </message>
+    <message>
+        <source>Anwendung fortsetzen</source>
+        <translation>Continue application</translation>
+    </message>
+    <message>
+        <source>Anwendung neu starten</source>
+        <translation>Restart application</translation>
+    </message>
+    <message>
+        <source>Anwendung schließen</source>
+        <translation>Close application</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Details</source>
+        <translation>&amp;Details</translation>
+    </message>
+    <message>
+        <source>Informationen</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Bitte einen Moment warten...</source>
+        <translation>Please wait a moment...</translation>
+    </message>
+    <message>
+        <source>Fehlerreport</source>
+        <translation>Error report</translation>
+    </message>
+    <message>
+        <source>%bugReport%</source>
+        <translation>%bugReport%</translation>
+    </message>
+    <message>
+        <source>Sende Fehlerbericht...</source>
+        <translation>Sending error report...</translation>
+    </message>
+    <message>
+        <source>Bereite Anhänge vor...</source>
+        <translation>Preparing attachments...</translation>
+    </message>
+    <message>
+        <source>Suche Mailserver...</source>
+        <translation>Looking for mail server...</translation>
+    </message>
+    <message>
+        <source>Verbinde mit Server...</source>
+        <translation>Connecting to server...</translation>
+    </message>
+    <message>
+        <source>Anmeldung...</source>
+        <translation>Logging in...</translation>
+    </message>
+    <message>
+        <source>Sende E-Mail...</source>
+        <translation>Sending e-mail...</translation>
+    </message>
+    <message>
+        <source>Setze Felder...</source>
+        <translation>Setting fields...</translation>
+    </message>
+    <message>
+        <source>Sende Anhänge...</source>
+        <translation>Sending attachments...</translation>
+    </message>
+    <message>
+        <source>Fertig stellen...</source>
+        <translation>Finishing...</translation>
+    </message>
+    <message>
+        <source>Leider konnte der Fehlerbericht nicht gesendet werden.</source>
+        <translation>Unfortunately the error report could not be sent.</translation>
     </message>
 </context>
 </TS>

@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 using namespace lumivox;
 using namespace lumivox::test;
@@ -44,7 +45,9 @@ class TPageA : public TBaseOutlookAppFrame, public Implements<TComponentInterfac
 public:
     explicit TPageA(QWidget *owner) : TBaseOutlookAppFrame(owner) { events() << "A created"; }
     ~TPageA() override { events() << "A freed"; }
-    static QString GetPageCaption() { return QStringLiteral("Projekt"); }
+    // What the page calls itself, in the language of the moment.
+    static inline QString Caption = QStringLiteral("Projekt");
+    static QString GetPageCaption() { return Caption; }
     void UpdatePage() override { events() << "A update"; }
     void ReleasePage() override { events() << "A release"; }
 };
@@ -448,6 +451,37 @@ TEST_F(MainFormShell, MissingRequiredSkinPicturesStillOpenTheWindowAtTheDesignSi
 
 // The shipped manual has a place for every help context and topic the
 // programs ask for.
+TEST_F(MainFormShell, SwitchingToEnglishRetranslatesTheButtonsAndThePageCaptions)
+{
+    TTestMainForm form;
+    form.show();
+    QTRY_VERIFY(form.CurrentPage() != nullptr);
+    EXPECT_EQ(form.OptionsBtn->text(), QStringLiteral("Optionen"));
+
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(LUMIVOX_LANGUAGE_DIR "/LumivoxWizard.ENU.lng")));
+    struct Restore {
+        ~Restore() { TPageA::Caption = QStringLiteral("Projekt"); }
+    } restore;
+    TPageA::Caption = QStringLiteral("Project");
+    QCoreApplication::installTranslator(&english);
+    settle();
+    EXPECT_EQ(form.OptionsBtn->text(), QStringLiteral("Options"));
+    EXPECT_EQ(form.HelpBtn->text(), QStringLiteral("Help"));
+    EXPECT_EQ(form.btnUpdate->text(), QStringLiteral("Update"));
+    EXPECT_EQ(form.InfoButton->Caption(), QStringLiteral("About..."));
+    EXPECT_EQ(form.PageButtons()->Items(0)->Caption(), QStringLiteral("Project"));
+    EXPECT_EQ(form.PageButtons()->Items(1)->Caption(), QStringLiteral("Erstellen/Export"));
+    EXPECT_EQ(form.PageCaptionLabel->text(), QStringLiteral("Project"));
+
+    QCoreApplication::removeTranslator(&english);
+    TPageA::Caption = QStringLiteral("Projekt");
+    settle();
+    EXPECT_EQ(form.OptionsBtn->text(), QStringLiteral("Optionen"));
+    EXPECT_EQ(form.InfoButton->Caption(), QStringLiteral("Info über..."));
+    EXPECT_EQ(form.PageCaptionLabel->text(), QStringLiteral("Projekt"));
+}
+
 TEST(HelpManual, HasAnAnchorForEveryContextAndTopic)
 {
     QFile f(QStringLiteral(LUMIVOX_TEST_DATA "/../../resources/help/Lumivox_de.html"));

@@ -37,6 +37,11 @@ QString u8(const char *s)
     return QString::fromUtf8(s);
 }
 
+QString u8(const TableText &s)
+{
+    return s.text();
+}
+
 std::unique_ptr<TErrorSummaryForm> showSummary(const Ref<IErrorCounter> &counter, const QString &success = {},
                                                const QString &failure = {}, const QString &warnings = {},
                                                const QString &hints = {},
@@ -76,7 +81,7 @@ TEST(ErrorSummaryDialog, MessagePictureAndGroupsFollowTheFirstMatchingKind)
     struct Case {
         const char *name;
         Ref<IErrorCounter> counter;
-        const char *message;
+        const TableText &message;
         int picture;
         QStringList rows;
     };

@@ -4,7 +4,9 @@
 #include "platform/Localizer.h"
 #include "ui/LanguagePropertyEditorFrame.h"
 #include "ui/MessageBox.h"
+#include "ui/MessageDlg.h"
 #include "ui/ProgramOptions.h"
+#include "ui/QtTranslations.h"
 #include "ui/StartLanguageSelectionForm.h"
 #include "ui/TempPropertyEditorFrame.h"
 
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -211,6 +214,30 @@ TEST_F(LanguageSelection, SwitchingToEnglishRetranslatesOpenWindows)
     QApplication::processEvents();
     EXPECT_EQ(temp.Label2->text(), QStringLiteral("Temporäres Verzeichnis:"));
     EXPECT_EQ(options.windowTitle(), QStringLiteral("Programm-Einstellungen"));
+}
+
+// Qt's German texts installed at the program's start give way to the
+// language switched to, and come back with German.
+TEST_F(LanguageSelection, QtOwnTextsFollowTheSwitch)
+{
+    auto cancel = [] {
+        const std::unique_ptr<QMessageBox> box = CreateMessageDialog(QStringLiteral("?"), mtConfirmation, mbOK | mbCancel);
+        return box->button(QMessageBox::Cancel)->text().remove(QLatin1Char('&'));
+    };
+    ASSERT_TRUE(InstallQtTranslations());
+    EXPECT_EQ(cancel(), QStringLiteral("Abbrechen"));
+
+    GetLanguageAccess()->SwitchLanguage(1033);
+    QApplication::processEvents();
+    ASSERT_EQ(GetLanguageAccess()->GetCurrentLocale(), 1033u);
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+    EXPECT_EQ(QLocale().language(), QLocale::English);
+
+    GetLanguageAccess()->SwitchLanguage(1031);
+    QApplication::processEvents();
+    ASSERT_EQ(GetLanguageAccess()->GetCurrentLocale(), 1031u);
+    EXPECT_EQ(cancel(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(QLocale().language(), QLocale::German);
 }
 
 TEST_F(LanguageSelection, PageOfferedOnlyWithSeveralLanguages)

@@ -7,6 +7,7 @@
 #include "ui/web/AutoUpdateProperties.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -18,22 +19,22 @@ TAutoUpdatePropertiesEditorFrame::TAutoUpdatePropertiesEditorFrame(QWidget *owne
     setObjectName(QStringLiteral("TAutoUpdatePropertiesEditorFrame"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *group = new QGroupBox(QString::fromUtf8(UiStrings::AutoUpdateGroup), this);
+    auto *group = group_ = new QGroupBox(this);
     group->setObjectName(QStringLiteral("AutoUpdateGroup"));
     layout->addWidget(group);
     auto *inner = new QVBoxLayout(group);
-    auto *explanation = new QLabel(QString::fromUtf8(UiStrings::AutoUpdateExplanation), group);
+    auto *explanation = explanation_ = new QLabel(group);
     explanation->setObjectName(QStringLiteral("lbl_Explanation"));
     explanation->setWordWrap(true);
     inner->addWidget(explanation);
 
-    AutoCheckUpdatesCheck = new QCheckBox(QString::fromUtf8(UiStrings::AutoUpdateEnable), group);
+    AutoCheckUpdatesCheck = new QCheckBox(group);
     AutoCheckUpdatesCheck->setObjectName(QStringLiteral("AutoCheckUpdatesCheck"));
     inner->addWidget(AutoCheckUpdatesCheck);
 
     AutoUpdatePanel = new QWidget(group);
     AutoUpdatePanel->setObjectName(QStringLiteral("AutoUpdatePanel"));
-    lbl_CheckEvery = new QLabel(QString::fromUtf8(UiStrings::AutoUpdateEvery), AutoUpdatePanel);
+    lbl_CheckEvery = new QLabel(AutoUpdatePanel);
     lbl_CheckEvery->setObjectName(QStringLiteral("lbl_CheckEvery"));
     CheckIntervalEdit = new TTavoSpinEdit(AutoUpdatePanel);
     CheckIntervalEdit->setObjectName(QStringLiteral("CheckIntervalEdit"));
@@ -42,14 +43,9 @@ TAutoUpdatePropertiesEditorFrame::TAutoUpdatePropertiesEditorFrame(QWidget *owne
     CheckIntervalEdit->SetCheckOptions(TCheckOption::coCheckOnExit);
     CheckIntervalEdit->SetChangeModes(TOnChangeMode::ocmReturn | TOnChangeMode::ocmLooseFocus);
     CheckIntervalEdit->resize(60, CheckIntervalEdit->sizeHint().height());
-    lbl_Days = new QLabel(QString::fromUtf8(UiStrings::AutoUpdateDays), AutoUpdatePanel);
+    lbl_Days = new QLabel(AutoUpdatePanel);
     lbl_Days->setObjectName(QStringLiteral("lbl_Days"));
-    for (QLabel *l : {lbl_CheckEvery, lbl_Days}) l->adjustSize();
-    const int rowHeight = CheckIntervalEdit->height();
-    lbl_CheckEvery->setGeometry(0, 0, lbl_CheckEvery->width(), rowHeight);
-    lbl_Days->setGeometry(0, 0, lbl_Days->width(), rowHeight);
-    AlignControlColumns({lbl_CheckEvery, CheckIntervalEdit, lbl_Days});
-    AutoUpdatePanel->setMinimumSize(lbl_Days->geometry().right() + 1, rowHeight);
+    retranslateUi();
     inner->addWidget(AutoUpdatePanel);
     inner->addStretch(1);
 
@@ -64,9 +60,37 @@ TAutoUpdatePropertiesEditorFrame::TAutoUpdatePropertiesEditorFrame(QWidget *owne
     });
 }
 
+// The texts in the program's current language; the interval row follows
+// the lengths of its labels.
+void TAutoUpdatePropertiesEditorFrame::retranslateUi()
+{
+    group_->setTitle(UiStrings::AutoUpdateGroup.text());
+    explanation_->setText(UiStrings::AutoUpdateExplanation.text());
+    AutoCheckUpdatesCheck->setText(UiStrings::AutoUpdateEnable.text());
+    lbl_CheckEvery->setText(UiStrings::AutoUpdateEvery.text());
+    lbl_Days->setText(UiStrings::AutoUpdateDays.text());
+    layoutIntervalRow();
+}
+
+void TAutoUpdatePropertiesEditorFrame::layoutIntervalRow()
+{
+    for (QLabel *l : {lbl_CheckEvery, lbl_Days}) l->adjustSize();
+    const int rowHeight = CheckIntervalEdit->height();
+    lbl_CheckEvery->setGeometry(0, 0, lbl_CheckEvery->width(), rowHeight);
+    lbl_Days->setGeometry(0, 0, lbl_Days->width(), rowHeight);
+    AlignControlColumns({lbl_CheckEvery, CheckIntervalEdit, lbl_Days});
+    AutoUpdatePanel->setMinimumSize(lbl_Days->geometry().right() + 1, rowHeight);
+}
+
+void TAutoUpdatePropertiesEditorFrame::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) retranslateUi();
+    TPropertyEditorFrame::changeEvent(event);
+}
+
 QString TAutoUpdatePropertiesEditorFrame::GetCaption()
 {
-    return QString::fromUtf8(UiStrings::AutoUpdatePageCaption);
+    return UiStrings::AutoUpdatePageCaption.text();
 }
 
 TAutoUpdateProperties *TAutoUpdatePropertiesEditorFrame::Settings() const

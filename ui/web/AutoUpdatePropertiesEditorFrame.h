@@ -3,6 +3,7 @@
 #include "ui/PropertyEditorFrame.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QWidget;
 
@@ -28,9 +29,17 @@ public:
     TTavoSpinEdit *CheckIntervalEdit = nullptr;
     QLabel *lbl_Days = nullptr;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     TAutoUpdateProperties *Settings() const;
     void UpdatePanelState(bool enabled);
+    void retranslateUi();
+    void layoutIntervalRow();
+
+    QGroupBox *group_ = nullptr;
+    QLabel *explanation_ = nullptr;
 };
 
 // Registers the page class by name, so that settings objects find it.

@@ -38,7 +38,7 @@ QString HTMLLabelToRichText(const QString &html)
 {
     QString text = html.toHtmlEscaped();
     // The one tag of the label that our texts use: the rest in a colour.
-    static const QString colourTag = QString::fromUtf8(UiStrings::UpdateDetailsStyle).toHtmlEscaped();
+    static const QString colourTag = UiStrings::UpdateDetailsStyle.text().toHtmlEscaped();
     const qsizetype at = text.indexOf(colourTag);
     if (at >= 0) text = text.left(at) + QStringLiteral("<span style=\"color:#FF0000\">") + text.mid(at + colourTag.size()) +
                         QStringLiteral("</span>");
@@ -65,7 +65,7 @@ THTMLDontShowAgainDialog::THTMLDontShowAgainDialog(QWidget *owner) : QDialog(own
     lbl_Info->setObjectName(QStringLiteral("lbl_Info"));
     lbl_Info->setTextFormat(Qt::RichText);
     lbl_Info->setWordWrap(true);
-    lbl_Info->setText(HTMLLabelToRichText(QString::fromUtf8(UiStrings::HTMLDialogNoUpdateInfo)));
+    lbl_Info->setText(HTMLLabelToRichText(UiStrings::HTMLDialogNoUpdateInfo.text()));
 
     Browser = new TTavoWebBrowser(this);
     Browser->setObjectName(QStringLiteral("Browser"));
@@ -76,9 +76,9 @@ THTMLDontShowAgainDialog::THTMLDontShowAgainDialog(QWidget *owner) : QDialog(own
 
     DontShowAgainPanel = new QWidget(this);
     DontShowAgainPanel->setObjectName(QStringLiteral("DontShowAgainPanel"));
-    chk_DontShowAgain = new QCheckBox(QString::fromUtf8(UiStrings::HTMLDialogDontShowAgain), DontShowAgainPanel);
+    chk_DontShowAgain = new QCheckBox(UiStrings::HTMLDialogDontShowAgain.text(), DontShowAgainPanel);
     chk_DontShowAgain->setObjectName(QStringLiteral("chk_DontShowAgain"));
-    CancelBitBtn = new QPushButton(QString::fromUtf8(UiStrings::HTMLDialogClose), DontShowAgainPanel);
+    CancelBitBtn = new QPushButton(UiStrings::HTMLDialogClose.text(), DontShowAgainPanel);
     CancelBitBtn->setObjectName(QStringLiteral("CancelBitBtn"));
     connect(CancelBitBtn, &QPushButton::clicked, this, &QDialog::reject);
 

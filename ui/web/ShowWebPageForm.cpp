@@ -25,7 +25,7 @@ constexpr int BottomHeight = 41;
 
 QString keyCaption()
 {
-    return QString::fromUtf8(UiStrings::WebPageDialogKeyCaption);
+    return UiStrings::WebPageDialogKeyCaption.text();
 }
 
 } // namespace
@@ -35,10 +35,10 @@ Tfrm_ShowWebPage::Tfrm_ShowWebPage(QWidget *owner) : QDialog(owner)
     setObjectName(QStringLiteral("frm_ShowWebPage"));
     Browser = new TWebBrowser(this);
     Browser->setObjectName(QStringLiteral("Browser"));
-    btn_Close = new QPushButton(QString::fromUtf8(UiStrings::WebPageDialogClose), this);
+    btn_Close = new QPushButton(UiStrings::WebPageDialogClose.text(), this);
     btn_Close->setObjectName(QStringLiteral("btn_Close"));
     connect(btn_Close, &QPushButton::clicked, this, &QDialog::reject);
-    chk_DontShowAgain = new QCheckBox(QString::fromUtf8(UiStrings::WebPageDialogDontShowAgain), this);
+    chk_DontShowAgain = new QCheckBox(UiStrings::WebPageDialogDontShowAgain.text(), this);
     chk_DontShowAgain->setObjectName(QStringLiteral("chk_DontShowAgain"));
     if (const Ref<IDontShowAgainDialog> service = DontShowAgainService())
         chk_DontShowAgain->setChecked(service->IsSuppressed(QString::fromLatin1(WebPageDialogKey), keyCaption(), false, 0));

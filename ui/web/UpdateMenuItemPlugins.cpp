@@ -13,12 +13,12 @@ namespace lumivox {
 
 QString TVelmorinUpdateOnlineMenuItemPlugin::Caption()
 {
-    return QString::fromUtf8(UiStrings::UpdateOnlineCaption);
+    return UiStrings::UpdateOnlineCaption.text();
 }
 
 QString TVelmorinUpdateOnlineMenuItemPlugin::Description()
 {
-    return QString::fromUtf8(UiStrings::UpdateOnlineHint);
+    return UiStrings::UpdateOnlineHint.text();
 }
 
 bool TVelmorinUpdateOnlineMenuItemPlugin::Execute()
@@ -29,12 +29,12 @@ bool TVelmorinUpdateOnlineMenuItemPlugin::Execute()
 
 QString TBuyPluginsMenuItemPlugin::Caption()
 {
-    return QString::fromUtf8(UiStrings::BuyPluginsCaption);
+    return UiStrings::BuyPluginsCaption.text();
 }
 
 QString TBuyPluginsMenuItemPlugin::Description()
 {
-    return QString::fromUtf8(UiStrings::BuyPluginsHint);
+    return UiStrings::BuyPluginsHint.text();
 }
 
 QString TBuyPluginsMenuItemPlugin::PluginsPageURL()

@@ -45,9 +45,9 @@ std::function<int()> &localeProvider()
     return provider;
 }
 
-QString ui(const char *text)
+QString ui(const TableText &text)
 {
-    return QString::fromUtf8(text);
+    return text.text();
 }
 
 bool isNullText(const QString &s)

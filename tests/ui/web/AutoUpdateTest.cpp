@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
+#include <QTranslator>
 #include <cstring>
 
 using namespace lumivox;
@@ -254,6 +255,29 @@ TEST_F(AutoUpdateTest, SettingsPageEditsTheTwoFields)
     QTest::keyClick(page.CheckIntervalEdit, Qt::Key_Return);
     EXPECT_EQ(copy->IntervalDays, 14);
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(AutoUpdateTest, SettingsPageSpeaksTheLanguageSwitchedTo)
+{
+    TAutoUpdatePropertiesEditorFrame page;
+    page.show();
+    EXPECT_EQ(page.lbl_CheckEvery->text(), QStringLiteral("Updateprüfung alle:"));
+
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(LUMIVOX_LANGUAGE_DIR "/LumivoxWizard.ENU.lng")));
+    QCoreApplication::installTranslator(&english);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TAutoUpdatePropertiesEditorFrame::GetCaption(), QStringLiteral("Autom. update"));
+    EXPECT_EQ(page.AutoCheckUpdatesCheck->text(), QStringLiteral("Enable automatic update check"));
+    EXPECT_EQ(page.lbl_CheckEvery->text(), QStringLiteral("Check for updates every:"));
+    EXPECT_EQ(page.lbl_Days->text(), QStringLiteral("days"));
+    // The row follows the new lengths of its labels.
+    EXPECT_LT(page.lbl_CheckEvery->geometry().right(), page.CheckIntervalEdit->x());
+    EXPECT_LT(page.CheckIntervalEdit->geometry().right(), page.lbl_Days->x());
+
+    QCoreApplication::removeTranslator(&english);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.lbl_Days->text(), QStringLiteral("Tage"));
 }
 
 } // namespace
