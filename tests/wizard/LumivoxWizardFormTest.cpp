@@ -1,6 +1,7 @@
 #include "WizardFormFixture.h"
 
 #include "core/object/InterfaceImp.h"
+#include "core/object/ModuleResources.h"
 #include "core/tree/TreeInt.h"
 #include "core/tree/TreeItemInfoInt.h"
 #include "platform/DesktopOpen.h"
@@ -333,6 +334,9 @@ TEST_F(WizardForm, TheDestinationFolderIsStoredWithASlashAndWarnedAboutUntilItEx
     auto *e = page<Export>(2);
     ASSERT_TRUE(e);
     EXPECT_TRUE(e->aImgWarningDestinationFolder->isVisibleTo(e));
+    TModuleResource picture;
+    EXPECT_TRUE(FindModuleResource(thisModuleHandle(), QStringLiteral("RCDATA"), QStringLiteral("WarningSign"), picture))
+        << "the warning sign is a picture of the program";
     QTest::keyClicks(e->vetDestinationFolder, path("disc"));
     EXPECT_EQ(main()->DestinationFolder, folder("disc"));
     EXPECT_TRUE(e->aImgWarningDestinationFolder->isVisibleTo(e));
