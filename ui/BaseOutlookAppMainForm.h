@@ -149,6 +149,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Places the page caption and the buttons of the headline row; a
+    // concrete window that puts more into the row places it after these.
+    virtual void LayoutHeadline();
 
 private:
     void FormCreate();
@@ -156,7 +159,6 @@ private:
     void ShowPageMessage(TPageClass pageClass);
     void ReleaseCurrentPage();
     void LayoutMenuButtons();
-    void LayoutHeadline();
     void LayoutMainParentPanel();
     void LayoutMainPanel();
     void CallMainFormHook(QWidget *form);
