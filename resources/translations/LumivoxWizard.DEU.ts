@@ -214,6 +214,297 @@
     </message>
 </context>
 <context>
+    <name>TButtonItem</name>
+    <message>
+        <source>Zurück</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Vorwärts</source>
+        <translation>Vorwärts</translation>
+    </message>
+    <message>
+        <source>Start-Seite</source>
+        <translation>Start-Seite</translation>
+    </message>
+    <message>
+        <source>Info-Seite</source>
+        <translation>Info-Seite</translation>
+    </message>
+    <message>
+        <source>Drucken</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Optionen</source>
+        <translation>Optionen</translation>
+    </message>
+</context>
+<context>
+    <name>TLumivoxWizardExportFrame</name>
+    <message>
+        <source>Erstellen/Export</source>
+        <translation>Erstellen/Export</translation>
+    </message>
+    <message>
+        <source>Zielordner</source>
+        <translation>Zielordner</translation>
+    </message>
+    <message>
+        <source>Weitere Optionen</source>
+        <translation>Weitere Optionen</translation>
+    </message>
+    <message>
+        <source>Exportieren</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Norvika-Player kopieren</source>
+        <translation>Norvika-Player kopieren</translation>
+    </message>
+    <message>
+        <source>Menü nach dem Exportieren öffen</source>
+        <translation>Menü nach dem Exportieren öffen</translation>
+    </message>
+    <message>
+        <source>Starten</source>
+        <translation>Starten</translation>
+    </message>
+</context>
+<context>
+    <name>TLumivoxWizardForm</name>
+    <message>
+        <source>Datei</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Ein neues Projekt anlegen</source>
+        <translation>Ein neues Projekt anlegen</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Ein bestehendes Projekt öffnen</source>
+        <translation>Ein bestehendes Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Das aktuelle Projekt speichern</source>
+        <translation>Das aktuelle Projekt speichern</translation>
+    </message>
+    <message>
+        <source>Speichern unter</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Das aktuelle Projekt unter einem anderen Dateinamen speichern</source>
+        <translation>Das aktuelle Projekt unter einem anderen Dateinamen speichern</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Das Programm beenden</source>
+        <translation>Das Programm beenden</translation>
+    </message>
+    <message>
+        <source>Info über</source>
+        <translation>Info über</translation>
+    </message>
+    <message>
+        <source>Informationen über dieses Programm</source>
+        <translation>Informationen über dieses Programm</translation>
+    </message>
+    <message>
+        <source>Ruft die Hilfe zum Programm auf</source>
+        <translation>Ruft die Hilfe zum Programm auf</translation>
+    </message>
+    <message>
+        <source>Lumivox-Projekt öffnen</source>
+        <translation>Lumivox-Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>Lumivox-Projekt speichern</source>
+        <translation>Lumivox-Projekt speichern</translation>
+    </message>
+    <message>
+        <source>Velmorin Lumivox-Projekt</source>
+        <translation>Velmorin Lumivox-Projekt</translation>
+    </message>
+    <message>
+        <source>Unbenannt.lvm</source>
+        <translation>Unbenannt.lvm</translation>
+    </message>
+    <message>
+        <source>Das aktuelle Projekt wurde geändert. Soll es gespeichert werden?</source>
+        <translation>Das aktuelle Projekt wurde geändert. Soll es gespeichert werden?</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gespeichert werden.</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht geöffnet werden: sie ist kein Lumivox-Projekt oder beschädigt. Es wurde ein neues Projekt angelegt.</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geöffnet werden: sie ist kein Lumivox-Projekt oder beschädigt. Es wurde ein neues Projekt angelegt.</translation>
+    </message>
+</context>
+<context>
+    <name>TLumivoxWizardProjectFrame</name>
+    <message>
+        <source>Projekt</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>HTML-Seiten</source>
+        <translation>HTML-Seiten</translation>
+    </message>
+    <message>
+        <source>Ausführbare Dateien</source>
+        <translation>Ausführbare Dateien</translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation>Icon</translation>
+    </message>
+    <message>
+        <source>Start-Seite</source>
+        <translation>Start-Seite</translation>
+    </message>
+    <message>
+        <source>Info-Seite (optional)</source>
+        <translation>Info-Seite (optional)</translation>
+    </message>
+    <message>
+        <source>Endungen</source>
+        <translation>Endungen</translation>
+    </message>
+    <message>
+        <source>Bitte trennen Sie die einzelnen Dateiendungen durch Semikolon (z.B: exe;pdf;doc).</source>
+        <translation>Bitte trennen Sie die einzelnen Dateiendungen durch Semikolon (z.B: exe;pdf;doc).</translation>
+    </message>
+    <message>
+        <source>Norvikas starten</source>
+        <translation>Norvikas starten</translation>
+    </message>
+    <message>
+        <source>Icons (*.ico)|*.ico</source>
+        <translation>Icons (*.ico)|*.ico</translation>
+    </message>
+    <message>
+        <source>Wie Sie die HTML-Seiten Ihres Menüs anlegen, erfahren Sie in der &lt;a href=&quot;menupages&quot;&gt;Hilfe&lt;/a&gt;.</source>
+        <translation>Wie Sie die HTML-Seiten Ihres Menüs anlegen, erfahren Sie in der &lt;a href=&quot;menupages&quot;&gt;Hilfe&lt;/a&gt;.</translation>
+    </message>
+</context>
+<context>
+    <name>TLumivoxWizardVisualizationFrame</name>
+    <message>
+        <source>Visuelle Darstellung</source>
+        <translation>Visuelle Darstellung</translation>
+    </message>
+    <message>
+        <source>Fenster</source>
+        <translation>Fenster</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Menüzeile/Browser</source>
+        <translation>Menüzeile/Browser</translation>
+    </message>
+    <message>
+        <source>Rahmentyp:</source>
+        <translation>Rahmentyp:</translation>
+    </message>
+    <message>
+        <source>Stil:</source>
+        <translation>Stil:</translation>
+    </message>
+    <message>
+        <source>Elemente der Menüzeile:</source>
+        <translation>Elemente der Menüzeile:</translation>
+    </message>
+    <message>
+        <source>Sprache:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Normal (vergrößerbar)</source>
+        <translation>Normal (vergrößerbar)</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Keiner </source>
+        <translation>Keiner </translation>
+    </message>
+    <message>
+        <source>Deutsch</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Flach</source>
+        <translation>Flach</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>Office 2003</source>
+        <translation>Office 2003</translation>
+    </message>
+    <message>
+        <source>Menüzeile/Toolbar anzeigen</source>
+        <translation>Menüzeile/Toolbar anzeigen</translation>
+    </message>
+    <message>
+        <source>Große Menüzeile</source>
+        <translation>Große Menüzeile</translation>
+    </message>
+    <message>
+        <source>Kontextmenü des Webbrowsers zulassen</source>
+        <translation>Kontextmenü des Webbrowsers zulassen</translation>
+    </message>
+    <message>
+        <source>Darstellung der Statuszeile des Webbrowsers</source>
+        <translation>Darstellung der Statuszeile des Webbrowsers</translation>
+    </message>
+</context>
+<context>
     <name>UiStrings</name>
     <message>
         <source>Der einzugebende Wert muß zwischen %d und %d liegen.</source>

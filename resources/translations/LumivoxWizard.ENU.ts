@@ -214,6 +214,297 @@
     </message>
 </context>
 <context>
+    <name>TButtonItem</name>
+    <message>
+        <source>Zurück</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Vorwärts</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>Start-Seite</source>
+        <translation>Start page</translation>
+    </message>
+    <message>
+        <source>Info-Seite</source>
+        <translation>Info page</translation>
+    </message>
+    <message>
+        <source>Drucken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Optionen</source>
+        <translation>Options</translation>
+    </message>
+</context>
+<context>
+    <name>TLumivoxWizardExportFrame</name>
+    <message>
+        <source>Erstellen/Export</source>
+        <translation>Build/Export</translation>
+    </message>
+    <message>
+        <source>Zielordner</source>
+        <translation>Destination folder</translation>
+    </message>
+    <message>
+        <source>Weitere Optionen</source>
+        <translation>More options</translation>
+    </message>
+    <message>
+        <source>Exportieren</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Norvika-Player kopieren</source>
+        <translation>Copy Norvika player</translation>
+    </message>
+    <message>
+        <source>Menü nach dem Exportieren öffen</source>
+        <translation>Open the menu after exporting</translation>
+    </message>
+    <message>
+        <source>Starten</source>
+        <translation>Start</translation>
+    </message>
+</context>
+<context>
+    <name>TLumivoxWizardForm</name>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Ein neues Projekt anlegen</source>
+        <translation>Create a new project</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Ein bestehendes Projekt öffnen</source>
+        <translation>Open an existing project</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Das aktuelle Projekt speichern</source>
+        <translation>Save the current project</translation>
+    </message>
+    <message>
+        <source>Speichern unter</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Das aktuelle Projekt unter einem anderen Dateinamen speichern</source>
+        <translation>Save the current project under another file name</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Das Programm beenden</source>
+        <translation>Exit the program</translation>
+    </message>
+    <message>
+        <source>Info über</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Informationen über dieses Programm</source>
+        <translation>Information about this program</translation>
+    </message>
+    <message>
+        <source>Ruft die Hilfe zum Programm auf</source>
+        <translation>Opens the program&apos;s help</translation>
+    </message>
+    <message>
+        <source>Lumivox-Projekt öffnen</source>
+        <translation>Open Lumivox project</translation>
+    </message>
+    <message>
+        <source>Lumivox-Projekt speichern</source>
+        <translation>Save Lumivox project</translation>
+    </message>
+    <message>
+        <source>Velmorin Lumivox-Projekt</source>
+        <translation>Velmorin Lumivox project</translation>
+    </message>
+    <message>
+        <source>Unbenannt.lvm</source>
+        <translation>Untitled.lvm</translation>
+    </message>
+    <message>
+        <source>Das aktuelle Projekt wurde geändert. Soll es gespeichert werden?</source>
+        <translation>The current project has been changed. Do you want to save it?</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gespeichert werden.</source>
+        <translation>The file &quot;%1&quot; cannot be saved.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht geöffnet werden: sie ist kein Lumivox-Projekt oder beschädigt. Es wurde ein neues Projekt angelegt.</source>
+        <translation>The file &quot;%1&quot; cannot be opened: it is not a Lumivox project or it is damaged. A new project was created.</translation>
+    </message>
+</context>
+<context>
+    <name>TLumivoxWizardProjectFrame</name>
+    <message>
+        <source>Projekt</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>HTML-Seiten</source>
+        <translation>HTML pages</translation>
+    </message>
+    <message>
+        <source>Ausführbare Dateien</source>
+        <translation>Executable files</translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation>Icon</translation>
+    </message>
+    <message>
+        <source>Start-Seite</source>
+        <translation>Start page</translation>
+    </message>
+    <message>
+        <source>Info-Seite (optional)</source>
+        <translation>Info page (optional)</translation>
+    </message>
+    <message>
+        <source>Endungen</source>
+        <translation>Extensions</translation>
+    </message>
+    <message>
+        <source>Bitte trennen Sie die einzelnen Dateiendungen durch Semikolon (z.B: exe;pdf;doc).</source>
+        <translation>Please separate the file extensions by semicolons (e.g. exe;pdf;doc).</translation>
+    </message>
+    <message>
+        <source>Norvikas starten</source>
+        <translation>Start Norvikas</translation>
+    </message>
+    <message>
+        <source>Icons (*.ico)|*.ico</source>
+        <translation>Icons (*.ico)|*.ico</translation>
+    </message>
+    <message>
+        <source>Wie Sie die HTML-Seiten Ihres Menüs anlegen, erfahren Sie in der &lt;a href=&quot;menupages&quot;&gt;Hilfe&lt;/a&gt;.</source>
+        <translation>How to create the HTML pages of your menu is explained in the &lt;a href=&quot;menupages&quot;&gt;help&lt;/a&gt;.</translation>
+    </message>
+</context>
+<context>
+    <name>TLumivoxWizardVisualizationFrame</name>
+    <message>
+        <source>Visuelle Darstellung</source>
+        <translation>Visual appearance</translation>
+    </message>
+    <message>
+        <source>Fenster</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Menüzeile/Browser</source>
+        <translation>Menu bar/browser</translation>
+    </message>
+    <message>
+        <source>Rahmentyp:</source>
+        <translation>Border type:</translation>
+    </message>
+    <message>
+        <source>Stil:</source>
+        <translation>Style:</translation>
+    </message>
+    <message>
+        <source>Elemente der Menüzeile:</source>
+        <translation>Items of the menu bar:</translation>
+    </message>
+    <message>
+        <source>Sprache:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>Normal (vergrößerbar)</source>
+        <translation>Normal (resizable)</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Keiner </source>
+        <translation>None </translation>
+    </message>
+    <message>
+        <source>Deutsch</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Flach</source>
+        <translation>Flat</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>Office 2003</source>
+        <translation>Office 2003</translation>
+    </message>
+    <message>
+        <source>Menüzeile/Toolbar anzeigen</source>
+        <translation>Show menu bar/toolbar</translation>
+    </message>
+    <message>
+        <source>Große Menüzeile</source>
+        <translation>Large menu bar</translation>
+    </message>
+    <message>
+        <source>Kontextmenü des Webbrowsers zulassen</source>
+        <translation>Allow the web browser&apos;s context menu</translation>
+    </message>
+    <message>
+        <source>Darstellung der Statuszeile des Webbrowsers</source>
+        <translation>Status bar of the web browser</translation>
+    </message>
+</context>
+<context>
     <name>UiStrings</name>
     <message>
         <source>Der einzugebende Wert muß zwischen %d und %d liegen.</source>
