@@ -82,3 +82,9 @@ inline constexpr const char *CrashReporterTexts[] = {
     "Leider konnte der Fehlerbericht nicht gesendet werden.",
 };
 } // namespace lumivox::WizardStrings
+
+// The start of the authoring program.
+namespace lumivox::WizardStrings {
+// Painted by the logo window when its picture cannot be read.
+inline constexpr const char *LogoNotLoaded = "Logo konnte nicht geladen werden";
+} // namespace lumivox::WizardStrings
