@@ -1,6 +1,7 @@
 #include "wizard/LumivoxWizardProgram.h"
 
 #include "wizard/AppStart.h"
+#include "wizard/LumivoxWizardForm.h"
 
 #include "core/base/ParameterParser.h"
 #include "core/object/Units.h"
@@ -45,7 +46,7 @@ void appendWizardUnits(UnitList &units)
 
 std::unique_ptr<QWidget> createMainWindow()
 {
-    return std::make_unique<TBaseOutlookAppMainForm>();
+    return std::make_unique<TLumivoxWizardForm>();
 }
 
 // A plain argument names a project to open (a double-click on a ".lvm").
