@@ -1,6 +1,7 @@
 #include "wizard/LumivoxWizardProgram.h"
 
 #include "wizard/AppStart.h"
+#include "wizard/LogoForm.h"
 #include "wizard/LumivoxWizardForm.h"
 
 #include "core/base/ParameterParser.h"
@@ -30,9 +31,7 @@
 
 namespace lumivox {
 
-namespace {
-
-void appendWizardUnits(UnitList &units)
+void AppendWizardUnits(UnitList &units)
 {
     units.append(coreUnits());
     units.append(uiUnits());
@@ -44,21 +43,23 @@ void appendWizardUnits(UnitList &units)
     units.append({&CrashReportCustomizationUnit(), 1});
 }
 
+namespace {
+
 std::unique_ptr<QWidget> createMainWindow()
 {
     return std::make_unique<TLumivoxWizardForm>();
 }
 
+} // namespace
+
 // A plain argument names a project to open (a double-click on a ".lvm").
-void openProjectOfCommandLine(QWidget &window)
+void OpenProjectOfCommandLine(QWidget &window, const TParameterParser &commandLine)
 {
-    const QString file = Parameters().GetPlainParam(1);
+    const QString file = commandLine.GetPlainParam(1);
     if (file.isEmpty()) return;
     if (auto *form = qobject_cast<TBaseOutlookAppMainForm *>(&window))
         form->OpenDocument(QDir::current().absoluteFilePath(file));
 }
-
-} // namespace
 
 int RunLumivoxWizard(int argc, char **argv, const std::function<void(QWidget &)> &onWindow)
 {
@@ -78,7 +79,7 @@ int RunLumivoxWizard(int argc, char **argv, const std::function<void(QWidget &)>
     int rc = 0;
     {
         UnitList units;
-        appendWizardUnits(units);
+        AppendWizardUnits(units);
         units.initialize();
         StartFreezeDetection();
         CrashOnPurposeIfRequested(CrashTestStage::Started);
@@ -87,9 +88,12 @@ int RunLumivoxWizard(int argc, char **argv, const std::function<void(QWidget &)>
             const std::unique_ptr<QWidget> window = createMainWindow();
             if (onWindow) onWindow(*window);
             window->show();
-            openProjectOfCommandLine(*window);
+            OpenProjectOfCommandLine(*window, Parameters());
             rc = app.exec();
         }
+        // A logo still up when the main window closed goes with the program.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *logo = qobject_cast<TLogoForm *>(w)) delete logo;
         // Settings changed while the program ran reach the user's hive at
         // its end, under both keys the start reads.
         SaveProgramProperties();
