@@ -362,7 +362,13 @@ QString TLumivoxWizardForm::ExecuteProjectDialog(bool save)
                                                    [&] { return ExecFileDialog(dialog) == QDialog::Accepted; });
     if (!accepted) return {};
     const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? QString() : files.first();
+    if (files.isEmpty()) return {};
+    // A name without extension gets the default one, as the dialog does
+    // for a typed name.
+    QString fileName = files.first();
+    if (save && QFileInfo(fileName).suffix().isEmpty())
+        fileName += QLatin1Char('.') + QString::fromLatin1(S::FilterExtension);
+    return fileName;
 }
 
 // --- the actions ---------------------------------------------------------------------
