@@ -55,7 +55,7 @@ bool TBitmap32::SetSize(int width, int height)
     height = std::max(0, height);
     if (width == width_ && height == height_) return false;
     if (!BitmapSizeAllowed(width, height))
-        throw Exception(QString::fromUtf8(GraphicsStrings::BitmapTooLarge).arg(width).arg(height));
+        throw Exception(GraphicsStrings::Translate(GraphicsStrings::BitmapTooLarge).arg(width).arg(height));
     std::unique_ptr<TColor32[], FreeBits> bits;
     const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
     if (bytes > 0) {
@@ -98,10 +98,10 @@ void TBitmap32::LoadFromFile(const QString &fileName)
 {
     const QString extension = QFileInfo(fileName).suffix();
     if (GraphicFormatFromExtension(extension) == nullptr)
-        throw EInvalidGraphic(QString::fromUtf8(GraphicsStrings::UnknownFileFormat).arg(extension));
+        throw EInvalidGraphic(GraphicsStrings::Translate(GraphicsStrings::UnknownFileFormat).arg(extension));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly) || QFileInfo(fileName).isDir())
-        throw Exception(QString::fromUtf8(GraphicsStrings::FileOpenError).arg(fileName));
+        throw Exception(GraphicsStrings::Translate(GraphicsStrings::FileOpenError).arg(fileName));
     // No picture the program accepts needs a file this large.
     if (file.size() > MaxBitmapPixels * 8) return;
     LoadGraphicFromBytes(file.readAll(), extension, *this);
@@ -112,7 +112,7 @@ void TBitmap32::SaveToFile(const QString &fileName) const
     QSaveFile file(fileName);
     const QByteArray data = SaveBitmap32ToBmp(*this);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw Exception(QString::fromUtf8(GraphicsStrings::FileWriteError).arg(fileName));
+        throw Exception(GraphicsStrings::Translate(GraphicsStrings::FileWriteError).arg(fileName));
 }
 
 void TBitmap32::Clear(TColor32 color)

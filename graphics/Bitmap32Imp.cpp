@@ -121,7 +121,7 @@ void TBitmap32Imp::LoadFromResourceName(ModuleHandle instance, const QString &na
 {
     TModuleResource res;
     if (!FindModuleResource(instance, QString::fromLatin1(RT_BITMAP), name, res))
-        throw Exception(QString::fromUtf8(GraphicsStrings::ResourceNotFound).arg(name));
+        throw Exception(GraphicsStrings::Translate(GraphicsStrings::ResourceNotFound).arg(name));
     const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(res.data), qsizetype(res.size));
     LoadGraphicFromBytes(data, QStringLiteral("bmp"), *this);
 }

@@ -70,7 +70,7 @@ void CopyAlphaChannel(const TBitmap32 *src, TBitmap32 *dst)
 bool LoadGraphicFromStream(TStream *stream, const QString &extension, TBitmap32 *bitmap)
 {
     if (GraphicFormatFromExtension(extension) == nullptr)
-        throw EInvalidGraphic(QString::fromUtf8(GraphicsStrings::UnknownFileFormat).arg(extension));
+        throw EInvalidGraphic(GraphicsStrings::Translate(GraphicsStrings::UnknownFileFormat).arg(extension));
     if (stream == nullptr || bitmap == nullptr) return false;
     try {
         const std::int64_t left = stream->GetSize() - stream->GetPosition();

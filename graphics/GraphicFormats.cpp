@@ -37,7 +37,7 @@ const TGraphicFormat *GraphicFormatFromExtension(const QString &extension)
 bool LoadGraphicFromBytes(const QByteArray &data, const QString &extension, TBitmap32 &bitmap)
 {
     const TGraphicFormat *format = GraphicFormatFromExtension(extension);
-    if (format == nullptr) throw EInvalidGraphic(QString::fromUtf8(GraphicsStrings::UnknownFileFormat).arg(extension));
+    if (format == nullptr) throw EInvalidGraphic(GraphicsStrings::Translate(GraphicsStrings::UnknownFileFormat).arg(extension));
     // Decoded into a bitmap of its own first: damaged data must not leave
     // a half-filled picture behind.
     TBitmap32 decoded;

@@ -145,9 +145,9 @@ namespace {
 
 int checkedInt(double v)
 {
-    if (std::isnan(v)) throw Exception(QString::fromUtf8(GraphicsStrings::FloatDivideByZero));
+    if (std::isnan(v)) throw Exception(GraphicsStrings::Translate(GraphicsStrings::FloatDivideByZero));
     if (v >= double(std::numeric_limits<int>::max()) + 1.0 || v <= double(std::numeric_limits<int>::min()) - 1.0)
-        throw Exception(QString::fromUtf8(GraphicsStrings::FloatOverflow));
+        throw Exception(GraphicsStrings::Translate(GraphicsStrings::FloatOverflow));
     return int(v);
 }
 
@@ -211,7 +211,7 @@ void FillRectProportional(const TRect &src, const TRect &dst, bool center, TRect
     const int dh = dst.Height();
     const double sw = src.Width();
     const double sh = src.Height();
-    if (sw == 0 || sh == 0) throw Exception(QString::fromUtf8(GraphicsStrings::FloatDivideByZero));
+    if (sw == 0 || sh == 0) throw Exception(GraphicsStrings::Translate(GraphicsStrings::FloatDivideByZero));
     int h = truncChecked(sh / sw * dw);
     int w = dw;
     if (h < dh) {

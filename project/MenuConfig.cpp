@@ -14,7 +14,7 @@ TMenuConfig::TMenuConfig()
 
 void TMenuConfig::SetDefaults()
 {
-    Title = QString::fromUtf8(WizardStrings::Untitled);
+    Title = WizardStrings::Translate(WizardStrings::Untitled);
     Icon.clear();
     ShowBorder = true;
     ShowCloseButton = true;

@@ -1,34 +1,45 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QString>
+#include <QtGlobal>
+
 // The string table of the authoring program and its menu project. Every
 // German text that they show or write stands here once.
 namespace lumivox::WizardStrings {
 
 // The title of a new menu, also the window title the menu program uses
 // when "AutoRun.inf" names none.
-inline constexpr const char *Untitled = "Unbenannt";
+inline constexpr const char *Untitled = QT_TRANSLATE_NOOP("WizardStrings", "Unbenannt");
 
 } // namespace lumivox::WizardStrings
 
 // The export to the disc folder: the busy caption and every message it
 // records ("%1", "%2": the paths named).
 namespace lumivox::WizardStrings {
-inline constexpr const char *ExportWorking = "Erstelle Menü-Struktur";
+inline constexpr const char *ExportWorking = QT_TRANSLATE_NOOP("WizardStrings", "Erstelle Menü-Struktur");
 inline constexpr const char *ExportNoStartPage =
-    "Es wurde keine Start-Seite festgelegt. Dies ist zwingend erforderlich!";
-inline constexpr const char *ExportNoIcon = "Die Zusammenstellung besitzt kein Icon!";
+    QT_TRANSLATE_NOOP("WizardStrings", "Es wurde keine Start-Seite festgelegt. Dies ist zwingend erforderlich!");
+inline constexpr const char *ExportNoIcon = QT_TRANSLATE_NOOP("WizardStrings", "Die Zusammenstellung besitzt kein Icon!");
 inline constexpr const char *ExportNoDestination =
-    "Es wurde kein Zielverzeichnis bestimmt. Dies ist zwingend erforderlich!";
-inline constexpr const char *ExportNoPlayer = "Der Norvika-Player konnte in Ihrem System nicht gefunden werden!";
-inline constexpr const char *ExportIconNotFound = "Das Icon \"%1\" konnte nicht gefunden werden!";
-inline constexpr const char *ExportCannotCreateFolder = "Das Verzeichnis \"%1\" kann nicht erstellt werden.";
-inline constexpr const char *ExportCannotCreateFile = "Die Datei \"%1\" kann nicht erstellt werden.";
-inline constexpr const char *ExportCannotDeleteFile = "Die Datei \"%1\" kann nicht gelöscht werden.";
-inline constexpr const char *ExportCannotRenameFile = "Die Datei \"%1\" kann nicht umbenannt werden.";
-inline constexpr const char *ExportCannotDeleteFolder = "Das Verzeichnis \"%1\" kann nicht gelöscht werden.";
+    QT_TRANSLATE_NOOP("WizardStrings", "Es wurde kein Zielverzeichnis bestimmt. Dies ist zwingend erforderlich!");
+inline constexpr const char *ExportNoPlayer = QT_TRANSLATE_NOOP("WizardStrings", "Der Norvika-Player konnte in Ihrem System nicht gefunden werden!");
+inline constexpr const char *ExportIconNotFound = QT_TRANSLATE_NOOP("WizardStrings", "Das Icon \"%1\" konnte nicht gefunden werden!");
+inline constexpr const char *ExportCannotCreateFolder = QT_TRANSLATE_NOOP("WizardStrings", "Das Verzeichnis \"%1\" kann nicht erstellt werden.");
+inline constexpr const char *ExportCannotCreateFile = QT_TRANSLATE_NOOP("WizardStrings", "Die Datei \"%1\" kann nicht erstellt werden.");
+inline constexpr const char *ExportCannotDeleteFile = QT_TRANSLATE_NOOP("WizardStrings", "Die Datei \"%1\" kann nicht gelöscht werden.");
+inline constexpr const char *ExportCannotRenameFile = QT_TRANSLATE_NOOP("WizardStrings", "Die Datei \"%1\" kann nicht umbenannt werden.");
+inline constexpr const char *ExportCannotDeleteFolder = QT_TRANSLATE_NOOP("WizardStrings", "Das Verzeichnis \"%1\" kann nicht gelöscht werden.");
 inline constexpr const char *ExportDone =
-    "Wenn die Zusammenstellung alle benötigten Dateien enthält, können Sie den Inhalt des Ordners\r\r\"%1\"\r\r nun "
-    "auf eine CD oder DVD brennen.";
+    QT_TRANSLATE_NOOP("WizardStrings", "Wenn die Zusammenstellung alle benötigten Dateien enthält, können Sie den Inhalt des Ordners\r\r\"%1\"\r\r nun "
+    "auf eine CD oder DVD brennen.");
+} // namespace lumivox::WizardStrings
+
+// Texts are German source strings of Qt's translation system, context
+// "WizardStrings"; Translate gives one in the program's current language.
+namespace lumivox::WizardStrings {
+inline constexpr const char *Context = "WizardStrings";
+inline QString Translate(const char *text) { return QCoreApplication::translate(Context, text); }
 } // namespace lumivox::WizardStrings
 
 // The crash reports of both programs: the titles of the reporter's
@@ -86,5 +97,5 @@ inline constexpr const char *CrashReporterTexts[] = {
 // The start of the authoring program.
 namespace lumivox::WizardStrings {
 // Painted by the logo window when its picture cannot be read.
-inline constexpr const char *LogoNotLoaded = "Logo konnte nicht geladen werden";
+inline constexpr const char *LogoNotLoaded = QT_TRANSLATE_NOOP("WizardStrings", "Logo konnte nicht geladen werden");
 } // namespace lumivox::WizardStrings

@@ -46,7 +46,7 @@ TAboutForm::TAboutForm(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("AboutForm"));
     MarkAsOwner(this);
-    setWindowTitle(QString::fromUtf8(UiStrings::AboutCaption));
+    setWindowTitle(UiStrings::Translate(UiStrings::AboutCaption));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto *layout = new QVBoxLayout(this);
     auto *area = new QGroupBox(this);
@@ -76,7 +76,7 @@ TAboutForm::TAboutForm(QWidget *owner) : QDialog(owner)
     for (QLabel *label : {ApplicationTitleLabel, CopyrightLabel, VersionLabel, URL})
         inner->addWidget(label, 0, Qt::AlignHCenter);
     layout->addWidget(area, 1);
-    OKButton = new QPushButton(QString::fromUtf8(UiStrings::ButtonOK), this);
+    OKButton = new QPushButton(UiStrings::Translate(UiStrings::ButtonOK), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
@@ -92,6 +92,11 @@ TAboutForm::TAboutForm(QWidget *owner) : QDialog(owner)
 bool TAboutForm::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) FormActivate();
+    if (event->type() == QEvent::LanguageChange) {
+        setWindowTitle(UiStrings::Translate(UiStrings::AboutCaption));
+        OKButton->setText(UiStrings::Translate(UiStrings::ButtonOK));
+        FormActivate();
+    }
     return QDialog::event(event);
 }
 
@@ -113,7 +118,7 @@ void TAboutForm::FormActivate()
     if (!AppInfo) AppInfo = tryGetInterface<IApplicationInfo>();
     IApplicationInfo *info = AppInfo.get();
     if (!info) return;
-    VersionLabel->setText(QString::fromUtf8(UiStrings::AboutVersion).replace(QLatin1String("%s"), info->GetFullVersion()));
+    VersionLabel->setText(UiStrings::Translate(UiStrings::AboutVersion).replace(QLatin1String("%s"), info->GetFullVersion()));
     ApplicationTitleLabel->setText(info->GetCompanyName() + QLatin1Char(' ') + info->GetProductName());
     CopyrightLabel->setText(info->GetCopyright());
     URL->setText(info->GetHomepageHost());

@@ -62,7 +62,7 @@ TChooseResolutionFrame::TChooseResolutionFrame(QWidget *parent) : QFrame(parent)
     Res1280x1024 = presets_[4];
     Res1600x1200 = presets_[5];
 
-    ResUser = new TAutoSizeRadioButton(QString::fromUtf8(UiStrings::ResolutionCustom), this);
+    ResUser = new TAutoSizeRadioButton(UiStrings::Translate(UiStrings::ResolutionCustom), this);
     ResUser->setObjectName(QStringLiteral("ResUser"));
     ResUser->SetTransparent(true);
     ResUser->move(120, 8);
@@ -73,10 +73,10 @@ TChooseResolutionFrame::TChooseResolutionFrame(QWidget *parent) : QFrame(parent)
     OwnResPanel = new QWidget(this);
     OwnResPanel->setObjectName(QStringLiteral("OwnResPanel"));
     OwnResPanel->setGeometry(136, 28, 160, 52);
-    Label1 = new QLabel(QString::fromUtf8(UiStrings::ResolutionWidth), OwnResPanel);
+    Label1 = new QLabel(UiStrings::Translate(UiStrings::ResolutionWidth), OwnResPanel);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(0, 3, 40, 18);
-    Label2 = new QLabel(QString::fromUtf8(UiStrings::ResolutionHeight), OwnResPanel);
+    Label2 = new QLabel(UiStrings::Translate(UiStrings::ResolutionHeight), OwnResPanel);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(0, 29, 40, 18);
     for (QLabel *l : {Label1, Label2}) l->resize(l->sizeHint().width(), l->height());

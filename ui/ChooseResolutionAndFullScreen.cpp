@@ -12,7 +12,7 @@ namespace lumivox {
 
 TChooseResolutionFrame3::TChooseResolutionFrame3(QWidget *parent) : TChooseResolutionFrame(parent)
 {
-    rbFullScreen = new QRadioButton(QString::fromUtf8(UiStrings::ResolutionFullScreen), this);
+    rbFullScreen = new QRadioButton(UiStrings::Translate(UiStrings::ResolutionFullScreen), this);
     rbFullScreen->setObjectName(QStringLiteral("rbFullScreen"));
     rbFullScreen->move(120, 8);
     rbFullScreen->resize(rbFullScreen->sizeHint());

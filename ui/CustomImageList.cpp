@@ -31,7 +31,7 @@ void TCustomImageList::SetSize(int width, int height)
 
 void TCustomImageList::checkIndex(int index, int limit) const
 {
-    if (index < 0 || index > limit) throw Exception(QString::fromUtf8(UiStrings::ImageListIndexError).arg(index));
+    if (index < 0 || index > limit) throw Exception(UiStrings::Translate(UiStrings::ImageListIndexError).arg(index));
 }
 
 QImage TCustomImageList::fitted(const QImage &image, const QImage &mask) const

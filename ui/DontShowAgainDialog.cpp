@@ -193,7 +193,7 @@ int TDontShowAgainDialogProperties::MessageDlg(const QString &key, const QString
     request.dlgType = dlgType;
     request.buttons = buttons;
     request.helpCtx = helpCtx;
-    request.checkCaption = checkCaption.isEmpty() ? QString::fromUtf8(UiStrings::DontShowAgain) : checkCaption;
+    request.checkCaption = checkCaption.isEmpty() ? UiStrings::Translate(UiStrings::DontShowAgain) : checkCaption;
     bool checked = false;
     const int result = showCheckBoxDialog(request, checked);
     // The dialog may have run other code meanwhile: look the status up again.

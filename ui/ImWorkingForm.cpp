@@ -78,7 +78,7 @@ void TGifAnimator::paintEvent(QPaintEvent *)
 
 TImWorkingForm::TImWorkingForm(QWidget *ownerForm)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
-      panelCaption_(QString::fromUtf8(UiStrings::WorkingPleaseWait)), animator_(new TGifAnimator(this)),
+      panelCaption_(UiStrings::Translate(UiStrings::WorkingPleaseWait)), animator_(new TGifAnimator(this)),
       captionLabel_(new QLabel(this))
 {
     setObjectName(QStringLiteral("ImWorkingForm"));

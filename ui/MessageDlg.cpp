@@ -91,10 +91,10 @@ private:
 QString titleOf(TMsgDlgType type)
 {
     switch (type) {
-    case mtWarning: return QString::fromUtf8(UiStrings::MsgDlgWarning);
-    case mtError: return QString::fromUtf8(UiStrings::MsgDlgError);
-    case mtInformation: return QString::fromUtf8(UiStrings::MsgDlgInformation);
-    case mtConfirmation: return QString::fromUtf8(UiStrings::MsgDlgConfirm);
+    case mtWarning: return UiStrings::Translate(UiStrings::MsgDlgWarning);
+    case mtError: return UiStrings::Translate(UiStrings::MsgDlgError);
+    case mtInformation: return UiStrings::Translate(UiStrings::MsgDlgInformation);
+    case mtConfirmation: return UiStrings::Translate(UiStrings::MsgDlgConfirm);
     default: return QApplication::applicationName();
     }
 }
@@ -113,7 +113,7 @@ std::unique_ptr<QMessageBox> CreateMessageDialog(const QString &msg, TMsgDlgType
         if (!buttons.testFlag(b.button)) continue;
         // "All" has no standard button of its own.
         if (b.button == mbAll)
-            dialog->addButton(QString::fromUtf8(UiStrings::MsgDlgAll), QMessageBox::AcceptRole)
+            dialog->addButton(UiStrings::Translate(UiStrings::MsgDlgAll), QMessageBox::AcceptRole)
                 ->setProperty("modalResult", int(mrAll));
         else if (b.button == mbHelp)
             new THelpButtonFilter(dialog.get(), dialog->addButton(b.standard));

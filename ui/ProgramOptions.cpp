@@ -7,6 +7,7 @@
 #include "ui/PropertiesListFrame.h"
 #include "ui/UiStrings.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLoggingCategory>
@@ -25,7 +26,6 @@ TProgramOptionsForm::TProgramOptionsForm(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("ProgramOptionsForm"));
     MarkAsOwner(this);
-    setWindowTitle(QString::fromUtf8(UiStrings::ProgramOptionsCaption));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -35,13 +35,14 @@ TProgramOptionsForm::TProgramOptionsForm(QWidget *owner) : QDialog(owner)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    BitBtn1 = new QPushButton(QString::fromUtf8(UiStrings::ButtonOK), this);
+    BitBtn1 = new QPushButton(this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QString::fromUtf8(UiStrings::ButtonCancel), this);
+    BitBtn2 = new QPushButton(this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn3 = new QPushButton(QString::fromUtf8(UiStrings::ButtonHelp), this);
+    BitBtn3 = new QPushButton(this);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    retranslateUi();
     for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3}) {
         b->setFixedSize(ButtonWidth, ButtonHeight);
         buttons->addWidget(b);
@@ -87,6 +88,20 @@ void TProgramOptionsForm::BitBtn1Click()
 void TProgramOptionsForm::BitBtn3Click()
 {
     if (const Ref<IHelpFile> help = tryGetInterface<IHelpFile>()) help->ShowHelpContext(this, HelpContextId, QString());
+}
+
+void TProgramOptionsForm::retranslateUi()
+{
+    setWindowTitle(UiStrings::Translate(UiStrings::ProgramOptionsCaption));
+    BitBtn1->setText(UiStrings::Translate(UiStrings::ButtonOK));
+    BitBtn2->setText(UiStrings::Translate(UiStrings::ButtonCancel));
+    BitBtn3->setText(UiStrings::Translate(UiStrings::ButtonHelp));
+}
+
+void TProgramOptionsForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 } // namespace lumivox

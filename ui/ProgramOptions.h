@@ -35,7 +35,11 @@ public:
     // The help context of the dialog itself.
     static constexpr int HelpContextId = 12000;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void retranslateUi();
     OwnedPtr<TPropertiesList> copy_;
 };
 

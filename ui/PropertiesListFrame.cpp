@@ -66,7 +66,7 @@ TPropertiesListFrame::TPropertiesListFrame(QWidget *owner) : QFrame(owner)
     Shape1->setBackgroundRole(QPalette::Highlight);
     auto *shapeLayout = new QHBoxLayout(Shape1);
     shapeLayout->setContentsMargins(6, 0, 6, 0);
-    OptionsFrameCaption = new QLabel(QString::fromUtf8(UiStrings::OptionsFrameCaptionDefault), Shape1);
+    OptionsFrameCaption = new QLabel(UiStrings::Translate(UiStrings::OptionsFrameCaptionDefault), Shape1);
     OptionsFrameCaption->setObjectName(QStringLiteral("OptionsFrameCaption"));
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);

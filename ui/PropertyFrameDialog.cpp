@@ -1,4 +1,5 @@
 #include "ui/PropertyFrameDialog.h"
+#include "ui/UiStrings.h"
 
 #include "core/base/CoreStrings.h"
 #include "core/settings/Properties.h"
@@ -43,10 +44,10 @@ TPropertyFrameDialog::TPropertyFrameDialog(QWidget *owner) : QDialog(owner)
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFixedHeight(PanelHeight);
-    OkBtn = new QPushButton(QStringLiteral("OK"), Panel2);
+    OkBtn = new QPushButton(UiStrings::Translate(UiStrings::ButtonOK), Panel2);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QString::fromUtf8("Abbrechen"), Panel2);
+    CancelBtn = new QPushButton(UiStrings::Translate(UiStrings::ButtonCancel), Panel2);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     for (QPushButton *b : {OkBtn, CancelBtn}) b->resize(ButtonWidth, ButtonHeight);
     layout->addWidget(Panel2);
@@ -113,6 +114,15 @@ bool TPropertyFrameDialog::Edit(TProperties &properties, const TPropertyEditorFr
     // The page goes before the copy it edits.
     delete page;
     return ok;
+}
+
+void TPropertyFrameDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        OkBtn->setText(UiStrings::Translate(UiStrings::ButtonOK));
+        CancelBtn->setText(UiStrings::Translate(UiStrings::ButtonCancel));
+    }
+    QDialog::changeEvent(event);
 }
 
 } // namespace lumivox

@@ -383,7 +383,7 @@ void TTavoSpinEdit::PostRangeHint()
 
 void TTavoSpinEdit::ShowRangeHint()
 {
-    QString message = QString::fromUtf8(UiStrings::SpinEditRange);
+    QString message = UiStrings::Translate(UiStrings::SpinEditRange);
     switch (ValueType) {
     case TValueType::vtHex:
         return;

@@ -8,6 +8,7 @@
 #include "ui/UiStrings.h"
 #include "ui/VETDirectoryEdit.h"
 
+#include <QEvent>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,32 +23,33 @@ TTempPropertyEditorFrame::TTempPropertyEditorFrame(QWidget *owner) : TPropertyEd
     HelpContext = HelpContextId;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    GroupBox1 = new QGroupBox(QString::fromUtf8(UiStrings::TempGroupCaption), this);
+    GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     layout->addWidget(GroupBox1);
     auto *group = new QVBoxLayout(GroupBox1);
-    Label1 = new QLabel(QString::fromUtf8(UiStrings::TempExplanation), GroupBox1);
+    Label1 = new QLabel(GroupBox1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     group->addWidget(Label1);
-    WinTempCheck = new QCheckBox(QString::fromUtf8(UiStrings::TempUseSystemFolder), GroupBox1);
+    WinTempCheck = new QCheckBox(GroupBox1);
     WinTempCheck->setObjectName(QStringLiteral("WinTempCheck"));
     group->addWidget(WinTempCheck);
     TempDirNamePanel = new QWidget(GroupBox1);
     TempDirNamePanel->setObjectName(QStringLiteral("TempDirNamePanel"));
     auto *panel = new QVBoxLayout(TempDirNamePanel);
     panel->setContentsMargins(0, 0, 0, 0);
-    Label2 = new QLabel(QString::fromUtf8(UiStrings::TempDirLabel), TempDirNamePanel);
+    Label2 = new QLabel(TempDirNamePanel);
     Label2->setObjectName(QStringLiteral("Label2"));
     TempDirEdit = new TVETDirectoryEdit(TempDirNamePanel);
     TempDirEdit->setObjectName(QStringLiteral("TempDirEdit"));
-    TempDirEdit->DialogText = QString::fromUtf8(UiStrings::TempDirDialogTitle);
+    TempDirEdit->DialogText = UiStrings::Translate(UiStrings::TempDirDialogTitle);
     TempDirEdit->Options = TVETDirectoryDialogOption::doPerformCreate | TVETDirectoryDialogOption::doPromt;
     Label2->setBuddy(TempDirEdit);
     panel->addWidget(Label2);
     panel->addWidget(TempDirEdit);
     group->addWidget(TempDirNamePanel);
     group->addStretch(1);
+    retranslateUi();
 
     connect(WinTempCheck, &QCheckBox::clicked, this, &TTempPropertyEditorFrame::WinTempCheckClick);
     connect(TempDirEdit, &QLineEdit::textChanged, this, &TTempPropertyEditorFrame::TempDirEditChange);
@@ -55,7 +57,7 @@ TTempPropertyEditorFrame::TTempPropertyEditorFrame(QWidget *owner) : TPropertyEd
 
 QString TTempPropertyEditorFrame::GetCaption()
 {
-    return QString::fromUtf8(UiStrings::TempPageCaption);
+    return UiStrings::Translate(UiStrings::TempPageCaption);
 }
 
 TTempProperties *TTempPropertyEditorFrame::Temp() const
@@ -93,7 +95,7 @@ bool TTempPropertyEditorFrame::CanClose()
     // has to name one (the settings would fall back to the system's).
     if (temp && !temp->TempDir().trimmed().isEmpty() && DirectoryExistsEx(temp->GetTempDir(QString(), true)))
         return true;
-    ShowMessageBox(QString::fromUtf8(UiStrings::TempDirInvalid), QString::fromUtf8(UiStrings::MsgDlgInformation),
+    ShowMessageBox(UiStrings::Translate(UiStrings::TempDirInvalid), UiStrings::Translate(UiStrings::MsgDlgInformation),
                    MB_OK | MB_ICONINFORMATION);
     TempDirEdit->setFocus();
     return false;
@@ -115,6 +117,21 @@ const UnitEntry &TempPropertyEditorFrameUnit()
     static const UnitEntry entry{"TempPropertyEditorFrame", &initTempPropertyEditorFrame,
                                  &finalizeTempPropertyEditorFrame};
     return entry;
+}
+
+void TTempPropertyEditorFrame::retranslateUi()
+{
+    GroupBox1->setTitle(UiStrings::Translate(UiStrings::TempGroupCaption));
+    Label1->setText(UiStrings::Translate(UiStrings::TempExplanation));
+    WinTempCheck->setText(UiStrings::Translate(UiStrings::TempUseSystemFolder));
+    Label2->setText(UiStrings::Translate(UiStrings::TempDirLabel));
+    TempDirEdit->DialogText = UiStrings::Translate(UiStrings::TempDirDialogTitle);
+}
+
+void TTempPropertyEditorFrame::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) retranslateUi();
+    TPropertyEditorFrame::changeEvent(event);
 }
 
 } // namespace lumivox

@@ -38,7 +38,11 @@ public:
 
     static constexpr int HelpContextId = 13900;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void retranslateUi();
     TTempProperties *Temp() const;
 };
 

@@ -1,27 +1,31 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QString>
+#include <QtGlobal>
+
 // The string table of the graphics and GUI toolkit. Every German text that
 // the toolkit shows or raises stands here once.
 namespace lumivox::UiStrings {
 
-inline constexpr const char *SpinEditRange = "Der einzugebende Wert muß zwischen %d und %d liegen.";
-inline constexpr const char *WorkingPleaseWait = "Bitte warten...";
+inline constexpr const char *SpinEditRange = QT_TRANSLATE_NOOP("UiStrings", "Der einzugebende Wert muß zwischen %d und %d liegen.");
+inline constexpr const char *WorkingPleaseWait = QT_TRANSLATE_NOOP("UiStrings", "Bitte warten...");
 
 } // namespace lumivox::UiStrings
 
 // Message dialogs and the don't-show-again dialog.
 namespace lumivox::UiStrings {
-inline constexpr const char *MsgDlgWarning = "Warnung";
-inline constexpr const char *MsgDlgError = "Fehler";
-inline constexpr const char *MsgDlgInformation = "Information";
-inline constexpr const char *MsgDlgConfirm = "Bestätigen";
-inline constexpr const char *MsgDlgAll = "&Alle";
-inline constexpr const char *DontShowAgain = "&Diesen Dialog nicht mehr anzeigen";
+inline constexpr const char *MsgDlgWarning = QT_TRANSLATE_NOOP("UiStrings", "Warnung");
+inline constexpr const char *MsgDlgError = QT_TRANSLATE_NOOP("UiStrings", "Fehler");
+inline constexpr const char *MsgDlgInformation = QT_TRANSLATE_NOOP("UiStrings", "Information");
+inline constexpr const char *MsgDlgConfirm = QT_TRANSLATE_NOOP("UiStrings", "Bestätigen");
+inline constexpr const char *MsgDlgAll = QT_TRANSLATE_NOOP("UiStrings", "&Alle");
+inline constexpr const char *DontShowAgain = QT_TRANSLATE_NOOP("UiStrings", "&Diesen Dialog nicht mehr anzeigen");
 } // namespace lumivox::UiStrings
 
 namespace lumivox::UiStrings {
 // Image lists: an image index outside the list.
-inline constexpr const char *ImageListIndexError = "Ungültiger Index in der Bildliste (%1)";
+inline constexpr const char *ImageListIndexError = QT_TRANSLATE_NOOP("UiStrings", "Ungültiger Index in der Bildliste (%1)");
 } // namespace lumivox::UiStrings
 
 // The error summary dialog and its error tree.
@@ -85,68 +89,147 @@ inline constexpr const char *BuyPluginsHint = "Ruft eine Webseite auf, wo es Plu
 
 namespace lumivox::UiStrings {
 // Names of keys and modifiers in shortcut texts (menus, actions).
-inline constexpr const char *KeyBackspace = "Rück";
-inline constexpr const char *KeyTab = "Tab";
-inline constexpr const char *KeyEnter = "Eingabe";
-inline constexpr const char *KeyEscape = "Esc";
-inline constexpr const char *KeySpace = "Leertaste";
-inline constexpr const char *KeyPageUp = "BildAuf";
-inline constexpr const char *KeyPageDown = "BildAb";
-inline constexpr const char *KeyEnd = "Ende";
-inline constexpr const char *KeyHome = "Pos1";
-inline constexpr const char *KeyLeft = "Links";
-inline constexpr const char *KeyUp = "Auf";
-inline constexpr const char *KeyRight = "Rechts";
-inline constexpr const char *KeyDown = "Nach unten";
-inline constexpr const char *KeyInsert = "Einfg";
-inline constexpr const char *KeyDelete = "Entf";
-inline constexpr const char *ModifierShift = "Umsch+";
-inline constexpr const char *ModifierCtrl = "Strg+";
-inline constexpr const char *ModifierAlt = "Alt+";
+inline constexpr const char *KeyBackspace = QT_TRANSLATE_NOOP("UiStrings", "Rück");
+inline constexpr const char *KeyTab = QT_TRANSLATE_NOOP("UiStrings", "Tab");
+inline constexpr const char *KeyEnter = QT_TRANSLATE_NOOP("UiStrings", "Eingabe");
+inline constexpr const char *KeyEscape = QT_TRANSLATE_NOOP("UiStrings", "Esc");
+inline constexpr const char *KeySpace = QT_TRANSLATE_NOOP("UiStrings", "Leertaste");
+inline constexpr const char *KeyPageUp = QT_TRANSLATE_NOOP("UiStrings", "BildAuf");
+inline constexpr const char *KeyPageDown = QT_TRANSLATE_NOOP("UiStrings", "BildAb");
+inline constexpr const char *KeyEnd = QT_TRANSLATE_NOOP("UiStrings", "Ende");
+inline constexpr const char *KeyHome = QT_TRANSLATE_NOOP("UiStrings", "Pos1");
+inline constexpr const char *KeyLeft = QT_TRANSLATE_NOOP("UiStrings", "Links");
+inline constexpr const char *KeyUp = QT_TRANSLATE_NOOP("UiStrings", "Auf");
+inline constexpr const char *KeyRight = QT_TRANSLATE_NOOP("UiStrings", "Rechts");
+inline constexpr const char *KeyDown = QT_TRANSLATE_NOOP("UiStrings", "Nach unten");
+inline constexpr const char *KeyInsert = QT_TRANSLATE_NOOP("UiStrings", "Einfg");
+inline constexpr const char *KeyDelete = QT_TRANSLATE_NOOP("UiStrings", "Entf");
+inline constexpr const char *ModifierShift = QT_TRANSLATE_NOOP("UiStrings", "Umsch+");
+inline constexpr const char *ModifierCtrl = QT_TRANSLATE_NOOP("UiStrings", "Strg+");
+inline constexpr const char *ModifierAlt = QT_TRANSLATE_NOOP("UiStrings", "Alt+");
 } // namespace lumivox::UiStrings
 
 namespace lumivox::UiStrings {
 // The resolution chooser.
-inline constexpr const char *ResolutionCustom = "Eigene Auflösung:";
-inline constexpr const char *ResolutionWidth = "Breite:";
-inline constexpr const char *ResolutionHeight = "Höhe:";
-inline constexpr const char *ResolutionFullScreen = "Vollbild";
+inline constexpr const char *ResolutionCustom = QT_TRANSLATE_NOOP("UiStrings", "Eigene Auflösung:");
+inline constexpr const char *ResolutionWidth = QT_TRANSLATE_NOOP("UiStrings", "Breite:");
+inline constexpr const char *ResolutionHeight = QT_TRANSLATE_NOOP("UiStrings", "Höhe:");
+inline constexpr const char *ResolutionFullScreen = QT_TRANSLATE_NOOP("UiStrings", "Vollbild");
 } // namespace lumivox::UiStrings
 
 // Folder chooser.
 namespace lumivox::UiStrings {
-inline constexpr const char *SelectDirectory = "Verzeichnis auswählen";
-inline constexpr const char *SelectDirectoryEllipsis = "Verzeichnis auswählen ...";
-inline constexpr const char *DirectoryLabel = "&Verzeichnis:";
-inline constexpr const char *ButtonOK = "OK";
-inline constexpr const char *ButtonCancel = "Abbrechen";
-inline constexpr const char *ButtonHelp = "&Hilfe";
-inline constexpr const char *DirectoryMissingCreate = "Das Verzeichnis \"%s\" ist nicht vorhanden. Soll es erstellt werden?";
-inline constexpr const char *DirectoryCannotCreate = "Das Verzeichnis \"%s\" kann nicht erstellt werden.";
+inline constexpr const char *SelectDirectory = QT_TRANSLATE_NOOP("UiStrings", "Verzeichnis auswählen");
+inline constexpr const char *SelectDirectoryEllipsis = QT_TRANSLATE_NOOP("UiStrings", "Verzeichnis auswählen ...");
+inline constexpr const char *DirectoryLabel = QT_TRANSLATE_NOOP("UiStrings", "&Verzeichnis:");
+inline constexpr const char *ButtonOK = QT_TRANSLATE_NOOP("UiStrings", "OK");
+inline constexpr const char *ButtonCancel = QT_TRANSLATE_NOOP("UiStrings", "Abbrechen");
+inline constexpr const char *ButtonHelp = QT_TRANSLATE_NOOP("UiStrings", "&Hilfe");
+inline constexpr const char *DirectoryMissingCreate = QT_TRANSLATE_NOOP("UiStrings", "Das Verzeichnis \"%s\" ist nicht vorhanden. Soll es erstellt werden?");
+inline constexpr const char *DirectoryCannotCreate = QT_TRANSLATE_NOOP("UiStrings", "Das Verzeichnis \"%s\" kann nicht erstellt werden.");
 } // namespace lumivox::UiStrings
 
 // Options dialog, settings list frame and about box.
 namespace lumivox::UiStrings {
-inline constexpr const char *ProgramOptionsCaption = "Programm-Einstellungen";
-inline constexpr const char *OptionsFrameCaptionDefault = "Einstellungen";
-inline constexpr const char *AboutCaption = "Info über ...";
-inline constexpr const char *AboutVersion = "Version %s";
+inline constexpr const char *ProgramOptionsCaption = QT_TRANSLATE_NOOP("UiStrings", "Programm-Einstellungen");
+inline constexpr const char *OptionsFrameCaptionDefault = QT_TRANSLATE_NOOP("UiStrings", "Einstellungen");
+inline constexpr const char *AboutCaption = QT_TRANSLATE_NOOP("UiStrings", "Info über ...");
+inline constexpr const char *AboutVersion = QT_TRANSLATE_NOOP("UiStrings", "Version %s");
 } // namespace lumivox::UiStrings
 
 // The temporary-folder settings page.
 namespace lumivox::UiStrings {
-inline constexpr const char *TempPageCaption = "Temporäres Verzeichnis";
-inline constexpr const char *TempGroupCaption = " Temporäres Verzeichnis: ";
+inline constexpr const char *TempPageCaption = QT_TRANSLATE_NOOP("UiStrings", "Temporäres Verzeichnis");
+inline constexpr const char *TempGroupCaption = QT_TRANSLATE_NOOP("UiStrings", " Temporäres Verzeichnis: ");
 inline constexpr const char *TempExplanation =
-    "Wann immer die Anwendung kurzzeitig Speicherplatz auf der Festplatte benötigt, wird ein temporäres "
+    QT_TRANSLATE_NOOP("UiStrings", "Wann immer die Anwendung kurzzeitig Speicherplatz auf der Festplatte benötigt, wird ein temporäres "
     "Verzeichnis benötigt. Das ist standardmäßig das Temp-Verzeichnis im Windows-Ordner. Bei bestimmten "
     "Arbeitsschritten kann u.U. recht viel Speicher belegt werden. Sollte das Windows-Temp-Verzeichnis nicht "
-    "genügend Speicherplatz bieten, können Sie hier ein anderes Verzeichnis angeben.";
-inline constexpr const char *TempUseSystemFolder = "Windows-Temp-Verzeichnis verwenden";
-inline constexpr const char *TempDirLabel = "Temporäres Verzeichnis:";
-inline constexpr const char *TempDirDialogTitle = "Temporäres Verzeichnis wählen";
+    "genügend Speicherplatz bieten, können Sie hier ein anderes Verzeichnis angeben.");
+inline constexpr const char *TempUseSystemFolder = QT_TRANSLATE_NOOP("UiStrings", "Windows-Temp-Verzeichnis verwenden");
+inline constexpr const char *TempDirLabel = QT_TRANSLATE_NOOP("UiStrings", "Temporäres Verzeichnis:");
+inline constexpr const char *TempDirDialogTitle = QT_TRANSLATE_NOOP("UiStrings", "Temporäres Verzeichnis wählen");
 inline constexpr const char *TempDirInvalid =
-    "Geben Sie bitte ein gültiges Temp-Verzeichnis an oder verwenden Sie das Windows-Temp-Verzeichnis.";
+    QT_TRANSLATE_NOOP("UiStrings", "Geben Sie bitte ein gültiges Temp-Verzeichnis an oder verwenden Sie das Windows-Temp-Verzeichnis.");
+} // namespace lumivox::UiStrings
+
+// The language settings page.
+namespace lumivox::UiStrings {
+inline constexpr const char *LanguageCaption = QT_TRANSLATE_NOOP("UiStrings", "Sprache");
+inline constexpr const char *LanguageGroupCaption = QT_TRANSLATE_NOOP("UiStrings", " Sprache: ");
+inline constexpr const char *LanguageLabel = QT_TRANSLATE_NOOP("UiStrings", "Sprache:");
+inline constexpr const char *LanguageChangeInfo =
+    QT_TRANSLATE_NOOP("UiStrings", "Wählen Sie die Sprache der Benutzeroberfläche aus. Die Spracheinstellung wirkt sich auch auf den "
+    "Norvika-Player aus, wenn Sie Norvika-CDs mit dem CD-Assistenten erstellen.");
+inline constexpr const char *MoreLanguagesInfo =
+    QT_TRANSLATE_NOOP("UiStrings", "Ist Ihre Sprache nicht vorhanden? Evtl. gibt es schon weitere Sprachen auf unserer Homepage zum "
+    "kostenlosen Download.");
+inline constexpr const char *DownloadMoreLanguages = QT_TRANSLATE_NOOP("UiStrings", "Download more Languages");
+} // namespace lumivox::UiStrings
+
+// The first-start language dialog speaks the language being chosen: its
+// texts per language (welcome with %s for the product, download hint, link
+// text, check box, "not installed" marker, download question). They are
+// shown as they stand and are not part of the program's translations.
+namespace lumivox::UiStrings {
+struct StartLanguageTexts {
+    unsigned language;
+    const char *texts[6];
+};
+inline constexpr StartLanguageTexts StartLanguageTable[] = {
+    {7,
+     {"Bitte wählen Sie die Sprache aus, in der Sie %s benutzen möchten.",
+      "Ist Ihre Sprache nicht vorhanden? Evtl. gibt es schon weitere Sprachen auf unserer Homepage zum kostenlosen "
+      "Download.",
+      "Weitere Sprachen herunterladen (Download more Languages)", "Beim nächsten Start nicht mehr anzeigen",
+      "nicht installiert",
+      "Die ausgewählte Sprache ist momentan nicht installiert. Möchten Sie die Sprach-Dateien von unserer Homepage "
+      "herunterladen?"}},
+    {10,
+     {"Por favor, seleccione el idioma que quieras usar con %s.",
+      "¿No encuentra su idioma? Más idiomas están disponibles para descarga gratuita en nuestra página web",
+      "Descargar más idiomas", "No mostrar en la próxima puesta en marcha", "no se instala",
+      "El idioma seleccionado no está instalado. ¿Quieres descargar desde nuestra página web?"}},
+    {12,
+     {"Choisissez la langue avec laquelle vous voulez utiliser %s.",
+      "Si votre langue n´est pas disponible, peut-être pouvez-vous télécharger d´autres langues sur notre site "
+      "internet.",
+      "Télécharger d´autres langues (Download more Languages)", "Ne pas indiquer lors du prochain démarrage",
+      "Non installé",
+      "La langue choisie n´est pas encore installée. Souhaitez-vous télécharger les fichiers langues à partir de "
+      "notre site internet ?"}},
+    {16,
+     {"Si prega di selezionare la lingua che si desidera utilizzare con %s.",
+      "Non trovare la tua lingua? Altre lingue sono disponibili per il download gratuito presso la nostra Homepage",
+      "Scarica altre lingue", "Non mostrare al prossimo avvio", "non installato",
+      "La lingua selezionata non è installato. Vuoi scaricarlo dal nostro sito?"}},
+    // The Hungarian o with double acute (a single byte in the central
+    // European code page) is written as the character it stands for.
+    {1038,
+     {"Kérem válassza ki azt a nyelvet, amelyet a(z) %s-hez használni szeretne.",
+      "Nincs meg az Ön nyelve? Talán találhatók további ingyenesen letölthető nyelvek honlapunkon.",
+      "További nyelvek letöltése  (Download more Languages)", "Következő indításkor nem mutatni", "nincs telepítve",
+      "A választott nyelv jelenleg nincs telepítve. Szeretné a nyelv-fájlokat letölteni honlapunkról?"}},
+    {2070,
+     {"Por favor, escolha o seu idioma, para usar o  %s.",
+      "Não encontrou seu idioma? Eventualmente encontra o seu idioma na nossa página, download-gratis.",
+      "buscar outros idiomas  (Download more Languages)", "Na próxima vez não mostrar mais", "não instalado",
+      "O idioma escolhido não está instalado ainda. Quer fazer o download da nossa página?"}},
+};
+// Every other language.
+inline constexpr StartLanguageTexts StartLanguageEnglish = {
+    9,
+    {"Please select the language you like to use with %s.",
+     "Don't find your language? More languages are available for free download at our Homepage",
+     "Download more Languages", "Don't show at next start up", "not installed",
+     "The selected language is not installed. Do you want to download it from our homepage?"}};
+} // namespace lumivox::UiStrings
+
+// Texts are German source strings of Qt's translation system, context
+// "UiStrings"; Translate gives one in the program's current language.
+namespace lumivox::UiStrings {
+inline constexpr const char *Context = "UiStrings";
+inline QString Translate(const char *text) { return QCoreApplication::translate(Context, text); }
 } // namespace lumivox::UiStrings
 
 namespace lumivox::UiStrings {

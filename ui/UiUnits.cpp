@@ -2,6 +2,7 @@
 
 #include "ui/DontShowAgainDialog.h"
 #include "ui/ImWorkingImp.h"
+#include "ui/LanguagePropertyEditorFrame.h"
 #include "ui/TranslateableShortcuts.h"
 #include "ui/TempPropertyEditorFrame.h"
 
@@ -13,6 +14,7 @@ std::span<const UnitEntry> uiUnits()
         TranslateableShortcutsUnit(),
         DontShowAgainDialogUnit(),
         TempPropertyEditorFrameUnit(),
+        LanguagePropertyEditorFrameUnit(),
         {"ImWorkingImp", nullptr, &FreeWorkProgress},
     };
     return units;

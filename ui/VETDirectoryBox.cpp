@@ -16,7 +16,7 @@ constexpr int WindowHeight = 350;
 } // namespace
 
 TVETDirectoryBox::TVETDirectoryBox(QObject *owner)
-    : QObject(owner), Title(QString::fromUtf8(UiStrings::SelectDirectory))
+    : QObject(owner), Title(UiStrings::Translate(UiStrings::SelectDirectory))
 {
 }
 

@@ -16,7 +16,7 @@ TVETDirectoryEdit::TVETDirectoryEdit(QWidget *owner) : QLineEdit(owner)
     setObjectName(QStringLiteral("TVETDirectoryEdit"));
     button_ = addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     button_->setObjectName(QStringLiteral("Button"));
-    button_->setToolTip(QString::fromUtf8(UiStrings::SelectDirectoryEllipsis));
+    button_->setToolTip(UiStrings::Translate(UiStrings::SelectDirectoryEllipsis));
     connect(button_, &QAction::triggered, this, &TVETDirectoryEdit::ButtonClick);
     // Connected first, so Directory is current when other listeners run.
     connect(this, &QLineEdit::textChanged, this, &TVETDirectoryEdit::Change);
@@ -45,7 +45,7 @@ void TVETDirectoryEdit::ButtonClick()
     TVETDirectoryBox box(owner ? owner : this);
     box.DialogOptions = Options;
     box.Directory = directory_;
-    if (DialogText.isEmpty()) DialogText = QString::fromUtf8(UiStrings::SelectDirectoryEllipsis);
+    if (DialogText.isEmpty()) DialogText = UiStrings::Translate(UiStrings::SelectDirectoryEllipsis);
     box.Title = DialogText;
     if (box.Execute()) SetDirectory(box.Directory);
 }

@@ -43,7 +43,7 @@ QString ModelPath(const QString &folder)
 
 QString FormatDirectoryMessage(const char *text, const QString &directory)
 {
-    return QString::fromUtf8(text).replace(QLatin1String("%s"), directory);
+    return UiStrings::Translate(text).replace(QLatin1String("%s"), directory);
 }
 
 TVETDirectoryFrame::TVETDirectoryFrame(QWidget *owner) : QFrame(owner)
@@ -60,7 +60,7 @@ TVETDirectoryFrame::TVETDirectoryFrame(QWidget *owner) : QFrame(owner)
     auto *top = new QVBoxLayout(Panel1);
     top->setContentsMargins(8, 6, 8, 4);
     top->setSpacing(2);
-    Label1 = new QLabel(QString::fromUtf8(UiStrings::DirectoryLabel), Panel1);
+    Label1 = new QLabel(UiStrings::Translate(UiStrings::DirectoryLabel), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     DirectoryEdit = new QLineEdit(Panel1);
     DirectoryEdit->setObjectName(QStringLiteral("DirectoryEdit"));
@@ -97,11 +97,11 @@ TVETDirectoryFrame::TVETDirectoryFrame(QWidget *owner) : QFrame(owner)
     Panel3 = new QWidget(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setFixedHeight(Panel3Height);
-    OKBtn = new QPushButton(QString::fromUtf8(UiStrings::ButtonOK), Panel3);
+    OKBtn = new QPushButton(UiStrings::Translate(UiStrings::ButtonOK), Panel3);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
     OKBtn->setAutoDefault(true);
-    CancelBtn = new QPushButton(QString::fromUtf8(UiStrings::ButtonCancel), Panel3);
+    CancelBtn = new QPushButton(UiStrings::Translate(UiStrings::ButtonCancel), Panel3);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     for (QPushButton *b : {OKBtn, CancelBtn}) b->resize(ButtonWidth, ButtonHeight);
     layout->addWidget(Panel3);
@@ -203,12 +203,12 @@ bool TVETDirectoryFrame::Validate()
     if (exists || !options_.testFlag(TVETDirectoryDialogOption::doPerformCreate)) return true;
     if (options_.testFlag(TVETDirectoryDialogOption::doPromt)) {
         const int answer = ShowMessageBox(FormatDirectoryMessage(UiStrings::DirectoryMissingCreate, Directory),
-                                          QString::fromUtf8(UiStrings::MsgDlgConfirm), MB_OKCANCEL | MB_ICONQUESTION);
+                                          UiStrings::Translate(UiStrings::MsgDlgConfirm), MB_OKCANCEL | MB_ICONQUESTION);
         if (answer != IDOK) return false;
     }
     if (QDir().mkpath(Directory) && DirectoryExistsEx(Directory)) return true;
     ShowMessageBox(FormatDirectoryMessage(UiStrings::DirectoryCannotCreate, Directory),
-                   QString::fromUtf8(UiStrings::MsgDlgError), MB_OK | MB_ICONERROR);
+                   UiStrings::Translate(UiStrings::MsgDlgError), MB_OK | MB_ICONERROR);
     return false;
 }
 

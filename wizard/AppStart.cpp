@@ -4,8 +4,6 @@
 #include "core/base/Guarded.h"
 #include "core/base/ParameterParser.h"
 #include "core/base/SystemTools.h"
-#if __has_include("core/language/LanguageAccess.h")
-#define LV_HAVE_LANGUAGE 1
 #include "core/language/LanguageAccess.h"
 #include "core/language/LanguageFiles.h"
 #include "core/language/LanguageProperties.h"
@@ -13,7 +11,6 @@
 #include "platform/LocaleIds.h"
 #include "platform/Localizer.h"
 #include "ui/StartLanguageSelectionForm.h"
-#endif
 #include "core/object/AfterInitialization.h"
 #include "core/plugins/ExternalPluginManager.h"
 #include "core/plugins/ExternalPluginProperties.h"
@@ -77,7 +74,6 @@ QString TAppStart::SettingsKey()
 
 std::int32_t TAppStart::FirstInstalledLanguage()
 {
-#ifdef LV_HAVE_LANGUAGE
     QString folder;
     GetLanguageFolder(folder);
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.*lng")}, QDir::Files, QDir::Name);
@@ -91,14 +87,10 @@ std::int32_t TAppStart::FirstInstalledLanguage()
             return std::int32_t(id);
     }
     return 0;
-#else
-    return 0;
-#endif
 }
 
 void TAppStart::LoadSettings()
 {
-#ifdef LV_HAVE_LANGUAGE
     TLanguageProperties *language = GetLanguageProperties();
     std::int32_t preset = 0;
     const Ref<ILanguageInfo> info = LanguageInfoAssigned() ? GetLanguageInfo() : Ref<ILanguageInfo>();
@@ -115,7 +107,6 @@ void TAppStart::LoadSettings()
     }
     // A preset overrides the stored choice.
     if (info && info->GetPresetLanguage() != 0 && language) language->Language = preset;
-#endif
 }
 
 void TAppStart::LoadExternalPlugins()
@@ -135,7 +126,6 @@ void TAppStart::SaveSettings(TPropertiesList *list)
 
 void TAppStart::SetupLanguage()
 {
-#ifdef LV_HAVE_LANGUAGE
     const Ref<ILanguageInfo> info = LanguageInfoAssigned() ? GetLanguageInfo() : Ref<ILanguageInfo>();
     const QString perUserFolder =
         IncludeTrailingPathDelimiterEx(GetAppDataPath()) + (info ? info->GetLanguageDLLFolder() : QString());
@@ -184,12 +174,10 @@ void TAppStart::SetupLanguage()
         }
     }
     if (PluginManager && language) PluginManager->LanguageId = language->Language;
-#endif
 }
 
 void TAppStart::ApplyLanguage()
 {
-#ifdef LV_HAVE_LANGUAGE
     if (TLanguageProperties *language = GetLanguageProperties()) {
         platform::Localizer &kit = platform::Localizer::instance();
         const auto wanted = platform::LocaleId(language->Language);
@@ -204,7 +192,6 @@ void TAppStart::ApplyLanguage()
     QString name;
     GetSimpleTranslationFile(name);
     if (!name.isEmpty()) SimpleTranslation().LoadFile(name, false, false);
-#endif
 }
 
 void TAppStart::GetSimpleTranslationFile(QString &name)

@@ -117,7 +117,7 @@ void TLogoForm::PaintBoxPaint(QPainter &painter)
     painter.fillRect(PaintBox->rect(), Qt::white);
     painter.setPen(Qt::black);
     painter.drawText(PaintBox->rect().adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                     QString::fromUtf8(WizardStrings::LogoNotLoaded));
+                     WizardStrings::Translate(WizardStrings::LogoNotLoaded));
 }
 
 void TLogoForm::FirstActivation()

@@ -32,7 +32,7 @@ namespace {
 
 QString text(const char *s)
 {
-    return QString::fromUtf8(s);
+    return WizardStrings::Translate(s);
 }
 
 QByteArray enc(QString path)

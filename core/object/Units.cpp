@@ -11,6 +11,7 @@
 #include "core/plugins/ExternalPluginManager.h"
 #include "core/settings/ProgramProperties.h"
 #include "core/settings/TempProperties.h"
+#include "core/language/LanguageProperties.h"
 
 namespace lumivox {
 
@@ -72,6 +73,8 @@ const UnitEntry units[] = {
     {"ProgProperties", &CreateProgramProperties, &FreeProgramProperties},
     {"TempProperties", &InitTempProperties, &FinalizeTempProperties},
     {"ExternalPlugins", &InitExternalPlugins, &FinalizeExternalPlugins},
+    {"SimpleTranslation", nullptr, &FinalizeLanguageAccess},
+    {"LanguageProperties", &InitLanguageProperties, &FinalizeLanguageProperties},
 };
 
 } // namespace

@@ -77,7 +77,7 @@ TPluginExportResult GuardedExport(Body &&body) noexcept
     } catch (...) {
         detail::lastExportFailure().clear();
     }
-    if (detail::lastExportFailure().empty()) detail::lastExportFailure() = CoreStrings::PluginUnknownFailure.utf8();
+    if (detail::lastExportFailure().empty()) detail::lastExportFailure() = CoreStrings::PluginUnknownFailure.text().toStdString();
     return detail::lastExportFailure().c_str();
 }
 

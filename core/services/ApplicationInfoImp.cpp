@@ -41,7 +41,7 @@ QString TLumivoxApplicationInfo::GetUpdateServiceURL()
         std::lock_guard guard(serviceLock_);
         if (!updateServiceURL_.isEmpty()) return updateServiceURL_;
     }
-    return GetHomepageURL() + QString::fromUtf8(CoreStrings::UpdateServicePath);
+    return GetHomepageURL() + CoreStrings::UpdateServicePath.text();
 }
 
 void TLumivoxApplicationInfo::SetUpdateServiceURL(const QString &url)
@@ -52,7 +52,7 @@ void TLumivoxApplicationInfo::SetUpdateServiceURL(const QString &url)
 
 QString TLumivoxApplicationInfo::GetPluginsPageURL()
 {
-    return GetHomepageURL() + QString::fromUtf8(CoreStrings::PluginsPagePath);
+    return GetHomepageURL() + CoreStrings::PluginsPagePath.text();
 }
 
 QString TLumivoxApplicationInfo::GetHomepageHost()

@@ -98,7 +98,7 @@ QString TSingleProgress::GetDisplayText()
     const auto m = seconds / 60 % 60;
     const auto s = seconds % 60;
     return QString::asprintf(CoreStrings::ProgressTextWithRemainingTime.utf8(), text.toUtf8().constData(),
-                             CoreStrings::RemainingTime.utf8(), int(h), int(m), int(s));
+                             CoreStrings::RemainingTime.text().toUtf8().constData(), int(h), int(m), int(s));
 }
 
 // ---- TProgress

@@ -41,7 +41,7 @@ void TCustomTreeItemList::SetUncountedOwner(IInterface *owner)
 TObject *TCustomTreeItemList::objectOf(const Ref<ITreeItem> &item) const
 {
     TObject *obj = item ? item->GetObject() : nullptr;
-    if (obj == nullptr) throw Exception(QString::fromUtf8(CoreStrings::InterfaceNotSupported));
+    if (obj == nullptr) throw Exception(CoreStrings::InterfaceNotSupported);
     return obj;
 }
 

@@ -1,0 +1,793 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="de_DE">
+<context>
+    <name>CoreStrings</name>
+    <message>
+        <source>Interface konnte nicht erstellt werden. (%1)</source>
+        <translation>Interface konnte nicht erstellt werden. (%1)</translation>
+    </message>
+    <message>
+        <source>Interface wird noch referenziert! </source>
+        <translation>Interface wird noch referenziert! </translation>
+    </message>
+    <message>
+        <source> Klasse: </source>
+        <translation> Klasse: </translation>
+    </message>
+    <message>
+        <source>Interface nicht unterstützt</source>
+        <translation>Interface nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Listenindex überschreitet das Maximum (%1)</source>
+        <translation>Listenindex überschreitet das Maximum (%1)</translation>
+    </message>
+    <message>
+        <source>verbleibende Zeit</source>
+        <translation>verbleibende Zeit</translation>
+    </message>
+    <message>
+        <source>Zeitgeber: %1 ist fehlgeschlagen: %2</source>
+        <translation>Zeitgeber: %1 ist fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>Operation bei sortierten Stringlisten nicht erlaubt</source>
+        <translation>Operation bei sortierten Stringlisten nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>Stringliste gestattet keine Duplikate</source>
+        <translation>Stringliste gestattet keine Duplikate</translation>
+    </message>
+    <message>
+        <source>Ungültige Typumwandlung</source>
+        <translation>Ungültige Typumwandlung</translation>
+    </message>
+    <message>
+        <source>E/A-Fehler %1 (%2)</source>
+        <translation>E/A-Fehler %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie die Sprache aus, in der Sie das Programm benutzen möchten.</source>
+        <translation>Bitte wählen Sie die Sprache aus, in der Sie das Programm benutzen möchten.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht nach &quot;%2&quot; kopiert werden.</source>
+        <translation>Die Datei &quot;%1&quot; konnte nicht nach &quot;%2&quot; kopiert werden.</translation>
+    </message>
+    <message>
+        <source>Stream-Lesefehler</source>
+        <translation>Stream-Lesefehler</translation>
+    </message>
+    <message>
+        <source>Stream-Schreibfehler</source>
+        <translation>Stream-Schreibfehler</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%1&quot; kann nicht geöffnet werden. %2</source>
+        <translation>Datei &quot;%1&quot; kann nicht geöffnet werden. %2</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%1&quot; kann nicht erstellt werden. %2</source>
+        <translation>Datei &quot;%1&quot; kann nicht erstellt werden. %2</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%1&quot; konnte nicht ersetzt werden. %2</source>
+        <translation>Datei &quot;%1&quot; konnte nicht ersetzt werden. %2</translation>
+    </message>
+    <message>
+        <source>In einen zum Lesen geöffneten Ressourcen-Stream kann nicht geschrieben werden</source>
+        <translation>In einen zum Lesen geöffneten Ressourcen-Stream kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>kein Fehler</source>
+        <translation>kein Fehler</translation>
+    </message>
+    <message>
+        <source>Datei kann nicht geöffnet werden!</source>
+        <translation>Datei kann nicht geöffnet werden!</translation>
+    </message>
+    <message>
+        <source>Datei kann nicht gefunden werden!</source>
+        <translation>Datei kann nicht gefunden werden!</translation>
+    </message>
+    <message>
+        <source>Keine VQF-Datei!</source>
+        <translation>Keine VQF-Datei!</translation>
+    </message>
+    <message>
+        <source>Falscher Chunkheader!</source>
+        <translation>Falscher Chunkheader!</translation>
+    </message>
+    <message>
+        <source>Falsches Dateiformat!</source>
+        <translation>Falsches Dateiformat!</translation>
+    </message>
+    <message>
+        <source>Datei konnte nicht erstellt werden!</source>
+        <translation>Datei konnte nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Fehler beim Lesen der Datei!</source>
+        <translation>Fehler beim Lesen der Datei!</translation>
+    </message>
+    <message>
+        <source>Fehler beim Schreiben der Datei!</source>
+        <translation>Fehler beim Schreiben der Datei!</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler!</source>
+        <translation>Unbekannter Fehler!</translation>
+    </message>
+    <message>
+        <source>Duplikate in Liste nicht erlaubt</source>
+        <translation>Duplikate in Liste nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>Abstrakter Fehler</source>
+        <translation>Abstrakter Fehler</translation>
+    </message>
+    <message>
+        <source>Grundeinstellungen</source>
+        <translation>Grundeinstellungen</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Sprachwechsel</source>
+        <translation>Sprachwechsel</translation>
+    </message>
+    <message>
+        <source>Um den Vorgang vollständig abzuschließen, starten Sie bitte die Anwendung neu.</source>
+        <translation>Um den Vorgang vollständig abzuschließen, starten Sie bitte die Anwendung neu.</translation>
+    </message>
+    <message>
+        <source>Fehler beim Wechseln der Sprache</source>
+        <translation>Fehler beim Wechseln der Sprache</translation>
+    </message>
+    <message>
+        <source>Die Sprachdatei &quot;%1&quot; ist nicht vorhanden.</source>
+        <translation>Die Sprachdatei &quot;%1&quot; ist nicht vorhanden.</translation>
+    </message>
+    <message>
+        <source>Die Sprachdatei &quot;%1&quot; kann nicht gelesen werden.</source>
+        <translation>Die Sprachdatei &quot;%1&quot; kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Package %1 kann nicht geladen werden.<byte value="xd"/>
+%2</source>
+        <translation>Package %1 kann nicht geladen werden.<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler im Plug-in</source>
+        <translation>Unbekannter Fehler im Plug-in</translation>
+    </message>
+    <message>
+        <source>Die Verknüpfung &quot;%1&quot; kann nicht aufgelöst werden. %2</source>
+        <translation>Die Verknüpfung &quot;%1&quot; kann nicht aufgelöst werden. %2</translation>
+    </message>
+    <message>
+        <source>Klasse %1 nicht gefunden</source>
+        <translation>Klasse %1 nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Klasse %1 ist keine Registrierungsklasse für Plug-ins</source>
+        <translation>Klasse %1 ist keine Registrierungsklasse für Plug-ins</translation>
+    </message>
+    <message>
+        <source>Zeitgeber: Thread-Problem: %1</source>
+        <translation>Zeitgeber: Thread-Problem: %1</translation>
+    </message>
+</context>
+<context>
+    <name>GraphicsStrings</name>
+    <message>
+        <source>Unbekanntes Dateiformat &quot;%1&quot;</source>
+        <translation>Unbekanntes Dateiformat &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%1&quot; kann nicht geöffnet werden.</source>
+        <translation>Datei &quot;%1&quot; kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%1&quot; kann nicht geschrieben werden.</source>
+        <translation>Datei &quot;%1&quot; kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Ressource &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>Ressource &quot;%1&quot; wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Das Bild ist zu groß (%1 x %2 Pixel).</source>
+        <translation>Das Bild ist zu groß (%1 x %2 Pixel).</translation>
+    </message>
+    <message>
+        <source>Gleitkommadivision durch Null</source>
+        <translation>Gleitkommadivision durch Null</translation>
+    </message>
+    <message>
+        <source>Gleitkommaüberlauf</source>
+        <translation>Gleitkommaüberlauf</translation>
+    </message>
+</context>
+<context>
+    <name>TButtonItem</name>
+    <message>
+        <source>Zurück</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Vorwärts</source>
+        <translation>Vorwärts</translation>
+    </message>
+    <message>
+        <source>Start-Seite</source>
+        <translation>Start-Seite</translation>
+    </message>
+    <message>
+        <source>Info-Seite</source>
+        <translation>Info-Seite</translation>
+    </message>
+    <message>
+        <source>Drucken</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Optionen</source>
+        <translation>Optionen</translation>
+    </message>
+</context>
+<context>
+    <name>TLumivoxWizardExportFrame</name>
+    <message>
+        <source>Erstellen/Export</source>
+        <translation>Erstellen/Export</translation>
+    </message>
+    <message>
+        <source>Zielordner</source>
+        <translation>Zielordner</translation>
+    </message>
+    <message>
+        <source>Weitere Optionen</source>
+        <translation>Weitere Optionen</translation>
+    </message>
+    <message>
+        <source>Exportieren</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Norvika-Player kopieren</source>
+        <translation>Norvika-Player kopieren</translation>
+    </message>
+    <message>
+        <source>Menü nach dem Exportieren öffen</source>
+        <translation>Menü nach dem Exportieren öffen</translation>
+    </message>
+    <message>
+        <source>Starten</source>
+        <translation>Starten</translation>
+    </message>
+</context>
+<context>
+    <name>TLumivoxWizardForm</name>
+    <message>
+        <source>Datei</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Ein neues Projekt anlegen</source>
+        <translation>Ein neues Projekt anlegen</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Ein bestehendes Projekt öffnen</source>
+        <translation>Ein bestehendes Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Das aktuelle Projekt speichern</source>
+        <translation>Das aktuelle Projekt speichern</translation>
+    </message>
+    <message>
+        <source>Speichern unter</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Das aktuelle Projekt unter einem anderen Dateinamen speichern</source>
+        <translation>Das aktuelle Projekt unter einem anderen Dateinamen speichern</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Das Programm beenden</source>
+        <translation>Das Programm beenden</translation>
+    </message>
+    <message>
+        <source>Info über</source>
+        <translation>Info über</translation>
+    </message>
+    <message>
+        <source>Informationen über dieses Programm</source>
+        <translation>Informationen über dieses Programm</translation>
+    </message>
+    <message>
+        <source>Ruft die Hilfe zum Programm auf</source>
+        <translation>Ruft die Hilfe zum Programm auf</translation>
+    </message>
+    <message>
+        <source>Lumivox-Projekt öffnen</source>
+        <translation>Lumivox-Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>Lumivox-Projekt speichern</source>
+        <translation>Lumivox-Projekt speichern</translation>
+    </message>
+    <message>
+        <source>Velmorin Lumivox-Projekt</source>
+        <translation>Velmorin Lumivox-Projekt</translation>
+    </message>
+    <message>
+        <source>Unbenannt.lvm</source>
+        <translation>Unbenannt.lvm</translation>
+    </message>
+    <message>
+        <source>Das aktuelle Projekt wurde geändert. Soll es gespeichert werden?</source>
+        <translation>Das aktuelle Projekt wurde geändert. Soll es gespeichert werden?</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gespeichert werden.</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht geöffnet werden: sie ist kein Lumivox-Projekt oder beschädigt. Es wurde ein neues Projekt angelegt.</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht geöffnet werden: sie ist kein Lumivox-Projekt oder beschädigt. Es wurde ein neues Projekt angelegt.</translation>
+    </message>
+</context>
+<context>
+    <name>TLumivoxWizardProjectFrame</name>
+    <message>
+        <source>Projekt</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>HTML-Seiten</source>
+        <translation>HTML-Seiten</translation>
+    </message>
+    <message>
+        <source>Ausführbare Dateien</source>
+        <translation>Ausführbare Dateien</translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation>Icon</translation>
+    </message>
+    <message>
+        <source>Start-Seite</source>
+        <translation>Start-Seite</translation>
+    </message>
+    <message>
+        <source>Info-Seite (optional)</source>
+        <translation>Info-Seite (optional)</translation>
+    </message>
+    <message>
+        <source>Endungen</source>
+        <translation>Endungen</translation>
+    </message>
+    <message>
+        <source>Bitte trennen Sie die einzelnen Dateiendungen durch Semikolon (z.B: exe;pdf;doc).</source>
+        <translation>Bitte trennen Sie die einzelnen Dateiendungen durch Semikolon (z.B: exe;pdf;doc).</translation>
+    </message>
+    <message>
+        <source>Norvikas starten</source>
+        <translation>Norvikas starten</translation>
+    </message>
+    <message>
+        <source>Icons (*.ico)|*.ico</source>
+        <translation>Icons (*.ico)|*.ico</translation>
+    </message>
+    <message>
+        <source>Wie Sie die HTML-Seiten Ihres Menüs anlegen, erfahren Sie in der &lt;a href=&quot;menupages&quot;&gt;Hilfe&lt;/a&gt;.</source>
+        <translation>Wie Sie die HTML-Seiten Ihres Menüs anlegen, erfahren Sie in der &lt;a href=&quot;menupages&quot;&gt;Hilfe&lt;/a&gt;.</translation>
+    </message>
+</context>
+<context>
+    <name>TLumivoxWizardVisualizationFrame</name>
+    <message>
+        <source>Visuelle Darstellung</source>
+        <translation>Visuelle Darstellung</translation>
+    </message>
+    <message>
+        <source>Fenster</source>
+        <translation>Fenster</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Menüzeile/Browser</source>
+        <translation>Menüzeile/Browser</translation>
+    </message>
+    <message>
+        <source>Rahmentyp:</source>
+        <translation>Rahmentyp:</translation>
+    </message>
+    <message>
+        <source>Stil:</source>
+        <translation>Stil:</translation>
+    </message>
+    <message>
+        <source>Elemente der Menüzeile:</source>
+        <translation>Elemente der Menüzeile:</translation>
+    </message>
+    <message>
+        <source>Sprache:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Normal (vergrößerbar)</source>
+        <translation>Normal (vergrößerbar)</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Keiner </source>
+        <translation>Keiner </translation>
+    </message>
+    <message>
+        <source>Deutsch</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Flach</source>
+        <translation>Flach</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>Office 2003</source>
+        <translation>Office 2003</translation>
+    </message>
+    <message>
+        <source>Menüzeile/Toolbar anzeigen</source>
+        <translation>Menüzeile/Toolbar anzeigen</translation>
+    </message>
+    <message>
+        <source>Große Menüzeile</source>
+        <translation>Große Menüzeile</translation>
+    </message>
+    <message>
+        <source>Kontextmenü des Webbrowsers zulassen</source>
+        <translation>Kontextmenü des Webbrowsers zulassen</translation>
+    </message>
+    <message>
+        <source>Darstellung der Statuszeile des Webbrowsers</source>
+        <translation>Darstellung der Statuszeile des Webbrowsers</translation>
+    </message>
+</context>
+<context>
+    <name>UiStrings</name>
+    <message>
+        <source>Der einzugebende Wert muß zwischen %d und %d liegen.</source>
+        <translation>Der einzugebende Wert muß zwischen %d und %d liegen.</translation>
+    </message>
+    <message>
+        <source>Bitte warten...</source>
+        <translation>Bitte warten...</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Bestätigen</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>&amp;Alle</source>
+        <translation>&amp;Alle</translation>
+    </message>
+    <message>
+        <source>&amp;Diesen Dialog nicht mehr anzeigen</source>
+        <translation>&amp;Diesen Dialog nicht mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>Ungültiger Index in der Bildliste (%1)</source>
+        <translation>Ungültiger Index in der Bildliste (%1)</translation>
+    </message>
+    <message>
+        <source>Rück</source>
+        <translation>Rück</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>Eingabe</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Leertaste</source>
+        <translation>Leertaste</translation>
+    </message>
+    <message>
+        <source>BildAuf</source>
+        <translation>BildAuf</translation>
+    </message>
+    <message>
+        <source>BildAb</source>
+        <translation>BildAb</translation>
+    </message>
+    <message>
+        <source>Ende</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Pos1</source>
+        <translation>Pos1</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Auf</source>
+        <translation>Auf</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Nach unten</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Einfg</source>
+        <translation>Einfg</translation>
+    </message>
+    <message>
+        <source>Entf</source>
+        <translation>Entf</translation>
+    </message>
+    <message>
+        <source>Umsch+</source>
+        <translation>Umsch+</translation>
+    </message>
+    <message>
+        <source>Strg+</source>
+        <translation>Strg+</translation>
+    </message>
+    <message>
+        <source>Alt+</source>
+        <translation>Alt+</translation>
+    </message>
+    <message>
+        <source>Eigene Auflösung:</source>
+        <translation>Eigene Auflösung:</translation>
+    </message>
+    <message>
+        <source>Breite:</source>
+        <translation>Breite:</translation>
+    </message>
+    <message>
+        <source>Höhe:</source>
+        <translation>Höhe:</translation>
+    </message>
+    <message>
+        <source>Vollbild</source>
+        <translation>Vollbild</translation>
+    </message>
+    <message>
+        <source>Verzeichnis auswählen</source>
+        <translation>Verzeichnis auswählen</translation>
+    </message>
+    <message>
+        <source>Verzeichnis auswählen ...</source>
+        <translation>Verzeichnis auswählen ...</translation>
+    </message>
+    <message>
+        <source>&amp;Verzeichnis:</source>
+        <translation>&amp;Verzeichnis:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%s&quot; ist nicht vorhanden. Soll es erstellt werden?</source>
+        <translation>Das Verzeichnis &quot;%s&quot; ist nicht vorhanden. Soll es erstellt werden?</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%s&quot; kann nicht erstellt werden.</source>
+        <translation>Das Verzeichnis &quot;%s&quot; kann nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Programm-Einstellungen</source>
+        <translation>Programm-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Info über ...</source>
+        <translation>Info über ...</translation>
+    </message>
+    <message>
+        <source>Version %s</source>
+        <translation>Version %s</translation>
+    </message>
+    <message>
+        <source>Temporäres Verzeichnis</source>
+        <translation>Temporäres Verzeichnis</translation>
+    </message>
+    <message>
+        <source> Temporäres Verzeichnis: </source>
+        <translation> Temporäres Verzeichnis: </translation>
+    </message>
+    <message>
+        <source>Wann immer die Anwendung kurzzeitig Speicherplatz auf der Festplatte benötigt, wird ein temporäres Verzeichnis benötigt. Das ist standardmäßig das Temp-Verzeichnis im Windows-Ordner. Bei bestimmten Arbeitsschritten kann u.U. recht viel Speicher belegt werden. Sollte das Windows-Temp-Verzeichnis nicht genügend Speicherplatz bieten, können Sie hier ein anderes Verzeichnis angeben.</source>
+        <translation>Wann immer die Anwendung kurzzeitig Speicherplatz auf der Festplatte benötigt, wird ein temporäres Verzeichnis benötigt. Das ist standardmäßig das Temp-Verzeichnis im Windows-Ordner. Bei bestimmten Arbeitsschritten kann u.U. recht viel Speicher belegt werden. Sollte das Windows-Temp-Verzeichnis nicht genügend Speicherplatz bieten, können Sie hier ein anderes Verzeichnis angeben.</translation>
+    </message>
+    <message>
+        <source>Windows-Temp-Verzeichnis verwenden</source>
+        <translation>Windows-Temp-Verzeichnis verwenden</translation>
+    </message>
+    <message>
+        <source>Temporäres Verzeichnis:</source>
+        <translation>Temporäres Verzeichnis:</translation>
+    </message>
+    <message>
+        <source>Temporäres Verzeichnis wählen</source>
+        <translation>Temporäres Verzeichnis wählen</translation>
+    </message>
+    <message>
+        <source>Geben Sie bitte ein gültiges Temp-Verzeichnis an oder verwenden Sie das Windows-Temp-Verzeichnis.</source>
+        <translation>Geben Sie bitte ein gültiges Temp-Verzeichnis an oder verwenden Sie das Windows-Temp-Verzeichnis.</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source> Sprache: </source>
+        <translation> Sprache: </translation>
+    </message>
+    <message>
+        <source>Sprache:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Wählen Sie die Sprache der Benutzeroberfläche aus. Die Spracheinstellung wirkt sich auch auf den Norvika-Player aus, wenn Sie Norvika-CDs mit dem CD-Assistenten erstellen.</source>
+        <translation>Wählen Sie die Sprache der Benutzeroberfläche aus. Die Spracheinstellung wirkt sich auch auf den Norvika-Player aus, wenn Sie Norvika-CDs mit dem CD-Assistenten erstellen.</translation>
+    </message>
+    <message>
+        <source>Ist Ihre Sprache nicht vorhanden? Evtl. gibt es schon weitere Sprachen auf unserer Homepage zum kostenlosen Download.</source>
+        <translation>Ist Ihre Sprache nicht vorhanden? Evtl. gibt es schon weitere Sprachen auf unserer Homepage zum kostenlosen Download.</translation>
+    </message>
+    <message>
+        <source>Download more Languages</source>
+        <translation>Download more Languages</translation>
+    </message>
+</context>
+<context>
+    <name>WizardStrings</name>
+    <message>
+        <source>Unbenannt</source>
+        <translation>Unbenannt</translation>
+    </message>
+    <message>
+        <source>Erstelle Menü-Struktur</source>
+        <translation>Erstelle Menü-Struktur</translation>
+    </message>
+    <message>
+        <source>Es wurde keine Start-Seite festgelegt. Dies ist zwingend erforderlich!</source>
+        <translation>Es wurde keine Start-Seite festgelegt. Dies ist zwingend erforderlich!</translation>
+    </message>
+    <message>
+        <source>Die Zusammenstellung besitzt kein Icon!</source>
+        <translation>Die Zusammenstellung besitzt kein Icon!</translation>
+    </message>
+    <message>
+        <source>Es wurde kein Zielverzeichnis bestimmt. Dies ist zwingend erforderlich!</source>
+        <translation>Es wurde kein Zielverzeichnis bestimmt. Dies ist zwingend erforderlich!</translation>
+    </message>
+    <message>
+        <source>Der Norvika-Player konnte in Ihrem System nicht gefunden werden!</source>
+        <translation>Der Norvika-Player konnte in Ihrem System nicht gefunden werden!</translation>
+    </message>
+    <message>
+        <source>Das Icon &quot;%1&quot; konnte nicht gefunden werden!</source>
+        <translation>Das Icon &quot;%1&quot; konnte nicht gefunden werden!</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%1&quot; kann nicht erstellt werden.</source>
+        <translation>Das Verzeichnis &quot;%1&quot; kann nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht erstellt werden.</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gelöscht werden.</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht umbenannt werden.</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht umbenannt werden.</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%1&quot; kann nicht gelöscht werden.</source>
+        <translation>Das Verzeichnis &quot;%1&quot; kann nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Wenn die Zusammenstellung alle benötigten Dateien enthält, können Sie den Inhalt des Ordners<byte value="xd"/><byte value="xd"/>&quot;%1&quot;<byte value="xd"/><byte value="xd"/> nun auf eine CD oder DVD brennen.</source>
+        <translation>Wenn die Zusammenstellung alle benötigten Dateien enthält, können Sie den Inhalt des Ordners<byte value="xd"/><byte value="xd"/>&quot;%1&quot;<byte value="xd"/><byte value="xd"/> nun auf eine CD oder DVD brennen.</translation>
+    </message>
+    <message>
+        <source>Logo konnte nicht geladen werden</source>
+        <translation>Logo konnte nicht geladen werden</translation>
+    </message>
+</context>
+</TS>
