@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTranslator>
 
 using namespace lumivox;
 using namespace lumivox::test;
@@ -390,4 +391,34 @@ TEST_F(WizardForm, ThePagesLinkToTheHelpAndTheUpdateServiceIsAskedAtTheFirstActi
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(record).size() > 0; }));
     EXPECT_TRUE(QString::fromUtf8(readFile(record)).endsWith(QStringLiteral("Lumivox_de.html#menupages")));
     setDesktopOpener(QString());
+}
+
+TEST_F(WizardForm, TextsFollowALanguageChange)
+{
+    // A translator that knows a few of the window's texts in English.
+    class TEnglish : public QTranslator {
+    public:
+        QString translate(const char *context, const char *source, const char *, int) const override
+        {
+            const QString key = QString::fromLatin1(context) + QLatin1Char('|') + QString::fromUtf8(source);
+            if (key == "TLumivoxWizardForm|Neu") return QStringLiteral("New");
+            if (key == "TLumivoxWizardForm|Datei") return QStringLiteral("File");
+            if (key == "TLumivoxWizardProjectFrame|Norvikas starten") return QStringLiteral("Start Norvikas");
+            return {};
+        }
+        bool isEmpty() const override { return false; }
+    };
+    open();
+    auto *p = qobject_cast<Project *>(form->CurrentPage());
+    ASSERT_TRUE(p);
+    TEnglish english;
+    QCoreApplication::installTranslator(&english);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->NewAction->text(), QStringLiteral("New"));
+    EXPECT_EQ(form->dxBarFile->title(), QStringLiteral("File"));
+    EXPECT_EQ(p->cbStartNorvikas->text(), QStringLiteral("Start Norvikas"));
+    EXPECT_EQ(form->OpenAction->text(), QStringLiteral("Öffnen")) << "untranslated texts stay German";
+    QCoreApplication::removeTranslator(&english);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->NewAction->text(), QStringLiteral("Neu"));
 }
