@@ -95,3 +95,9 @@ inline const TableText CrashReporterTexts[] = {
     {Context, QT_TRANSLATE_NOOP("WizardStrings", "Leider konnte der Fehlerbericht nicht gesendet werden.")},
 };
 } // namespace lumivox::WizardStrings
+
+// The start of the authoring program.
+namespace lumivox::WizardStrings {
+// Painted by the logo window when its picture cannot be read.
+inline constexpr const char *LogoNotLoaded = QT_TRANSLATE_NOOP("WizardStrings", "Logo konnte nicht geladen werden");
+} // namespace lumivox::WizardStrings

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Sets up a Debian 12 machine for Lumivox and builds it.
-#   tools/lumivox-setup.sh run   install what is missing, build, start the menu program on the sample disc
+#   tools/lumivox-setup.sh run   install what is missing, build, start the authoring program
 #   tools/lumivox-setup.sh test  install what is missing, build (asan), run every test
 set -eu
 
@@ -37,9 +37,9 @@ case "${1:-}" in
         install_missing
         cmake --preset default
         cmake --build --preset default
-        # The sample disc of the build tree: the menu program as "Start"
-        # beside its "autorun.inf" and pages, as an export leaves a disc.
-        exec build/default/sample-disc/Start
+        # Further arguments go to the program (a project file to open).
+        shift
+        exec build/default/wizard/LumivoxWizard "$@"
         ;;
     test)
         install_missing

@@ -115,7 +115,7 @@ void RegisterMenuBaseInterfaces()
 void RegisterDefaultDirs()
 {
     const Ref<IDirManager> dirs = programDirManager();
-    const QString home = GetProgramFolder();
+    const QString home = GetProgramDataFolder();
     dirs->SetDir(QStringLiteral("HomeDir"), home, 0);
     dirs->SetDir(QStringLiteral("IconDir"), home + QStringLiteral("Icons"), 0);
     dirs->SetDir(QStringLiteral("ProjectDir"), home + QStringLiteral("Projects"), 0);

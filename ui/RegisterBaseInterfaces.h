@@ -12,8 +12,9 @@ namespace lumivox {
 // don't-show-again dialog.
 void RegisterBaseInterfaces();
 // The named folders of the authoring program, without owner: "HomeDir"
-// (the program folder), "IconDir", "ProjectDir", "MenuDir", "DataDir"
-// (the program folder followed by "Icons", "Projects", "Menu" and
+// (the program's data folder: share/lumivox/ when installed, else the
+// program folder), "IconDir", "ProjectDir", "MenuDir", "DataDir" (the
+// data folder followed by "Icons", "Projects", "Menu" and
 // "DataDir") and "BaseDir" (the current folder at start).
 void RegisterDefaultDirs();
 

@@ -512,6 +512,21 @@ QString GetProgramFolder()
     return slash < 0 ? QString() : file.left(slash + 1);
 }
 
+QString ProgramDataFolderOf(const QString &programFolder)
+{
+    const QDir program(programFolder);
+    if (program.dirName() == QLatin1String("bin")) {
+        const QFileInfo data(program.absoluteFilePath(QStringLiteral("../share/lumivox")));
+        if (data.isDir()) return IncludeTrailingPathDelimiterEx(QDir::cleanPath(data.absoluteFilePath()));
+    }
+    return programFolder;
+}
+
+QString GetProgramDataFolder()
+{
+    return ProgramDataFolderOf(GetProgramFolder());
+}
+
 QString GetAppDataPath()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);

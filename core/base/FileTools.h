@@ -67,6 +67,11 @@ QString GetUserTempPath();
 // trailing "/".
 QString GetProgramFileName();
 QString GetProgramFolder();
+// The program's data folder, with a trailing "/": <prefix>/share/lumivox/
+// for a program installed as <prefix>/bin/<program> (when that folder
+// exists), else the program's own folder (the build tree).
+QString GetProgramDataFolder();
+QString ProgramDataFolderOf(const QString &programFolder);
 // The per-user application-data folder ($XDG_DATA_HOME, default
 // ~/.local/share) with a trailing "/".
 QString GetAppDataPath();

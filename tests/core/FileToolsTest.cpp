@@ -478,3 +478,24 @@ TEST_F(FileToolsFixture, NamesThatAreNotUtf8)
     EXPECT_TRUE(ShellDeleteFolder(dest));
     EXPECT_FALSE(present(root + "/dest"));
 }
+
+TEST_F(FileToolsFixture, AnInstalledProgramFindsItsDataBesideItsBinFolder)
+{
+    const QString root = path(QString());
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("prefix/bin")));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("build/wizard")));
+    // Without share/lumivox/ the program's own folder holds its data.
+    EXPECT_EQ(ProgramDataFolderOf(root + QStringLiteral("prefix/bin/")), root + QStringLiteral("prefix/bin/"));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("prefix/share/lumivox")));
+    EXPECT_EQ(ProgramDataFolderOf(root + QStringLiteral("prefix/bin/")), root + QStringLiteral("prefix/share/lumivox/"));
+    // A build folder is no bin/ folder, whatever lies beside it.
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("build/share/lumivox")));
+    EXPECT_EQ(ProgramDataFolderOf(root + QStringLiteral("build/wizard/")), root + QStringLiteral("build/wizard/"));
+    // A regular file named like the data folder is no data folder.
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("other/bin")));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("other/share")));
+    QFile file(root + QStringLiteral("other/share/lumivox"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(ProgramDataFolderOf(root + QStringLiteral("other/bin/")), root + QStringLiteral("other/bin/"));
+}

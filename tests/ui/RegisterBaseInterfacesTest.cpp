@@ -65,7 +65,7 @@ TEST_F(Registration, TheAuthoringProgramHasAllFourteenServices)
                            static_cast<IDontShowAgainDialog *>(GetDontShowAgainDialog())));
 
     const Ref<IDirManager> dirs = GetDirManager();
-    const QString home = GetProgramFolder();
+    const QString home = GetProgramDataFolder();
     ASSERT_FALSE(home.isEmpty());
     EXPECT_EQ(dirs->Dir(QStringLiteral("HomeDir")), home);
     EXPECT_EQ(dirs->Dir(QStringLiteral("IconDir")), home + QStringLiteral("Icons/"));

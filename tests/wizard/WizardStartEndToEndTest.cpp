@@ -1,0 +1,146 @@
+// The authoring program's start as its main block runs it, on an empty
+// user hive: the first-start language dialog, answered with "Deutsch", the
+// choice stored, the logo from the build's data folder, and the main
+// window on the untitled project; a project named on the command line
+// opens in it.
+#include "support/SettingsFixture.h"
+
+#include "core/base/ParameterParser.h"
+#include "core/language/LanguageAccess.h"
+#include "core/language/LanguageProperties.h"
+#include "core/object/Units.h"
+#include "core/services/DirManagerInt.h"
+#include "platform/Localizer.h"
+#include "platform/Registry.h"
+#include "project/MenuConfig.h"
+#include "project/MenuProject.h"
+#include "ui/StartLanguageSelectionForm.h"
+#include "wizard/AppStart.h"
+#include "wizard/LogoForm.h"
+#include "wizard/LumivoxWizardForm.h"
+#include "wizard/LumivoxWizardProgram.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace lumivox::test {
+namespace {
+
+class WizardStart : public XdgConfigFixture {
+protected:
+    void SetUp() override
+    {
+        XdgConfigFixture::SetUp();
+        tmpScope_ = std::make_unique<EnvScope>("TMPDIR", QFile::encodeName(dir_.path()));
+        dataScope_ = std::make_unique<EnvScope>("XDG_DATA_HOME", QFile::encodeName(dir_.path() + "/data"));
+        platform::Localizer::instance().Reset();
+        platform::Localizer::instance().SetProgramName(QStringLiteral("LumivoxWizard"));
+        AppendWizardUnits(units_);
+        units_.initialize();
+        // The data folder of the built program: its logo and languages.
+        GetDirManager()->SetDir(QStringLiteral("HomeDir"), QStringLiteral(LUMIVOX_WIZARD_DATA "/"), 0);
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *logo = qobject_cast<TLogoForm *>(w)) delete logo;
+        platform::Localizer::instance().Reset();
+        QApplication::processEvents();
+        units_.finalize();
+        SetLanguageAccess({});
+        dataScope_.reset();
+        tmpScope_.reset();
+        XdgConfigFixture::TearDown();
+    }
+
+    std::unique_ptr<EnvScope> tmpScope_, dataScope_;
+    UnitList units_;
+};
+
+TLogoForm *visibleLogo()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *logo = qobject_cast<TLogoForm *>(w); logo && logo->isVisible()) return logo;
+    return nullptr;
+}
+
+TEST_F(WizardStart, AFirstStartAsksForTheLanguageAndOpensTheUntitledProject)
+{
+    // The user answers the dialog with the keyboard: "Deutsch" in the list, Enter.
+    bool dialogShown = false;
+    bool logoBeforeDialog = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *form = qobject_cast<TStartLanguageSelectionForm *>(QApplication::activeModalWidget());
+        if (!form) return;
+        answer.stop();
+        dialogShown = true;
+        logoBeforeDialog = visibleLogo() != nullptr;
+        form->LanguageComboBox->setFocus();
+        const int german = form->LanguageComboBox->findText(QStringLiteral("Deutsch"), Qt::MatchStartsWith);
+        while (form->LanguageComboBox->currentIndex() != german) {
+            const int before = form->LanguageComboBox->currentIndex();
+            QTest::keyClick(form->LanguageComboBox, before < german ? Qt::Key_Down : Qt::Key_Up);
+            if (form->LanguageComboBox->currentIndex() == before) break;
+        }
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+    });
+    answer.start(10);
+
+    ASSERT_TRUE(StartApplication(false, true, true, true));
+    EXPECT_TRUE(dialogShown);
+    EXPECT_FALSE(logoBeforeDialog);
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Lumivox ") + GetApplicationInfo()->GetVersion());
+
+    // "Deutsch" is stored in the user's hive, and the language is switched.
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly(GetApplicationInfo()->GetRegistryKey() + QStringLiteral("ProgProperties")));
+    OwnedPtr<TLanguageProperties> stored(create<TLanguageProperties>());
+    ASSERT_TRUE(stored->LoadFromRegistry(registry, QStringLiteral("TLanguageProperties"), 0, 0));
+    EXPECT_TRUE(platform::SameLanguage(platform::LocaleId(stored->Language), 1031)) << stored->Language;
+    EXPECT_TRUE(platform::SameLanguage(platform::Localizer::instance().CurrentLocale(), 1031));
+
+    // The logo stays up with the program's picture while the window opens.
+    TLogoForm *logo = visibleLogo();
+    ASSERT_TRUE(logo);
+    EXPECT_TRUE(logo->HasPicture());
+    EXPECT_EQ(logo->Duration, 5000);
+
+    TLumivoxWizardForm window;
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmorin Lumivox %1   [Unbenannt.lvm]")
+                                        .arg(GetApplicationInfo()->GetVersion()));
+    // A click on the logo closes it; the window stays.
+    QTest::mouseClick(logo->PaintBox, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([] { return visibleLogo() == nullptr; }, 5000));
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(WizardStart, AProjectNamedOnTheCommandLineOpensInTheWindow)
+{
+    const QString file = dir_.path() + QStringLiteral("/Meine CD.lvm");
+    {
+        TLumivoxWizardForm first;
+        first.Project->MenuConfig()->Title = QStringLiteral("Urlaub 2026");
+        ASSERT_TRUE(first.Project->SaveToFile(file));
+    }
+    TLumivoxWizardForm window;
+    window.show();
+    OpenProjectOfCommandLine(window, TParameterParser(QStringList{QStringLiteral("LumivoxWizard"), file}));
+    EXPECT_EQ(window.Project->FileName, file);
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("   [Meine CD.lvm]"))) << window.windowTitle().toStdString();
+    // Without a plain argument the untitled project stays.
+    TLumivoxWizardForm other;
+    OpenProjectOfCommandLine(other, TParameterParser(QStringList{QStringLiteral("LumivoxWizard"), QStringLiteral("-lDEU")}));
+    EXPECT_TRUE(other.windowTitle().endsWith(QStringLiteral("   [Unbenannt.lvm]")));
+}
+
+} // namespace
+} // namespace lumivox::test

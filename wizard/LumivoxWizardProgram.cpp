@@ -1,0 +1,109 @@
+#include "wizard/LumivoxWizardProgram.h"
+
+#include "wizard/AppStart.h"
+#include "wizard/LogoForm.h"
+#include "wizard/LumivoxWizardForm.h"
+
+#include "core/base/ParameterParser.h"
+#include "core/object/Units.h"
+#include "core/settings/ProgramProperties.h"
+#include "core/threads/MainThreadDispatcher.h"
+#include "core/threads/QtMainThreadDispatcher.h"
+#include "core/threads/TimerManagerImp.h"
+#include "platform/browser/BrowserEngine.h"
+#include "platform/crash/CrashDialog.h"
+#include "platform/crash/CrashReporter.h"
+#include "platform/crash/CrashTest.h"
+#include "platform/crash/FreezeDetector.h"
+#include "project/CrashReportCustomization.h"
+#include "ui/BaseOutlookAppMainForm.h"
+#include "ui/MainFormSkin.h"
+#include "ui/PluginGlyphs.h"
+#include "ui/QtTranslations.h"
+#include "ui/RegisterBaseInterfaces.h"
+#include "ui/TavoGlassIcons.h"
+#include "ui/UiUnits.h"
+#include "ui/web/LumivoxRegistrationUpdate.h"
+
+#include <QApplication>
+#include <QDir>
+#include <memory>
+
+namespace lumivox {
+
+void AppendWizardUnits(UnitList &units)
+{
+    units.append(coreUnits());
+    units.append(uiUnits());
+    units.append(updateUnits());
+    units.append({&TavoGlassIconsUnit(), 1});
+    units.append({&PluginGlyphsUnit(), 1});
+    units.append({&MainFormSkinUnit(), 1});
+    units.append({&BaseInterfacesUnit(), 1});
+    units.append({&CrashReportCustomizationUnit(), 1});
+}
+
+namespace {
+
+std::unique_ptr<QWidget> createMainWindow()
+{
+    return std::make_unique<TLumivoxWizardForm>();
+}
+
+} // namespace
+
+// A plain argument names a project to open (a double-click on a ".lvm").
+void OpenProjectOfCommandLine(QWidget &window, const TParameterParser &commandLine)
+{
+    const QString file = commandLine.GetPlainParam(1);
+    if (file.isEmpty()) return;
+    if (auto *form = qobject_cast<TBaseOutlookAppMainForm *>(&window))
+        form->OpenDocument(QDir::current().absoluteFilePath(file));
+}
+
+int RunLumivoxWizard(int argc, char **argv, const std::function<void(QWidget &)> &onWindow)
+{
+    using namespace platform;
+    // A crashed instance starts this program again as its crash dialog.
+    if (IsCrashDialogInvocation(argc, argv)) return RunCrashDialogProcess(argc, argv, &Assistant);
+    InstallCrashReporter(argc, argv);
+    CrashOnPurposeIfRequested(CrashTestStage::Early);
+
+    // The browser engine of the HTML dialogs starts with their first page.
+    PrepareBrowserEngine();
+    QApplication app(argc, argv);
+    // Qt's own texts (standard buttons) in the programs' language.
+    InstallQtTranslations();
+    setMainThreadDispatcher(&qtMainThreadDispatcher());
+
+    int rc = 0;
+    {
+        UnitList units;
+        AppendWizardUnits(units);
+        units.initialize();
+        StartFreezeDetection();
+        CrashOnPurposeIfRequested(CrashTestStage::Started);
+        StartApplication(false, true, true, true);
+        {
+            const std::unique_ptr<QWidget> window = createMainWindow();
+            if (onWindow) onWindow(*window);
+            window->show();
+            OpenProjectOfCommandLine(*window, Parameters());
+            rc = app.exec();
+        }
+        // A logo still up when the main window closed goes with the program.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *logo = qobject_cast<TLogoForm *>(w)) delete logo;
+        // Settings changed while the program ran reach the user's hive at
+        // its end, under both keys the start reads.
+        SaveProgramProperties();
+        SaveStartSettings();
+        StopFreezeDetection();
+        units.finalize();
+    }
+    WaitForTimerThreads();
+    setMainThreadDispatcher(nullptr);
+    return rc;
+}
+
+} // namespace lumivox
