@@ -82,7 +82,7 @@ QString shellQuoted(const QString &text)
 
 bool WriteAutoRunScript(const QString &scriptFileName, const QString &openCommand)
 {
-    try {
+    return guarded(lcProject(), "WriteAutoRunScript", [&] {
         const QByteArray script = "#!/bin/sh\n"
                                   "# Started by Linux desktops when the disc is inserted.\n"
                                   "cd \"$(dirname \"$0\")\" || exit 1\n"
@@ -100,9 +100,7 @@ bool WriteAutoRunScript(const QString &scriptFileName, const QString &openComman
             return false;
         }
         return file.commit();
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 } // namespace lumivox

@@ -1,5 +1,7 @@
 #include "ui/ImWorkingForm.h"
 
+#include "core/threads/ThreadWake.h"
+#include "platform/ThreadTools.h"
 #include "ui/UiStrings.h"
 
 #include <QApplication>
@@ -8,6 +10,10 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace lumivox {
 
@@ -20,16 +26,70 @@ constexpr qint64 MaxFrameBytes = 64 * 1024 * 1024;
 
 } // namespace
 
-TGifAnimator::TGifAnimator(QWidget *parent) : QWidget(parent)
+// Advances the frame of its animator every 50 ms until it is terminated.
+class TUpdateThread {
+public:
+    explicit TUpdateThread(TGifAnimator *animator) : animator_(animator)
+    {
+        thread_ = std::thread([this] { Execute(); });
+    }
+    ~TUpdateThread() { Terminate(); }
+    TUpdateThread(const TUpdateThread &) = delete;
+    TUpdateThread &operator=(const TUpdateThread &) = delete;
+
+    void Terminate()
+    {
+        {
+            std::lock_guard lock(lock_);
+            terminated_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void Execute()
+    {
+        platform::setCurrentThreadName("TUpdateThread");
+        std::unique_lock lock(lock_);
+        while (!wake_.wait_for(lock, std::chrono::milliseconds(50), [this] { return terminated_; }))
+            animator_->AdvanceFrame();
+    }
+
+    TGifAnimator *const animator_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    bool terminated_ = false;
+    std::thread thread_;
+};
+
+TGifAnimator::TGifAnimator(QWidget *parent)
+    : QWidget(parent), wake_(std::make_unique<TThreadWake>([this] { RepaintIfAdvanced(); }))
 {
     setObjectName(QStringLiteral("Animator"));
     resize(DesignWidth, DesignHeight);
 }
 
+TGifAnimator::~TGifAnimator()
+{
+    StopAnimation();
+}
+
+void TGifAnimator::StartAnimation()
+{
+    if (!thread_) thread_ = std::make_unique<TUpdateThread>(this);
+}
+
+void TGifAnimator::StopAnimation()
+{
+    thread_.reset();
+}
+
 bool TGifAnimator::LoadFromFile(const QString &fileName)
 {
+    // The animation thread reads only the count and the index.
+    frameCount_.store(0);
     frames_.clear();
-    frameCount_ = 0;
     frameIndex_.store(0);
     QImageReader reader(fileName);
     reader.setDecideFormatFromContent(true);
@@ -42,7 +102,7 @@ bool TGifAnimator::LoadFromFile(const QString &fileName)
         frames_.push_back(std::move(frame));
         if (!reader.supportsAnimation()) break;
     }
-    frameCount_ = static_cast<int>(frames_.size());
+    frameCount_.store(static_cast<int>(frames_.size()));
     if (frames_.empty()) return false;
     resize(frames_.front().size());
     return true;
@@ -50,25 +110,23 @@ bool TGifAnimator::LoadFromFile(const QString &fileName)
 
 void TGifAnimator::AdvanceFrame()
 {
-    const int count = frameCount_;
+    const int count = FrameCount();
     const int current = frameIndex_.load(std::memory_order_relaxed);
     frameIndex_.store(current + 1 >= count ? 0 : current + 1, std::memory_order_relaxed);
-    // One queued repaint at a time: the GUI thread wakes once per frame,
-    // and a busy one finds a single request when it gets to its events.
-    if (count > 1 && !repaintQueued_.exchange(true))
-        QMetaObject::invokeMethod(this, &TGifAnimator::RepaintIfAdvanced, Qt::QueuedConnection);
+    // The GUI thread wakes once per frame; a busy one finds a single wake-up
+    // when it gets to its events.
+    if (count > 1) wake_->Wake();
 }
 
 void TGifAnimator::RepaintIfAdvanced()
 {
-    repaintQueued_.store(false);
     if (FrameIndex() != paintedIndex_ && isVisible()) repaint();
 }
 
 void TGifAnimator::paintEvent(QPaintEvent *)
 {
     if (frames_.empty()) return;
-    const int index = std::clamp(FrameIndex(), 0, FrameCount() - 1);
+    const int index = std::clamp(FrameIndex(), 0, static_cast<int>(frames_.size()) - 1);
     const QImage &frame = frames_[static_cast<std::size_t>(index)];
     QPainter p(this);
     p.drawImage(QPoint((width() - frame.width()) / 2, (height() - frame.height()) / 2), frame);

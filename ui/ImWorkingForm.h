@@ -6,12 +6,18 @@
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace lumivox {
 
+class TThreadWake;
+class TUpdateThread;
+
 // Shows the frames of an animated picture; the frame index may be advanced
-// from any thread, the frames are drawn on the GUI thread.
+// from any thread, the frames are drawn on the GUI thread. The animation
+// thread belongs to the animator and ends before it: nothing of the
+// animator is left to a thread that outlives it.
 class TGifAnimator : public QWidget {
     Q_OBJECT
 public:
@@ -19,11 +25,12 @@ public:
     static constexpr int DesignHeight = 74;
 
     explicit TGifAnimator(QWidget *parent = nullptr);
+    ~TGifAnimator() override;
 
     // Reads every frame; false (and no picture) when the file cannot be read.
     bool LoadFromFile(const QString &fileName);
     bool HasPicture() const { return !frames_.empty(); }
-    int FrameCount() const { return static_cast<int>(frames_.size()); }
+    int FrameCount() const { return frameCount_.load(std::memory_order_relaxed); }
     int FrameIndex() const { return frameIndex_.load(std::memory_order_relaxed); }
     int PaintedFrames() const { return paintedFrames_; }
 
@@ -31,18 +38,27 @@ public:
     // thread shows it whenever it gets to run its events.
     void AdvanceFrame();
 
+    // A thread of the animator's own advances the frame every 50 ms,
+    // whatever the GUI thread is doing, until StopAnimation or the end of
+    // the animator. GUI thread only, as StopAnimation.
+    void StartAnimation();
+    void StopAnimation();
+    bool IsAnimating() const { return static_cast<bool>(thread_); }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void RepaintIfAdvanced();
 
-    std::vector<QImage> frames_;
-    int frameCount_ = 0; // fixed before the animation thread runs
+    std::vector<QImage> frames_; // GUI thread only
+    std::atomic<int> frameCount_{0};
     std::atomic<int> frameIndex_{0};
     int paintedIndex_ = -1;
     int paintedFrames_ = 0;
-    std::atomic<bool> repaintQueued_{false};
+    // Declared last: the thread ends before the wake-up it uses is freed.
+    std::unique_ptr<TThreadWake> wake_;
+    std::unique_ptr<TUpdateThread> thread_;
 };
 
 // The small borderless busy window: a white panel with an animated picture

@@ -4,7 +4,7 @@
 
 #include "core/services/DirManagerInt.h"
 #include "core/object/InterfaceImp.h"
-#include "platform/ThreadTools.h"
+#include "core/threads/ThreadWake.h"
 #include "ui/GUITools.h"
 #include "ui/ImWorkingForm.h"
 
@@ -18,11 +18,8 @@
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace lumivox {
@@ -37,53 +34,6 @@ QString dataDirOfDirManager()
     return dirs ? dirs->Dir(QStringLiteral("DataDir")) : QString();
 }
 
-// Advances the animation every 50 ms, whatever the GUI thread is doing.
-// The lock guards the animator: the GUI thread clears it before it frees
-// the window.
-class TUpdateThread {
-public:
-    ~TUpdateThread() { Terminate(); }
-
-    void SetProgress(TGifAnimator *animator)
-    {
-        std::lock_guard lock(lock_);
-        animator_ = animator;
-    }
-
-    void Start()
-    {
-        if (thread_.joinable()) return;
-        thread_ = std::thread([this] { Execute(); });
-    }
-
-    void Terminate()
-    {
-        {
-            std::lock_guard lock(lock_);
-            terminated_ = true;
-        }
-        wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
-    }
-
-private:
-    void Execute()
-    {
-        platform::setCurrentThreadName("TUpdateThread");
-        std::unique_lock lock(lock_);
-        while (!terminated_) {
-            if (wake_.wait_for(lock, std::chrono::milliseconds(50), [this] { return terminated_; })) break;
-            if (animator_) animator_->AdvanceFrame();
-        }
-    }
-
-    std::mutex lock_;
-    std::condition_variable wake_;
-    bool terminated_ = false;
-    TGifAnimator *animator_ = nullptr;
-    std::thread thread_;
-};
-
 class TWorkProgress : public Implements<TInterfaceImp, IWorkProgress> {
     LV_CLASS(TWorkProgress, TInterfaceImp)
 public:
@@ -97,10 +47,12 @@ public:
     void ShowLevel(const QRect &rect, std::uint8_t placement, const QString &caption, const QString &gifFile)
     {
         if (!Form) {
+            // Also when the window was freed by someone else: its levels
+            // went with it.
+            Count = 0;
             Form = new TImWorkingForm(QApplication::activeWindow());
             PlaceControlInRect(rect, placement, Form.data());
         }
-        if (!Thread) Thread = std::make_unique<TUpdateThread>();
         if (Count == 0) {
             try {
                 QString picture = gifFile;
@@ -108,11 +60,10 @@ public:
                     picture = PickWorkingPicture(dataDirOfDirManager());
                 if (!picture.isEmpty() && QFileInfo::exists(picture)) Form->LoadPicture(picture);
                 Form->SetCaptionText(caption);
-                Thread->SetProgress(Form->Animator());
-                Thread->Start();
+                Form->Animator()->StartAnimation();
                 Form->show();
             } catch (...) {
-                logFailure(lcUi(), "dataDirOfDirManager");
+                logFailure(lcUi(), "TWorkProgress::ShowLevel");
                 // The busy window is a courtesy; the work goes on without it.
             }
         }
@@ -139,8 +90,7 @@ public:
         if (!Form) return;
         if (Count > 0) --Count;
         if (Count > 0) return;
-        Thread->SetProgress(nullptr);
-        Thread.reset();
+        // The animator ends its animation thread before it goes.
         delete Form.data();
         Form = nullptr;
     }
@@ -148,7 +98,6 @@ public:
 private:
     QPointer<TImWorkingForm> Form;
     int Count = 0;
-    std::unique_ptr<TUpdateThread> Thread;
 };
 
 Ref<TWorkProgress> &workProgress()
@@ -231,6 +180,11 @@ void RunWithoutFreezing(const std::function<void()> &work)
     {
         const TInputBlocker blocker;
         QEventLoop loop;
+        // The worker touches nothing of Qt; its last act is to wake the loop,
+        // which then ends. A wake-up that comes before exec waits for it.
+        TThreadWake finished([&] {
+            if (done.load()) loop.quit();
+        });
         std::thread worker([&] {
             try {
                 work();
@@ -238,10 +192,8 @@ void RunWithoutFreezing(const std::function<void()> &work)
                 failure = std::current_exception();
             }
             done.store(true);
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+            finished.Wake();
         });
-        // The worker touches nothing of Qt; its last act is to end the loop
-        // (a queued call, so it counts also when it comes before exec).
         if (!done.load()) loop.exec();
         worker.join();
     }

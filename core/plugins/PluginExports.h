@@ -75,6 +75,8 @@ TPluginExportResult GuardedExport(Body &&body) noexcept
     } catch (const std::exception &e) {
         detail::lastExportFailure() = e.what();
     } catch (...) {
+        // Not swallowed: the loader receives the failure as the answer and
+        // logs it; an exception without a text is named by the fallback.
         detail::lastExportFailure().clear();
     }
     if (detail::lastExportFailure().empty()) detail::lastExportFailure() = CoreStrings::PluginUnknownFailure.text().toStdString();

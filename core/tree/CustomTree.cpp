@@ -1,5 +1,7 @@
 #include "core/tree/CustomTree.h"
 
+#include "core/base/Guarded.h"
+#include "core/base/Log.h"
 #include "core/tree/TreeItemList.h"
 
 namespace lumivox {
@@ -40,10 +42,7 @@ TCustomTree::TCustomTree() : link_(std::make_shared<Link>())
 TCustomTree::~TCustomTree()
 {
     link_->tree = nullptr;
-    try {
-        root_->DetachAndClear();
-    } catch (...) {
-    }
+    guardedStep(lcObject(), "~TCustomTree", [this] { root_->DetachAndClear(); });
     root_ = nullptr;
 }
 

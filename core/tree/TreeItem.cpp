@@ -1,5 +1,7 @@
 #include "core/tree/TreeItem.h"
 
+#include "core/base/Guarded.h"
+#include "core/base/Log.h"
 #include "core/tree/TreeItemList.h"
 
 namespace lumivox {
@@ -8,10 +10,8 @@ TCustomTreeItem::TCustomTreeItem() = default;
 
 TCustomTreeItem::~TCustomTreeItem()
 {
-    try {
-        FreeChildren();
-    } catch (...) {
-    }
+    // A child still referenced elsewhere outlives its parent item.
+    guardedStep(lcObject(), "~TCustomTreeItem", [this] { FreeChildren(); });
 }
 
 void TCustomTreeItem::SetOwner(const Ref<IInterface> &owner)

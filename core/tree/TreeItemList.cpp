@@ -2,6 +2,8 @@
 
 #include "core/base/CoreStrings.h"
 #include "core/base/Exception.h"
+#include "core/base/Guarded.h"
+#include "core/base/Log.h"
 #include "core/tree/TreeItem.h"
 
 namespace lumivox {
@@ -12,12 +14,11 @@ TCustomTreeItemList::~TCustomTreeItemList()
 {
     // The base destructors would free the entries as plain objects: let go
     // of them here, without reporting to a tree that may be gone.
-    try {
+    guardedStep(lcObject(), "~TCustomTreeItemList", [this] {
         clearEvents();
         uncountedOwner_ = nullptr;
         clearItems();
-    } catch (...) {
-    }
+    });
 }
 
 Ref<IInterface> TCustomTreeItemList::GetOwner()

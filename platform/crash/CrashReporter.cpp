@@ -471,6 +471,8 @@ void onTerminate()
         } catch (const std::exception &ex) {
             copyText(g_messageText, sizeof g_messageText, ex.what());
         } catch (...) {
+            // Inside the terminate handler: the report names the exception's
+            // type above; a type without a message leaves that field empty.
             copyText(g_messageText, sizeof g_messageText, "");
         }
     }

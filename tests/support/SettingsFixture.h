@@ -84,6 +84,8 @@ public:
         try {
             stream->BeginReadSubChunk();
         } catch (...) {
+            // As a real settings class: damaged data answers false, which
+            // the tests assert on.
             return false;
         }
         bool ok = true;

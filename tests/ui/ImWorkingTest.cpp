@@ -135,6 +135,49 @@ TEST_F(ImWorkingTest, RunWorkingRepaintsWhileTheWorkRunsAndRethrows)
     EXPECT_EQ(workingForm(), nullptr);
 }
 
+// The animation thread belongs to the picture it advances: a busy window
+// freed by someone else (the program's end deleting its top-level windows)
+// takes the thread along, and the next show opens a window again.
+TEST_F(ImWorkingTest, AWindowFreedElsewhereTakesItsAnimationAlong)
+{
+    ShowWorking("Erster", Picture);
+    QPointer<TImWorkingForm> form = workingForm();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->Animator()->IsAnimating());
+    delete form.data();
+    // Long enough for a thread left behind to advance the freed picture.
+    QThread::msleep(200);
+    QCoreApplication::processEvents();
+
+    ShowWorking("Zweiter", Picture);
+    form = workingForm();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->Animator()->IsAnimating());
+    EXPECT_EQ(form->CaptionText(), "Zweiter");
+    HideWorking();
+    EXPECT_FALSE(form);
+}
+
+// Frames keep coming while the GUI thread waits in the event loop, and the
+// thread is stopped and started again with the animator's picture.
+TEST_F(ImWorkingTest, TheAnimatorRepaintsNewFramesWhileTheLoopRuns)
+{
+    TGifAnimator animator;
+    ASSERT_TRUE(animator.LoadFromFile(Picture));
+    animator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&animator));
+    const int before = animator.PaintedFrames();
+    animator.StartAnimation();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return animator.PaintedFrames() >= before + 3; }, 5000));
+    animator.StopAnimation();
+    EXPECT_FALSE(animator.IsAnimating());
+    // A new picture while the thread runs: the thread reads only the count.
+    animator.StartAnimation();
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(animator.LoadFromFile(Picture));
+    EXPECT_LT(animator.FrameIndex(), animator.FrameCount());
+}
+
 TEST_F(ImWorkingTest, ACaptionChangePaintsAtOnce)
 {
     ShowWorking("Schritt 1");

@@ -324,6 +324,7 @@ void TUpdater::HandleException(std::exception_ptr failure)
     } catch (const std::exception &e) {
         details = QString::fromLocal8Bit(e.what());
     } catch (...) {
+        // Not swallowed: recorded below as the unknown error, without details.
     }
     Record(text + QStringLiteral("\r\n") + ui(UiStrings::UpdateTryLater) + QStringLiteral("\r\n") +
            ui(UiStrings::UpdateDetailsStyle) + ui(UiStrings::UpdateDetailsLabel) + QStringLiteral(" ") + details);
