@@ -5,6 +5,7 @@
 #include "core/object/CreateableObject.h"
 #include "core/base/StringListInt.h"
 
+#include <QRegularExpression>
 #include <QRegularExpressionMatch>
 
 namespace lumivox {
@@ -71,6 +72,10 @@ public:
 // UnescapeURLChars. Text without a scheme (or with a one-letter "scheme",
 // a drive) is taken as it is; any other scheme gives false.
 bool LocalLinkText(const QString &url, QString &text);
+
+// The compiled form of expression with "\w" standing for wordChars
+// (ExpandWordClass), compiled once per text and shared by every handler.
+QRegularExpression CompiledURLExpression(const QString &expression, const QString &wordChars);
 
 // Expression with every "\w" replaced by the characters wordChars: inside a
 // bracket expression by the characters, outside by a bracket expression of

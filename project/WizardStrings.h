@@ -25,6 +25,8 @@ inline constexpr const char *ExportCannotCreateFolder = "Das Verzeichnis \"%1\" 
 inline constexpr const char *ExportCannotCreateFile = "Die Datei \"%1\" kann nicht erstellt werden.";
 inline constexpr const char *ExportCannotDeleteFile = "Die Datei \"%1\" kann nicht gelöscht werden.";
 inline constexpr const char *ExportCannotRenameFile = "Die Datei \"%1\" kann nicht umbenannt werden.";
+inline constexpr const char *ExportCannotSync =
+    "Die Dateien in \"%1\" konnten nicht vollständig auf den Datenträger geschrieben werden.";
 inline constexpr const char *ExportCannotDeleteFolder = "Das Verzeichnis \"%1\" kann nicht gelöscht werden.";
 inline constexpr const char *ExportDone =
     "Wenn die Zusammenstellung alle benötigten Dateien enthält, können Sie den Inhalt des Ordners\r\r\"%1\"\r\r nun "
