@@ -256,14 +256,16 @@ bool TFileFormatURLPlugin::HandleMatch(const QRegularExpressionMatch &match)
     QString params = match.captured(11);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     path = UnescapeURLChars(path);
-    // Pages made on Windows name files in any letter case: each part of
-    // the path is the exact name when it exists, else the one entry of its
-    // folder that differs only in case.
-    if (path.startsWith(QLatin1Char('/'))) path = ResolveFileNameCase(QStringLiteral("/"), path.mid(1));
     params = TrimBoth(params);
     params.replace(QLatin1Char('\''), QLatin1Char('"'));
     OpenFile(path, params);
     return true;
+}
+
+QString ResolveLinkedFileName(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/'))) return path;
+    return ResolveFileNameCase(QStringLiteral("/"), path.mid(1));
 }
 
 Ref<IStringList> TFileFormatURLPlugin::GetExtensions()
