@@ -1,6 +1,12 @@
 // The export of a disc folder with a 200 MB player installation, side by
-// side with "cp -r" of the same player files. The export runs without its
-// one-second pause; the counters give both times and their ratio.
+// side with "cp -r" of the same files: a folder holding exactly what the
+// export writes (the menu program, the icon, "autorun.inf", "autorun.sh"
+// and the player's files in "Player") is copied by cp, started directly
+// (no shell). Both sides are run in turn, 9 pairs: once with the same
+// durability (the export syncs its destination's file system once at its
+// end; cp is followed by one syncfs() of its target) and once with neither
+// syncing. The export runs without its one-second pause. The counters give
+// the ratios export/cp.
 #include "core/object/ChangeNotifier.h"
 #include "core/services/DirManagerImp.h"
 #include "core/services/ErrorCounterImp.h"
@@ -13,6 +19,8 @@
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
 
+#include "PairedRatio.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -22,15 +30,54 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
 
 using namespace lumivox;
 
 namespace {
 
 class NoPauseExport : public TLumivoxExportWizard {
+public:
+    explicit NoPauseExport(bool sync) : sync_(sync) {}
+
 protected:
     void WaitBeforeFinish() override {}
+    bool SyncDestination(const QString &folder) override
+    {
+        return !sync_ || TLumivoxExportWizard::SyncDestination(folder);
+    }
+
+private:
+    bool sync_;
 };
+
+// Runs a program with arguments, without a shell; true when it exits with 0.
+bool run(const std::vector<QByteArray> &args)
+{
+    std::vector<char *> argv;
+    for (const QByteArray &a : args) argv.push_back(const_cast<char *>(a.constData()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool syncFileSystemOf(const QString &path)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = syncfs(fd) == 0;
+    close(fd);
+    return ok;
+}
 
 QApplication &application()
 {
@@ -50,13 +97,6 @@ void writeFile(const QString &path, qint64 size)
     QRandomGenerator rng(42);
     rng.fillRange(reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
     for (qint64 left = size; left > 0; left -= block.size()) f.write(block.constData(), std::min<qint64>(left, block.size()));
-}
-
-double secondsOf(const std::function<void()> &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_ExportWith200MBPlayer(benchmark::State &state)
@@ -97,28 +137,40 @@ void BM_ExportWith200MBPlayer(benchmark::State &state)
     project->MenuConfig()->Icon = root + "menu.ico";
     project->MainConfig()->DestinationFolder = root + "disc/";
     project->MainConfig()->CopyPlayer = true;
-    const QByteArray cp = ("cp -r '" + install + "' '" + root + "copy/Player'").toUtf8();
+    const bool sync = state.range(0) != 0;
 
-    double exportTotal = 0, cpTotal = 0;
-    bool ok = true;
-    for (auto _ : state) {
+    // One export, then a folder holding exactly what it wrote, for cp.
+    const auto exportOnce = [&] {
         QDir(root + "disc").removeRecursively();
-        QDir(root + "copy").removeRecursively();
-        QDir().mkpath(root + "copy");
         const Ref<TErrorCounterImp> counter = make<TErrorCounterImp>();
-        const double e = secondsOf([&] {
-            NoPauseExport exporter;
-            exporter.Execute(project, counter.get());
-        });
-        ok = ok && !counter->HasCriticalErrors();
-        const double c = secondsOf([&] { ok = ok && std::system(cp.constData()) == 0; });
-        state.SetIterationTime(e);
-        exportTotal += e;
-        cpTotal += c;
+        NoPauseExport exporter(sync);
+        exporter.Execute(project, counter.get());
+        return !counter->HasCriticalErrors();
+    };
+    bool ok = exportOnce();
+    ok = ok && run({"cp", "-r", QFile::encodeName(root + "disc"), QFile::encodeName(root + "mirror")});
+    const QByteArray mirror = QFile::encodeName(root + "mirror");
+    const QByteArray copy = QFile::encodeName(root + "copy");
+
+    bench::PairedRatio pairs;
+    for (auto _ : state) {
+        for (int i = 0; i < 9 && ok; ++i) {
+            QDir(root + "disc").removeRecursively();
+            QDir(root + "copy").removeRecursively();
+            const double e = bench::PairedRatio::time([&] {
+                const Ref<TErrorCounterImp> counter = make<TErrorCounterImp>();
+                NoPauseExport exporter(sync);
+                exporter.Execute(project, counter.get());
+                ok = ok && !counter->HasCriticalErrors();
+            });
+            const double c = bench::PairedRatio::time([&] {
+                ok = ok && run({"cp", "-r", mirror, copy});
+                if (sync) ok = ok && syncFileSystemOf(root + "copy");
+            });
+            pairs.add(e, c);
+        }
     }
-    state.counters["export_s"] = exportTotal / double(state.iterations());
-    state.counters["cp_r_s"] = cpTotal / double(state.iterations());
-    state.counters["export_per_cp_r"] = exportTotal / cpTotal;
+    pairs.report(state, "export", "cp_r");
     if (!ok) state.SkipWithError("export or cp -r failed");
 
     freeAndNil(project);
@@ -127,6 +179,7 @@ void BM_ExportWith200MBPlayer(benchmark::State &state)
     qputenv("XDG_CONFIG_HOME", oldHome);
     qputenv("XDG_CONFIG_DIRS", oldDirs);
 }
-BENCHMARK(BM_ExportWith200MBPlayer)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Argument: 1 both sides durable (one sync each), 0 neither syncs.
+BENCHMARK(BM_ExportWith200MBPlayer)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -174,4 +174,25 @@ void BM_ToolbarRepaint1000_WithCache(benchmark::State &state)
 }
 BENCHMARK(BM_ToolbarRepaint1000_WithCache)->Unit(benchmark::kMillisecond);
 
+// Adding n new names to an empty store, one shared 16 x 16 image: the time
+// per addition must not grow with the number of names already stored.
+void BM_StoreAdd(benchmark::State &state)
+{
+    Services services;
+    const int n = int(state.range(0));
+    QStringList names;
+    for (int i = 0; i < n; ++i) names << QStringLiteral("Icon%1").arg(i);
+    const Ref<IBitmap32> image = NewBitmap32();
+    image->SetSize(16, 16);
+    for (auto _ : state) {
+        state.PauseTiming();
+        services.newStore();
+        state.ResumeTiming();
+        for (const QString &name : names) services.store->Add(image.get(), name);
+    }
+    state.counters["per_add"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate
+                                                                  | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StoreAdd)->Arg(1000)->Arg(10000)->Arg(24400)->Unit(benchmark::kMillisecond);
+
 } // namespace

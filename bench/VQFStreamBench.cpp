@@ -6,10 +6,17 @@
 #include "core/stream/FileStream.h"
 #include "core/stream/VQFStream.h"
 
+#include "PairedRatio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace lumivox;
 
@@ -176,5 +183,123 @@ void BM_VQFRead_File(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * containerSize());
 }
 BENCHMARK(BM_VQFRead_File)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- the file paths against their floor, alternated ------------------------
+//
+// The floor pays the same kernel copy as the file path and nothing else:
+// the container serialised into fresh memory, then one write() of all of
+// it (and, for the durable save, into a temporary file with one fsync and
+// a rename over the target); for reading, one read() of the whole file into
+// memory, then the container parsed from there. 9 pairs per iteration; the
+// counters give the ratios file/floor.
+
+bool writeAllTo(int fd, const void *data, std::int64_t size)
+{
+    const auto *p = static_cast<const char *>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, std::size_t(size));
+        if (n <= 0) return false;
+        p += n;
+        size -= n;
+    }
+    return true;
+}
+
+// The container in fresh memory, written with one write() to path; with
+// durable, into a temporary file that is synced and renamed over path.
+void floorWrite(const QString &path, bool durable)
+{
+    TMemoryStream m;
+    TVQFStream *s = create<TVQFStream>(&m, VQFMode::Create);
+    writeChunks(*s);
+    s->free();
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray name = durable ? target + ".tmp" : target;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool ok = fd >= 0 && writeAllTo(fd, m.Memory(), m.GetSize());
+    if (durable) ok = ok && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (durable) ok = ok && std::rename(name.constData(), target.constData()) == 0;
+    if (!ok) std::abort();
+}
+
+std::int64_t floorRead(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const std::int64_t size = ::lseek(fd, 0, SEEK_END);
+    TMemoryStream m;
+    m.SetSize(size);
+    const ssize_t n = ::pread(fd, m.Memory(), std::size_t(size), 0);
+    ::close(fd);
+    if (n != size) std::abort();
+    TVQFStream *s = create<TVQFStream>(&m, VQFMode::Read);
+    const std::int64_t sum = readChunks(*s);
+    s->free();
+    return sum;
+}
+
+// The buffered file stream without a sync, against memory plus one write().
+void BM_VQFWrite_FileVsFloor(benchmark::State &state)
+{
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/vqfbench-XXXXXX"));
+    const QString a = dir.filePath(QStringLiteral("a.vqf")), b = dir.filePath(QStringLiteral("b.vqf"));
+    bench::PairedRatio pairs;
+    for (auto _ : state)
+        pairs.run(
+            9,
+            [&] {
+                auto *file = create<TFileStream>(a, TFileOpenMode::fmCreate);
+                TVQFStream *s = create<TVQFStream>(file, VQFMode::Create);
+                writeChunks(*s);
+                s->free();
+                file->Flush();
+                file->free();
+            },
+            [&] { floorWrite(b, false); });
+    pairs.report(state, "file", "floor");
+}
+BENCHMARK(BM_VQFWrite_FileVsFloor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The durable save (temporary file, fsync, rename) against the same bytes
+// written with one write(), one fsync and a rename.
+void BM_VQFSave_DurableVsFloor(benchmark::State &state)
+{
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/vqfbench-XXXXXX"));
+    const QString a = dir.filePath(QStringLiteral("a.vqf")), b = dir.filePath(QStringLiteral("b.vqf"));
+    bench::PairedRatio pairs;
+    for (auto _ : state)
+        pairs.run(
+            9,
+            [&] {
+                auto *s = create<TVQFFileWinTypes>(a, VQFMode::Create);
+                writeChunks(*s);
+                s->Close();
+                s->free();
+            },
+            [&] { floorWrite(b, true); });
+    pairs.report(state, "save", "floor");
+}
+BENCHMARK(BM_VQFSave_DurableVsFloor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_VQFRead_FileVsFloor(benchmark::State &state)
+{
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/vqfbench-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("bench.vqf"));
+    floorWrite(path, false);
+    std::int64_t sum = 0;
+    bench::PairedRatio pairs;
+    for (auto _ : state)
+        pairs.run(
+            9,
+            [&] {
+                auto *s = create<TVQFFileWinTypes>(path, VQFMode::Read);
+                sum += readChunks(*s);
+                s->free();
+            },
+            [&] { sum -= floorRead(path); });
+    if (sum != 0) state.SkipWithError("the two reads differ");
+    pairs.report(state, "file", "floor");
+}
+BENCHMARK(BM_VQFRead_FileVsFloor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

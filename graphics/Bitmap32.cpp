@@ -428,9 +428,17 @@ void TBitmap32::stretchTransfer(const TRect &dstRect, const TBitmap32 &src, TRec
     if (!BitmapSizeAllowed(target.Width(), target.Height())) return;
     TRect visible;
     if (!IntersectRect(visible, target, clipRect_)) return;
+    const TRect part = OffsetRect(visible, -target.Left, -target.Top);
+    // An opaque copy needs no block in between: the resampler writes its
+    // pixels where they go, when it can and the source is another bitmap.
+    if (src.drawMode_ == dmOpaque && &src != this
+        && src.resampler_->ResampleInto(src.view(clipped), target.Width(), target.Height(), part,
+                                        bits_.get() + std::ptrdiff_t(visible.Top) * width_ + visible.Left, width_)) {
+        Changed();
+        return;
+    }
     TResampledBlock block;
-    src.resampler_->Resample(src.view(clipped), target.Width(), target.Height(),
-                             OffsetRect(visible, -target.Left, -target.Top), block);
+    src.resampler_->Resample(src.view(clipped), target.Width(), target.Height(), part, block);
     combineBlock(block.Bits(), block.Width, block.Premultiplied, visible, src);
     Changed();
 }

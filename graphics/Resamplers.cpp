@@ -360,6 +360,11 @@ bool pixmanCanScale(const TSourceView &src, int dstWidth, int dstHeight)
            && dstHeight <= PixmanMaxSide;
 }
 
+// Scales the source (rows stride pixels apart) to dstWidth x dstHeight and
+// writes its visible part to dst; edge pixels repeated.
+void pixmanScaleInto(const TColor32 *bits, int stride, int srcWidth, int srcHeight, int dstWidth, int dstHeight,
+                     const TRect &visible, pixman_filter_t filter, TColor32 *dst, int dstStride);
+
 // Nearest or bilinear scaling through pixman, edge pixels repeated. For
 // bilinear the source is premultiplied first.
 void pixmanResample(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,
@@ -386,13 +391,20 @@ void pixmanResample(const TSourceView &src, int dstWidth, int dstHeight, const T
     }
     out.Allocate(visW, visH);
     out.Premultiplied = premultipliedSource;
+    pixmanScaleInto(bits, stride, src.Width, src.Height, dstWidth, dstHeight, visible, filter, out.Bits(), visW);
+}
 
-    pixman_image_t *s = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, src.Width, src.Height,
+void pixmanScaleInto(const TColor32 *bits, int stride, int srcWidth, int srcHeight, int dstWidth, int dstHeight,
+                     const TRect &visible, pixman_filter_t filter, TColor32 *dst, int dstStride)
+{
+    const int visW = visible.Width();
+    const int visH = visible.Height();
+    pixman_image_t *s = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, srcWidth, srcHeight,
                                                           const_cast<std::uint32_t *>(bits), stride * 4);
-    pixman_image_t *d = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, visW, visH, out.Bits(), visW * 4);
+    pixman_image_t *d = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, visW, visH, dst, dstStride * 4);
     pixman_transform_t t;
-    pixman_transform_init_scale(&t, pixman_double_to_fixed(double(src.Width) / dstWidth),
-                                pixman_double_to_fixed(double(src.Height) / dstHeight));
+    pixman_transform_init_scale(&t, pixman_double_to_fixed(double(srcWidth) / dstWidth),
+                                pixman_double_to_fixed(double(srcHeight) / dstHeight));
     pixman_image_set_transform(s, &t);
     pixman_image_set_filter(s, filter, nullptr, 0);
     pixman_image_set_repeat(s, PIXMAN_REPEAT_PAD);
@@ -442,6 +454,11 @@ const MetaClass *findClass(std::initializer_list<const MetaClass *> classes, con
 
 // --- resamplers ---
 
+bool TCustomResampler::ResampleInto(const TSourceView &, int, int, const TRect &, TColor32 *, int) const
+{
+    return false;
+}
+
 void TNearestResampler::Resample(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,
                                  TResampledBlock &out) const
 {
@@ -452,6 +469,15 @@ void TNearestResampler::Resample(const TSourceView &src, int dstWidth, int dstHe
     const Taps xt = nearestTaps(src.Width, dstWidth, visible.Left, visible.Width());
     const Taps yt = nearestTaps(src.Height, dstHeight, visible.Top, visible.Height());
     separableResample(src, xt, yt, visible.Width(), visible.Height(), out);
+}
+
+bool TNearestResampler::ResampleInto(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,
+                                     TColor32 *dst, int dstStride) const
+{
+    if (!pixmanCanScale(src, dstWidth, dstHeight)) return false;
+    pixmanScaleInto(src.Bits, src.Stride, src.Width, src.Height, dstWidth, dstHeight, visible, PIXMAN_FILTER_NEAREST,
+                    dst, dstStride);
+    return true;
 }
 
 void TDraftResampler::Resample(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,

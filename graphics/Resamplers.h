@@ -97,6 +97,12 @@ class TCustomResampler : public TObject {
 public:
     virtual void Resample(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,
                           TResampledBlock &out) const = 0;
+    // The same straight pixels as Resample, written directly into dst (the
+    // visible block's top-left pixel, rows dstStride pixels apart), which
+    // must not overlap the source. False when this resampler cannot, and
+    // nothing was written: the caller then resamples into a block.
+    virtual bool ResampleInto(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,
+                              TColor32 *dst, int dstStride) const;
     // A new resampler of the same class and settings.
     virtual TCustomResampler *Clone() const = 0;
 };
@@ -106,6 +112,8 @@ class TNearestResampler : public TCustomResampler {
 public:
     void Resample(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,
                   TResampledBlock &out) const override;
+    bool ResampleInto(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible, TColor32 *dst,
+                      int dstStride) const override;
     TCustomResampler *Clone() const override { return create<TNearestResampler>(); }
 };
 

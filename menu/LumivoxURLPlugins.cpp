@@ -50,9 +50,8 @@ QString baseFolder()
     return IncludeTrailingPathDelimiterEx(QDir::currentPath());
 }
 
-QString playerProgram()
+QString playerProgram(const QString &base)
 {
-    const QString base = baseFolder();
     const QString player = ResolveFileNameCase(base, QStringLiteral("Player/Player"));
     const QFileInfo info(player);
     if (info.isFile() && info.isExecutable()) return player;
@@ -73,26 +72,28 @@ void queueStart(std::function<void()> start)
     QMetaObject::invokeMethod(loop, std::move(start), Qt::QueuedConnection);
 }
 
-void startOrReport(const QString &reportedPath, const QString &program, const QStringList &arguments)
-{
-    queueStart([reportedPath, program, arguments] {
-        if (const int rc = StartProgram(program, arguments); rc != 0) ShowSystemError(reportedPath, rc);
-    });
-}
+
 
 } // namespace
 
 QStringList SplitStartableTypes(const QString &types)
 {
+    // The rest is walked by position, not copied once per entry.
+    const auto trimmed = [](QStringView v) {
+        while (!v.isEmpty() && v.back().unicode() <= 32) v.chop(1);
+        while (!v.isEmpty() && v.front().unicode() <= 32) v = v.mid(1);
+        return v;
+    };
     QStringList out;
-    QString rest = TrimBoth(types);
-    while (IsNotBlank(rest)) {
+    const QString all = TrimBoth(types);
+    QStringView rest(all);
+    while (!trimmed(rest).isEmpty()) {
         const qsizetype semicolon = rest.indexOf(QLatin1Char(';'));
         if (semicolon < 0) {
-            out << TrimBoth(rest);
+            out << trimmed(rest).toString();
             break;
         }
-        out << TrimBoth(rest.left(semicolon));
+        out << trimmed(rest.left(semicolon)).toString();
         rest = rest.mid(semicolon + 1);
     }
     return out;
@@ -114,9 +115,13 @@ bool TNVSURLPlugin::HandleMatch(const QRegularExpressionMatch &match)
 
 void TNVSURLPlugin::OpenFile(const QString &path, const QString &)
 {
-    // The show exists; a failure concerns the player, which is named.
-    const QString player = playerProgram();
-    startOrReport(player, player, {path, QStringLiteral("-s")});
+    // The show exists; a failure concerns the player, which is named. The
+    // player is looked for in the folder that is current now.
+    queueStart([path, base = baseFolder()] {
+        const QString player = playerProgram(base);
+        const QStringList arguments{ResolveLinkedFileName(path), QStringLiteral("-s")};
+        if (const int rc = StartProgram(player, arguments); rc != 0) ShowSystemError(player, rc);
+    });
 }
 
 // --- TLumivoxURLPlugin ---
@@ -132,7 +137,8 @@ Ref<IStringList> TLumivoxURLPlugin::GetExtensions()
 void TLumivoxURLPlugin::OpenFile(const QString &path, const QString &)
 {
     queueStart([path] {
-        if (const int rc = OpenDocument(path); rc != 0) ShowSystemError(path, rc);
+        const QString file = ResolveLinkedFileName(path);
+        if (const int rc = OpenDocument(file); rc != 0) ShowSystemError(file, rc);
     });
 }
 
@@ -145,7 +151,11 @@ Ref<IStringList> TExecuteURLPlugin::GetExtensions()
 
 void TExecuteURLPlugin::OpenFile(const QString &path, const QString &params)
 {
-    startOrReport(path, path, QProcess::splitCommand(params));
+    queueStart([path, params] {
+        const QString program = ResolveLinkedFileName(path);
+        if (const int rc = StartProgram(program, QProcess::splitCommand(params)); rc != 0)
+            ShowSystemError(program, rc);
+    });
 }
 
 // --- TCommandPlugin ---

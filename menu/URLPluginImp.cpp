@@ -4,6 +4,8 @@
 #include "core/base/StringListImp.h"
 #include "project/LumivoxTools.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 
 namespace lumivox {
@@ -169,9 +171,30 @@ bool LocalLinkText(const QString &url, QString &text)
 
 // --- TRegExpURLPlugin ---
 
+QRegularExpression CompiledURLExpression(const QString &expression, const QString &wordChars)
+{
+    // The handlers are made anew for every link and ask for the same few
+    // expressions each time; compiling them again would cost more than all
+    // the rest of a link. A copy shares the compiled pattern. The cache is
+    // emptied when it grows beyond what a menu's settings can produce (the
+    // startable types change only when the settings are read again).
+    constexpr qsizetype MaxCached = 64;
+    static QMutex mutex;
+    static QHash<std::pair<QString, QString>, QRegularExpression> cache; // (expression, word chars)
+    const std::pair<QString, QString> key{expression, wordChars};
+    QMutexLocker lock(&mutex);
+    if (const auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+    if (cache.size() >= MaxCached) cache.clear();
+    QRegularExpression expr(ExpandWordClass(expression, wordChars));
+    // Compiles now (once), not at the first match of every copy.
+    expr.optimize();
+    cache.insert(key, expr);
+    return expr;
+}
+
 bool TRegExpURLPlugin::HandleURL(const QString &url)
 {
-    const QRegularExpression expr(ExpandWordClass(GetExpression(), GetWordChars()));
+    const QRegularExpression expr = CompiledURLExpression(GetExpression(), GetWordChars());
     if (!expr.isValid()) return false;
     const QRegularExpressionMatch match = expr.match(url);
     if (!match.hasMatch()) return false;
@@ -233,14 +256,16 @@ bool TFileFormatURLPlugin::HandleMatch(const QRegularExpressionMatch &match)
     QString params = match.captured(11);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     path = UnescapeURLChars(path);
-    // Pages made on Windows name files in any letter case: each part of
-    // the path is the exact name when it exists, else the one entry of its
-    // folder that differs only in case.
-    if (path.startsWith(QLatin1Char('/'))) path = ResolveFileNameCase(QStringLiteral("/"), path.mid(1));
     params = TrimBoth(params);
     params.replace(QLatin1Char('\''), QLatin1Char('"'));
     OpenFile(path, params);
     return true;
+}
+
+QString ResolveLinkedFileName(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/'))) return path;
+    return ResolveFileNameCase(QStringLiteral("/"), path.mid(1));
 }
 
 Ref<IStringList> TFileFormatURLPlugin::GetExtensions()

@@ -5,6 +5,7 @@
 #include "core/object/CreateableObject.h"
 #include "core/base/StringListInt.h"
 
+#include <QRegularExpression>
 #include <QRegularExpressionMatch>
 
 namespace lumivox {
@@ -61,8 +62,17 @@ public:
 
     // A new empty list; subclasses add their extensions (without the dot).
     virtual Ref<IStringList> GetExtensions();
+    // path is the link's path as written; the handlers find the file it
+    // names (ResolveLinkedFileName) when they start it, after the answer.
     virtual void OpenFile(const QString &path, const QString &params) = 0;
 };
+
+// The file a link's path names: pages made on Windows name files in any
+// letter case, so each part of an absolute path is the exact name when it
+// exists, else the one entry of its folder that differs only in case.
+// Reads folders: the handlers call it when they start the file, not while
+// the browser waits for their answer.
+QString ResolveLinkedFileName(const QString &path);
 
 // The text the file handlers apply their expression to, or false for a
 // link that is not local. A "file:" URL (no host, or "localhost") gives its
@@ -71,6 +81,10 @@ public:
 // UnescapeURLChars. Text without a scheme (or with a one-letter "scheme",
 // a drive) is taken as it is; any other scheme gives false.
 bool LocalLinkText(const QString &url, QString &text);
+
+// The compiled form of expression with "\w" standing for wordChars
+// (ExpandWordClass), compiled once per text and shared by every handler.
+QRegularExpression CompiledURLExpression(const QString &expression, const QString &wordChars);
 
 // Expression with every "\w" replaced by the characters wordChars: inside a
 // bracket expression by the characters, outside by a bracket expression of

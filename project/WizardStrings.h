@@ -38,6 +38,7 @@ inline const TableText ExportCannotCreateFolder{Context, QT_TRANSLATE_NOOP("Wiza
 inline const TableText ExportCannotCreateFile{Context, QT_TRANSLATE_NOOP("WizardStrings", "Die Datei \"%1\" kann nicht erstellt werden.")};
 inline const TableText ExportCannotDeleteFile{Context, QT_TRANSLATE_NOOP("WizardStrings", "Die Datei \"%1\" kann nicht gelöscht werden.")};
 inline const TableText ExportCannotRenameFile{Context, QT_TRANSLATE_NOOP("WizardStrings", "Die Datei \"%1\" kann nicht umbenannt werden.")};
+inline const TableText ExportCannotSync{Context, QT_TRANSLATE_NOOP("WizardStrings", "Die Dateien in \"%1\" konnten nicht vollständig auf den Datenträger geschrieben werden.")};
 inline const TableText ExportCannotDeleteFolder{Context, QT_TRANSLATE_NOOP("WizardStrings", "Das Verzeichnis \"%1\" kann nicht gelöscht werden.")};
 inline const TableText ExportDone{Context, QT_TRANSLATE_NOOP("WizardStrings", "Wenn die Zusammenstellung alle benötigten Dateien enthält, können Sie den Inhalt des Ordners\r\r\"%1\"\r\r nun "
     "auf eine CD oder DVD brennen.")};

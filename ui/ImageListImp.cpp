@@ -2,6 +2,9 @@
 
 #include "graphics/Bitmap32Imp.h"
 
+#include "core/base/StringList.h"
+#include "core/base/CoreStrings.h"
+
 namespace lumivox {
 
 TImageListImp::TImageListImp() = default;
@@ -9,20 +12,31 @@ TImageListImp::TImageListImp() = default;
 TImageListImp::~TImageListImp()
 {
     // The entries' images go with them; no notifications at the end.
-    for (int i = Entries.Count() - 1; i >= 0; --i) itemAt(i)->free();
+    for (const Entry &e : entries_) e.item->free();
+}
+
+QString TImageListImp::GetName(int index)
+{
+    if (index < 0 || index >= GetCount()) throw EStringListError(CoreStrings::ListIndexOutOfBounds.arg(index));
+    return entries_[slotOf(index)].name;
 }
 
 void TImageListImp::Clear()
 {
-    for (int i = Entries.Count() - 1; i >= 0; --i) Delete(i);
+    for (int i = GetCount() - 1; i >= 0; --i) Delete(i);
 }
 
 void TImageListImp::Delete(int index)
 {
-    if (index < 0 || index >= Entries.Count()) return;
+    if (index < 0 || index >= GetCount()) return;
     ImageDeleting(index);
-    TImageItem *item = itemAt(index);
-    Entries.Delete(index);
+    // The hook may have changed the list; look the entry up again.
+    if (index >= GetCount()) return;
+    const std::size_t slot = slotOf(index);
+    TImageItem *item = entries_[slot].item;
+    slots_.remove(entries_[slot].name);
+    entries_.erase(entries_.begin() + std::ptrdiff_t(slot));
+    for (std::size_t i = slot; i < entries_.size(); ++i) slots_[entries_[i].name] = i;
     item->free();
     ++changeCount_;
 }
@@ -37,7 +51,8 @@ bool TImageListImp::DeleteByName(const QString &name)
 
 int TImageListImp::IndexOf(const QString &name)
 {
-    return Entries.IndexOf(name.toUpper());
+    const auto it = slots_.constFind(name.toUpper());
+    return it == slots_.constEnd() ? -1 : indexOfSlot(*it);
 }
 
 int TImageListImp::Add(IBitmap32 *image, const QString &name)
@@ -47,7 +62,8 @@ int TImageListImp::Add(IBitmap32 *image, const QString &name)
     DeleteByName(upper);
     TImageItem *item = CreateItem();
     item->Image = image;
-    Entries.InsertObject(0, upper, item);
+    slots_.insert(upper, entries_.size());
+    entries_.push_back({upper, item});
     ++changeCount_;
     ImageAdded(0);
     return 0;
@@ -62,7 +78,7 @@ int TImageListImp::AddUnnamed(IBitmap32 *image, QString &name)
 
 Ref<IBitmap32> TImageListImp::GetImage(int index)
 {
-    if (index < 0 || index >= Entries.Count()) return {};
+    if (index < 0 || index >= GetCount()) return {};
     Ref<IBitmap32> image = itemAt(index)->Image;
     ImageAccessed(index);
     return image;

@@ -2,7 +2,10 @@
 
 #include "ui/ImageListInt.h"
 #include "core/object/InterfaceImp.h"
-#include "core/base/StringList.h"
+#include "core/object/Object.h"
+
+#include <QHash>
+#include <vector>
 
 namespace lumivox {
 
@@ -40,8 +43,9 @@ public:
                                  TColor32 backColor) override;
 
     // IImageListNames
-    int GetCount() override { return Entries.Count(); }
-    QString GetName(int index) override { return Entries.Get(index); }
+    int GetCount() override { return int(entries_.size()); }
+    // Raises EStringListError for an index outside the list.
+    QString GetName(int index) override;
 
     // IImageListChanges
     std::uint64_t GetChangeCount() override { return changeCount_; }
@@ -54,13 +58,23 @@ protected:
     // The entry that takes the image of Add.
     virtual TImageItem *CreateItem();
 
-    TImageItem *itemAt(int index) const { return static_cast<TImageItem *>(Entries.GetObject(index)); }
+    TImageItem *itemAt(int index) const { return entries_[slotOf(index)].item; }
 
-    // Upper-case names with their TImageItem, not sorted.
-    TStringList Entries;
     std::int32_t UnnamedCounter = 0;
 
 private:
+    struct Entry {
+        QString name; // upper case
+        TImageItem *item;
+    };
+    // The newest entry has index 0, so the entries are kept oldest first
+    // (an addition appends) and an index counts from the end.
+    std::size_t slotOf(int index) const { return entries_.size() - 1 - std::size_t(index); }
+    int indexOfSlot(std::size_t slot) const { return int(entries_.size() - 1 - slot); }
+
+    std::vector<Entry> entries_;
+    // Upper-case name -> slot in entries_: an addition is not a search.
+    QHash<QString, std::size_t> slots_;
     std::uint64_t changeCount_ = 0;
 };
 

@@ -174,7 +174,7 @@ void CopyPlayerFiles(const QString &playerDir, IErrorCounter *errorCounter, cons
     names.Add(file("Player.exe"));
     // The player built for this platform, when the installation has one.
     names.Add(optional("Player"));
-    CopyContainerFiles(list.get(), playerDir, true, false, errorCounter, true);
+    CopyContainerFiles(list.get(), playerDir, true, false, errorCounter, true, TCopyDurability::Deferred);
 }
 
 void TLumivoxExportWizard::CheckProject(TMenuProject *project, IErrorCounter *errorCounter)
@@ -217,8 +217,13 @@ void TLumivoxExportWizard::Execute(TMenuProject *project, IErrorCounter *errorCo
         }
     };
     try {
-        RunWorking(text(WizardStrings::ExportWorking),
-                   [&] { RunSteps(project, destination, homeDir, steps.get()); });
+        RunWorking(text(WizardStrings::ExportWorking), [&] {
+            RunSteps(project, destination, homeDir, steps.get());
+            // Whatever was written, also before an early finish, reaches
+            // the disk before the export is reported.
+            if (DirectoryExistsEx(destination) && !SyncDestination(destination))
+                steps->AddError(text(WizardStrings::ExportCannotSync).arg(destination), 108, etCriticalError);
+        });
     } catch (...) {
         // A failed export is never announced as finished, nor started.
         handOver();
@@ -264,7 +269,7 @@ void TLumivoxExportWizard::RunSteps(TMenuProject *project, const QString &destin
     const Ref<TIFilenameContainer> files = make<TIFilenameContainer>();
     files->FileNames.Add(IsNotBlank(icon) ? fullPath(icon) : QString());
     files->FileNames.Add(builtMenu);
-    CopyContainerFiles(files.get(), target, true, false, errorCounter, true);
+    CopyContainerFiles(files.get(), target, true, false, errorCounter, true, TCopyDurability::Deferred);
     if (errorCounter->HasCriticalErrors()) return;
 
     const QString menu = target + MenuName;
@@ -293,6 +298,11 @@ void TLumivoxExportWizard::RunSteps(TMenuProject *project, const QString &destin
 void TLumivoxExportWizard::WaitBeforeFinish()
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+}
+
+bool TLumivoxExportWizard::SyncDestination(const QString &folder)
+{
+    return SyncFileSystemOf(folder);
 }
 
 bool TLumivoxExportWizard::EmptyFolder(const QString &folder)

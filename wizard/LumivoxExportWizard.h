@@ -19,7 +19,9 @@ using TFolderEmptier = std::function<bool(const QString &folder)>;
 QString FindPlayerFolder();
 
 // Replaces the folder playerDir by a fresh copy of the installed player's
-// files. Problems go to the counter as critical errors.
+// files. Problems go to the counter as critical errors. Each file gets its
+// name only when completely copied; making the data durable is left to the
+// caller (the export syncs once at its end).
 void CopyPlayerFiles(const QString &playerDir, IErrorCounter *errorCounter, const TFolderEmptier &emptyFolder = {});
 
 // Turns a menu project into a disc folder: checks the project, creates the
@@ -50,6 +52,12 @@ protected:
     virtual void WaitBeforeFinish();
     // Empties an existing "Player" folder (DeleteTree); tests refuse.
     virtual bool EmptyFolder(const QString &folder);
+    // Makes everything the export wrote durable, once for the whole export
+    // (each copy got its name only when complete): one sync of the file
+    // system that holds the destination folder. False when the system
+    // reports a write error. Benchmarks leave it out to compare like with
+    // like.
+    virtual bool SyncDestination(const QString &folder);
 
 private:
     // Steps 3 to 13 of the export, run away from the GUI thread.

@@ -296,11 +296,36 @@ bool readAll(int fd, char *p, std::size_t n)
     return true;
 }
 
+// The bytes of in (from its start) appended to out: copied inside the
+// kernel where the file systems allow it, as cp does, else through a buffer.
+bool copyContent(int in, int out)
+{
+    bool kernelCopy = true;
+    for (;;) {
+        if (kernelCopy) {
+            const ssize_t n = copy_file_range(in, nullptr, out, nullptr, std::size_t(1) << 30, 0);
+            if (n > 0) continue;
+            if (n == 0) return true;
+            if (errno == EINTR) continue;
+            // Not between these files (other file systems, old kernels):
+            // nothing was copied by the failed call, go on with the buffer.
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EBADF)
+                return false;
+            kernelCopy = false;
+        }
+        char buffer[65536];
+        const ssize_t r = read(in, buffer, sizeof buffer);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return r == 0;
+        if (!writeAll(out, buffer, std::size_t(r))) return false;
+    }
+}
+
 // Copies a regular file through a temporary file in the target's folder
 // (nothing is left behind when the process dies while copying),
 // keeping mode and times; the target is replaced only by a complete copy.
 // Like the platform's copy, it refuses to replace a read-only target.
-bool copyFile(const QString &source, const QString &target)
+bool copyFile(const QString &source, const QString &target, TCopyDurability durability)
 {
     struct stat s, t;
     if (stat(enc(source).constData(), &s) != 0 || !S_ISREG(s.st_mode)) return false;
@@ -316,23 +341,11 @@ bool copyFile(const QString &source, const QString &target)
         close(in);
         return false;
     }
-    bool ok = true;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t r = read(in, buffer, sizeof buffer);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) {
-            ok = r == 0;
-            break;
-        }
-        if (!writeAll(out, buffer, std::size_t(r))) {
-            ok = false;
-            break;
-        }
-    }
+    bool ok = copyContent(in, out);
     close(in);
     const struct timespec times[2] = {s.st_atim, s.st_mtim};
-    ok = ok && fchmod(out, s.st_mode & 07777) == 0 && futimens(out, times) == 0 && fsync(out) == 0;
+    ok = ok && fchmod(out, s.st_mode & 07777) == 0 && futimens(out, times) == 0
+         && (durability == TCopyDurability::EachFile ? fsync(out) == 0 : true);
     if (!ok) {
         replacefile::discard(out, tempName);
         return false;
@@ -619,7 +632,7 @@ bool IsSameFile(const QString &fileA, const QString &fileB, bool ignoreNames)
 }
 
 void CopyContainerFiles(IFilenameContainer *container, const QString &destFolder, bool retryReadOnly,
-                        bool replaceNames, IErrorCounter *errorCounter, bool critical)
+                        bool replaceNames, IErrorCounter *errorCounter, bool critical, TCopyDurability durability)
 {
     if (!container) return;
     const Ref<IStringList> names = container->GetFileNames();
@@ -642,13 +655,13 @@ void CopyContainerFiles(IFilenameContainer *container, const QString &destFolder
             // A second source of the same name would overwrite the first.
             copied = sourceOk && previous->first == s.st_dev && previous->second == s.st_ino;
         } else {
-            copied = copyFile(source, target);
+            copied = copyFile(source, target, durability);
             if (!copied && retryReadOnly) {
                 struct stat t;
                 const QByteArray tn = enc(target);
                 if (stat(tn.constData(), &t) == 0 && !S_ISDIR(t.st_mode) && isReadOnly(t.st_mode)
                     && chmod(tn.constData(), (t.st_mode & 07777) | S_IWUSR) == 0)
-                    copied = copyFile(source, target);
+                    copied = copyFile(source, target, durability);
             }
             if (copied && sourceOk) written.insert(target, {s.st_dev, s.st_ino});
         }
@@ -658,6 +671,17 @@ void CopyContainerFiles(IFilenameContainer *container, const QString &destFolder
             errorCounter->AddError(CoreStrings::FileCopyFailed.arg(source, folder), 108,
                                    critical ? etCriticalError : etWarning);
     }
+}
+
+bool SyncFileSystemOf(const QString &path)
+{
+    int fd;
+    do fd = open(enc(path).constData(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    const bool ok = syncfs(fd) == 0;
+    close(fd);
+    return ok;
 }
 
 } // namespace lumivox

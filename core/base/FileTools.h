@@ -101,11 +101,22 @@ QStringList ListFilesToStringList(const QString &folder, const QString &masks, b
 // contents.
 bool IsSameFile(const QString &fileA, const QString &fileB, bool ignoreNames);
 
+// When a copied file's data reaches the disk: before its name appears
+// (each copy synced on its own), or at the caller's one SyncFileSystemOf
+// after a whole batch (the name still appears only for a complete copy).
+enum class TCopyDurability { EachFile, Deferred };
+
 // Copies every file of the container into destFolder (through a
 // temporary file, keeping modification time and mode) and reports each
 // failure to errorCounter as error 108. A file copied onto itself is left
 // alone; a second source with the same name does not overwrite the first.
 void CopyContainerFiles(IFilenameContainer *container, const QString &destFolder, bool retryReadOnly,
-                        bool replaceNames, IErrorCounter *errorCounter, bool critical);
+                        bool replaceNames, IErrorCounter *errorCounter, bool critical,
+                        TCopyDurability durability = TCopyDurability::EachFile);
+
+// Writes everything cached for the file system that holds path (a file or
+// a folder) to its disk; false when the path cannot be opened or the
+// system reports a write error.
+bool SyncFileSystemOf(const QString &path);
 
 } // namespace lumivox

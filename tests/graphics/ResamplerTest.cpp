@@ -3,6 +3,8 @@
 
 #include "support/TestSupport.h"
 
+#include <cmath>
+
 using namespace lumivox;
 
 namespace {
@@ -121,4 +123,61 @@ TEST(Resamplers, PartOfTheSourceAndPartOfTheTarget)
     dst.Draw(TRect{0, 0, 40, 20}, TRect{10, 0, 30, 10}, &src);
     EXPECT_EQ(dst.GetPixel(5, 5), clBlue32);
     EXPECT_EQ(dst.GetPixel(30, 5), clBlack32);
+}
+
+// The nearest resampler writes an opaque stretch straight into the target:
+// the pixels (clip rectangle, offsets and the parts outside included) are
+// those of the same stretch composed from a resampled block.
+TEST(Resamplers, NearestStraightIntoTheTargetEqualsTheBlock)
+{
+    TBitmap32 src;
+    src.SetSize(37, 23);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x) src.SetPixel(x, y, Color32(x * 7, y * 11, (x ^ y) * 5, 255 - x));
+    SetResamplerKind(&src, 0);
+    struct Case {
+        TRect dst, srcRect, clip;
+    };
+    const Case cases[] = {
+        {{3, 4, 103, 54}, {0, 0, 37, 23}, {0, 0, 120, 80}},
+        {{-10, 5, 90, 75}, {2, 3, 30, 20}, {10, 10, 60, 40}},
+        {{0, 0, 13, 9}, {0, 0, 37, 23}, {0, 0, 120, 80}},
+        {{5, 5, 65, 45}, {20, 10, 50, 40}, {0, 0, 120, 80}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dst.Left << "," << c.dst.Top << " " << c.dst.Width() << "x"
+                                        << c.dst.Height());
+        TBitmap32 direct, viaBlock;
+        for (TBitmap32 *b : {&direct, &viaBlock}) {
+            b->SetSize(120, 80);
+            b->Clear(0x12345678);
+            b->SetClipRect(c.clip);
+        }
+        direct.Draw(c.dst, c.srcRect, &src);
+
+        // The block path: the resampled block copied where it goes.
+        TRect clipped, target = c.dst, visible;
+        ASSERT_TRUE(IntersectRect(clipped, c.srcRect, src.BoundsRect()));
+        if (!(clipped == c.srcRect)) {
+            const double sx = double(c.dst.Width()) / c.srcRect.Width();
+            const double sy = double(c.dst.Height()) / c.srcRect.Height();
+            target = {c.dst.Left + int(std::lround((clipped.Left - c.srcRect.Left) * sx)),
+                      c.dst.Top + int(std::lround((clipped.Top - c.srcRect.Top) * sy)),
+                      c.dst.Left + int(std::lround((clipped.Right - c.srcRect.Left) * sx)),
+                      c.dst.Top + int(std::lround((clipped.Bottom - c.srcRect.Top) * sy))};
+        }
+        ASSERT_TRUE(IntersectRect(visible, target, c.clip));
+        const TSourceView view{src.ScanLine(clipped.Top) + clipped.Left, src.Width(), clipped.Width(),
+                               clipped.Height()};
+        TResampledBlock block;
+        src.Resampler()->Resample(view, target.Width(), target.Height(),
+                                  OffsetRect(visible, -target.Left, -target.Top), block);
+        ASSERT_FALSE(block.Premultiplied);
+        for (int y = 0; y < block.Height; ++y)
+            for (int x = 0; x < block.Width; ++x)
+                viaBlock.SetPixel(visible.Left + x, visible.Top + y, block.Bits()[y * block.Width + x]);
+
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 120; ++x) ASSERT_EQ(direct.GetPixel(x, y), viaBlock.GetPixel(x, y)) << x << "," << y;
+    }
 }

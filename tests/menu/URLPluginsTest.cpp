@@ -319,3 +319,25 @@ TEST_F(URLPluginsTest, RealProgramsStartAndNonExecutablesAreReported)
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_EQ(messages_[0], base_.filePath("plain.exe") + "\r\n\r\n" + QString::fromLocal8Bit(std::strerror(EACCES)));
 }
+
+TEST(StartableTypes, SplitAtSemicolonsTrimmedATrailingOneAddingNothing)
+{
+    struct Case {
+        QString types;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {"exe;pdf;chm;hlp;doc", {"exe", "pdf", "chm", "hlp", "doc"}},
+        {"  pdf ; doc\t", {"pdf", "doc"}},
+        {"pdf;", {"pdf"}},
+        {"pdf;;doc", {"pdf", "", "doc"}},
+        {";pdf", {"", "pdf"}},
+        {"pdf; ;", {"pdf", ""}},
+        {" \t ", {}},
+        {"", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.types.toStdString());
+        EXPECT_EQ(SplitStartableTypes(c.types), c.entries);
+    }
+}

@@ -1,8 +1,10 @@
 #include "support/TestSupport.h"
 #include "graphics/Bitmap32Imp.h"
 #include "ui/ImageListImp.h"
+#include "core/base/StringList.h"
 
 #include <QStringList>
+#include <vector>
 
 using namespace lumivox;
 
@@ -129,3 +131,56 @@ TEST_F(ImageListFixture, GetImageCopyFlattensOntoBackColor)
 }
 
 } // namespace
+
+// Random additions, replacements and deletions against a plain list that
+// follows the rules directly (newest first, names compared in upper case):
+// names, indices and images agree after every step.
+TEST_F(ImageListFixture, IndexOfAndNamesFollowAPlainListThroughRandomChanges)
+{
+    const Ref<IImageList> list = as<IImageList>(store.get());
+    struct Model {
+        QString name;
+        IBitmap32 *image;
+    };
+    std::vector<Model> model;
+    std::vector<Ref<IBitmap32>> images;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const auto find = [&model](const QString &upper) {
+        for (std::size_t i = 0; i < model.size(); ++i)
+            if (model[i].name == upper) return int(i);
+        return -1;
+    };
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        const QString name = (next(2) ? QStringLiteral("icon") : QStringLiteral("ICON")) + QString::number(next(40));
+        switch (next(4)) {
+        case 0: {
+            const int index = int(next(std::uint32_t(model.size()) + 2)) - 1;
+            list->Delete(index);
+            if (index >= 0 && index < int(model.size())) model.erase(model.begin() + index);
+            break;
+        }
+        case 1:
+            EXPECT_EQ(list->DeleteByName(name), find(name.toUpper()) >= 0);
+            if (const int i = find(name.toUpper()); i >= 0) model.erase(model.begin() + i);
+            break;
+        default: {
+            images.push_back(bitmap(1, 1));
+            EXPECT_EQ(list->Add(images.back().get(), name), 0);
+            if (const int i = find(name.toUpper()); i >= 0) model.erase(model.begin() + i);
+            model.insert(model.begin(), {name.toUpper(), images.back().get()});
+        }
+        }
+        ASSERT_EQ(names().size(), qsizetype(model.size()));
+        for (std::size_t i = 0; i < model.size(); ++i) {
+            EXPECT_EQ(names()[qsizetype(i)], model[i].name);
+            EXPECT_EQ(list->GetImage(int(i)).get(), model[i].image);
+            EXPECT_EQ(list->IndexOf(model[i].name.toLower()), int(i));
+        }
+    }
+    EXPECT_THROW(query<IImageListNames>(store.get())->GetName(int(model.size())), EStringListError);
+}

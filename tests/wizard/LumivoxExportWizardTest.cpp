@@ -52,8 +52,19 @@ public:
     int waitMs = 0;
     bool refuseEmptying = false;
     bool failAtTheEnd = false;
+    bool failSync = false;
+    // What the folder held at each sync of the destination.
+    std::vector<QStringList> synced;
 
 protected:
+    bool SyncDestination(const QString &folder) override
+    {
+        QStringList names;
+        for (const QString &sub : {QString(), QStringLiteral("Player/")})
+            for (const QString &name : QDir(folder + sub).entryList(QDir::Files | QDir::Hidden)) names << sub + name;
+        synced.push_back(names);
+        return !failSync && TLumivoxExportWizard::SyncDestination(folder);
+    }
     void WaitBeforeFinish() override
     {
         if (failAtTheEnd) throw std::runtime_error("kaputt");
@@ -281,6 +292,43 @@ TEST_F(Export, ACompleteExport)
     EXPECT_TRUE(inf.contains("open=Start")) << inf.toStdString();
     EXPECT_TRUE(inf.contains("icon=menu.ico")) << inf.toStdString();
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Export, TheWrittenFilesAreMadeDurableOnceAfterTheLastCopy)
+{
+    const QString install = installPlayer();
+    // Larger than any copy buffer, so that a copy in pieces would show.
+    QByteArray big(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i) big[i] = char((i * 131) ^ (i >> 9));
+    writeFile(install + "Player.exe", big);
+    main()->CopyPlayer = true;
+    TestExport exporter;
+    EXPECT_EQ(run(exporter), Entries({{etHint, -1, done(dest)}}));
+    ASSERT_EQ(exporter.synced.size(), 1u);
+    QStringList expected = {"Start", "autorun.inf", "autorun.sh", "menu.ico"};
+    for (const QString &f : PlayerFiles) expected << "Player/" + f;
+    expected.sort();
+    QStringList seen = exporter.synced[0];
+    seen.sort();
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(readFile(dest + "Player/Player.exe"), big);
+}
+
+TEST_F(Export, AFailedSyncIsACriticalErrorAndTheExportIsNotAnnounced)
+{
+    TestExport exporter;
+    exporter.failSync = true;
+    const QString text = QString("Die Dateien in \"%1\" konnten nicht vollständig auf den Datenträger geschrieben "
+                                 "werden.").arg(dest);
+    EXPECT_EQ(run(exporter), Entries({{etCriticalError, 108, text}}));
+    EXPECT_EQ(exporter.synced.size(), 1u);
+    // An export that stops early still syncs what it wrote; one that never
+    // made the folder has nothing to sync.
+    menu()->StartPage.clear();
+    main()->DestinationFolder = root() + "never/";
+    TestExport early;
+    EXPECT_EQ(run(early), Entries({{etCriticalError, 0, NoStartPage}}));
+    EXPECT_TRUE(early.synced.empty());
 }
 
 TEST_F(Export, ASecondExportUpdatesTheFirst)
