@@ -13,6 +13,7 @@
 #include "ui/web/LumivoxRegistrationUpdate.h"
 #include "platform/browser/WebBrowser.h"
 #include "project/CrashReportCustomization.h"
+#include "wizard/WizardUnits.h"
 #include "platform/crash/CrashDialog.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/crash/CrashTest.h"
@@ -35,14 +36,7 @@ int main(int argc, char **argv)
     lumivox::InstallQtTranslations();
     lumivox::setMainThreadDispatcher(&lumivox::platform::qtMainThreadDispatcher());
     lumivox::UnitList units;
-    units.append(lumivox::coreUnits());
-    units.append(lumivox::uiUnits());
-    units.append(lumivox::updateUnits());
-    units.append({&lumivox::TavoGlassIconsUnit(), 1});
-    units.append({&lumivox::PluginGlyphsUnit(), 1});
-    units.append({&lumivox::MainFormSkinUnit(), 1});
-    units.append({&lumivox::BaseInterfacesUnit(), 1});
-    units.append({&lumivox::CrashReportCustomizationUnit(), 1});
+    lumivox::AppendWizardProgramUnits(units);
     units.initialize();
     StartFreezeDetection();
     CrashOnPurposeIfRequested(CrashTestStage::Started);
