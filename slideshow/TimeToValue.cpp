@@ -159,23 +159,42 @@ void TTimeToValue::AddKey(TTimeValuePtr key, int &index)
 
 int TTimeToValue::FindKey(std::int32_t time, std::uint8_t &position) const
 {
-    position = BeforeFirst;
-    int result = -1;
-    for (int i = 0; i < Count(); ++i) {
-        const std::int32_t t = keys_[i]->Time();
-        if (t > time) {
-            if (i > 0) result = i - 1;
-            position = result == -1 ? BeforeFirst : AtOrAfterKey;
-            return result;
-        }
-        if (t == time) {
-            position = AtOrAfterKey;
-            return i;
-        }
-        position = AtOrAfterKey;
+    // The walk from the first key stops at the first key at or after time.
+    // While the keys are in order that key is found by bisection with the
+    // same result; keys put out of order (a load, a changed time) are
+    // walked one by one.
+    int first = Count();
+    if (KeysSorted()) {
+        const auto it = std::lower_bound(keys_.begin(), keys_.end(), time,
+                                         [](const TTimeValuePtr &k, std::int32_t t) { return k->Time() < t; });
+        first = int(it - keys_.begin());
+    } else {
+        for (int i = 0; i < Count(); ++i)
+            if (keys_[std::size_t(i)]->Time() >= time) {
+                first = i;
+                break;
+            }
     }
-    if (position == AtOrAfterKey && result == -1) position = AfterLast;
-    return result;
+    if (first == Count()) {
+        position = keys_.empty() ? BeforeFirst : AfterLast;
+        return -1;
+    }
+    if (keys_[std::size_t(first)]->Time() == time) {
+        position = AtOrAfterKey;
+        return first;
+    }
+    position = first > 0 ? AtOrAfterKey : BeforeFirst;
+    return first - 1;
+}
+
+bool TTimeToValue::KeysSorted() const
+{
+    if (sortedCheckedVersion_ != keysVersion_) {
+        sorted_ = std::is_sorted(keys_.begin(), keys_.end(),
+                                 [](const TTimeValuePtr &a, const TTimeValuePtr &b) { return a->Time() < b->Time(); });
+        sortedCheckedVersion_ = keysVersion_;
+    }
+    return sorted_;
 }
 
 int TTimeToValue::IndexAtTime(std::int32_t time) const

@@ -147,10 +147,13 @@ protected:
 private:
     friend class TTimeValue;
     TTimeValue *adopt(TTimeValuePtr &key);
+    bool KeysSorted() const;
 
     std::vector<TTimeValuePtr> keys_;
     TInterpolation interpolation_;
     std::uint64_t keysVersion_ = 0;
+    mutable std::uint64_t sortedCheckedVersion_ = ~std::uint64_t(0);
+    mutable bool sorted_ = true;
 };
 
 // The integer curve (volumes 0..255 and the like); values between
