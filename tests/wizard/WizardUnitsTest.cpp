@@ -9,6 +9,10 @@
 #include "slideshow/TimeToRect.h"
 #include "slideshow/TransitionPlugin.h"
 #include "support/XdgConfigFixture.h"
+#include "ui/ProgramOptions.h"
+#include "ui/PropertiesListFrame.h"
+
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,20 @@ TEST_F(ProgramUnits, TheWizardRegistersTheEngineAndUnwindsItsRegistries)
     QString names;
     static_cast<TProperties *>(item->Object)->EditorFrameClassNames(names);
     EXPECT_TRUE(names.endsWith(QStringLiteral("\r\nTMovementPathPropertyEditorFrame")));
+
+    // The options dialog shows the basic settings and passes over the page
+    // name that resolves to no class.
+    {
+        TProgramOptionsForm form;
+        QStringList pages;
+        for (int n = 0; n < form.Frame->Tree->topLevelItemCount(); ++n) {
+            QTreeWidgetItem *c = form.Frame->Tree->topLevelItem(n);
+            for (int p = 0; p < c->childCount(); ++p) pages << c->text(0) + QLatin1Char('/') + c->child(p)->text(0);
+        }
+        EXPECT_TRUE(pages.contains(QStringLiteral("Grundeinstellungen/Temporäres Verzeichnis"))) << pages.join(',').toStdString();
+        ASSERT_NE(form.WorkingCopy(), nullptr);
+        EXPECT_NE(form.WorkingCopy()->FindByClass(TMovementPathProperties::staticClass()), nullptr);
+    }
 
     // The engine's units end before the program settings: the settings
     // entry stays while the registrations go.
