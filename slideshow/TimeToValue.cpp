@@ -413,30 +413,32 @@ TTimeValuePtr TTimeToIntegerValue::InterpolateBezier(const TTimeValue *prev, con
     return result;
 }
 
-TTimeValuePtr TTimeToIntegerValue::InterpolateSpline(const TTimeValue *, std::int32_t time)
+std::int32_t TTimeToIntegerValue::SplineValue(std::int32_t time)
 {
     // The points are collected again only when a key changed since; the
     // slopes are computed again only when the points differ.
     const std::uint64_t version = KeysVersion();
     TInterpolation &spline = Interpolation();
-    std::int32_t value;
-    if (version == pointsVersion_ && spline.Generation() == splineGeneration_) {
-        value = RoundToInt32(spline.EvaluateCached(time));
-    } else {
-        points_.resize(std::size_t(Count()));
-        for (int i = 0; i < Count(); ++i) {
-            const TTimeValue *key = GetKey(i);
-            TBasicValue &p = points_[std::size_t(i)];
-            p = TBasicValue{};
-            p.PointTime = key->Time();
-            p.PointValue = intKey(key)->Value();
-            p.Linear = key->Kind() == TTimeValue::KindLinear;
-        }
-        value = spline.EvaluateRounded(points_, time);
-        pointsVersion_ = version;
-        splineGeneration_ = spline.Generation();
+    if (version == pointsVersion_ && spline.Generation() == splineGeneration_)
+        return RoundToInt32(spline.EvaluateCached(time));
+    points_.resize(std::size_t(Count()));
+    for (int i = 0; i < Count(); ++i) {
+        const TTimeValue *key = GetKey(i);
+        TBasicValue &p = points_[std::size_t(i)];
+        p = TBasicValue{};
+        p.PointTime = key->Time();
+        p.PointValue = intKey(key)->Value();
+        p.Linear = key->Kind() == TTimeValue::KindLinear;
     }
-    return TTimeValuePtr(new TTimeIntegerValue(time, value, TTimeValue::KindSpline));
+    const std::int32_t value = spline.EvaluateRounded(points_, time);
+    pointsVersion_ = version;
+    splineGeneration_ = spline.Generation();
+    return value;
+}
+
+TTimeValuePtr TTimeToIntegerValue::InterpolateSpline(const TTimeValue *, std::int32_t time)
+{
+    return TTimeValuePtr(new TTimeIntegerValue(time, SplineValue(time), TTimeValue::KindSpline));
 }
 
 void TTimeToIntegerValue::ClampKey(TTimeValue *key)
@@ -470,6 +472,23 @@ int TTimeToIntegerValue::CompareKeyValues(const TTimeValue *keyA, const TTimeVal
 
 std::int32_t TTimeToIntegerValue::ValueAt(std::int32_t time)
 {
+    // Between keys on the spline the value is computed without making the
+    // key GetValueAt would return (same value, also when clamped); a
+    // subclass that interpolates on its own goes the long way.
+    if (&classType() == &staticClass() && Count() > 1) {
+        std::uint8_t position;
+        const int i = FindKey(time, position);
+        if (position == AtOrAfterKey && GetKey(i)->Time() != time && i + 1 < Count()) {
+            const std::uint8_t a = GetKey(i)->Kind();
+            const std::uint8_t b = GetKey(i + 1)->Kind();
+            const bool linear = a == TTimeValue::KindLinear && b == TTimeValue::KindLinear;
+            if (!linear && (a == TTimeValue::KindSpline || b == TTimeValue::KindSpline)) {
+                const std::int32_t value = SplineValue(time);
+                if (!ClampEnabled || Maximum == Minimum) return value;
+                return std::min(Maximum, std::max(Minimum, value));
+            }
+        }
+    }
     const TTimeValuePtr key = GetValueAt(time);
     return key ? intKey(key.get())->Value() : 0;
 }

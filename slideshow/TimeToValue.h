@@ -181,6 +181,9 @@ public:
     std::int32_t Minimum = 0;
 
 private:
+    // The spline through all keys at time, rounded halves to even.
+    std::int32_t SplineValue(std::int32_t time);
+
     TArrayOfBasicValues points_;
     // The keys version the points were collected at, and the spline's
     // generation after they were last evaluated.

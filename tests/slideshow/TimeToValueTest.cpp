@@ -85,6 +85,7 @@ TEST_F(CurveFixture, ValuesFollowTheKeysAsTheEngineComputesThem)
         const TTimeValuePtr key = curve->GetValueAt(c.time);
         ASSERT_TRUE(key);
         EXPECT_EQ(key->Time(), c.time);
+        EXPECT_EQ(static_cast<TTimeIntegerValue *>(key.get())->Value(), c.expected);
     }
 }
 
