@@ -1,5 +1,7 @@
 #include "wizard/LumivoxWizardProgram.h"
 
+#include "slideshow/EngineUnits.h"
+
 #include "wizard/AppStart.h"
 #include "wizard/LogoForm.h"
 #include "wizard/LumivoxWizardForm.h"
@@ -40,6 +42,7 @@ void AppendWizardUnits(UnitList &units)
     units.append({&PluginGlyphsUnit(), 1});
     units.append({&MainFormSkinUnit(), 1});
     units.append({&BaseInterfacesUnit(), 1});
+    units.append(animationUnits());
     units.append({&CrashReportCustomizationUnit(), 1});
 }
 

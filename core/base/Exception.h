@@ -26,4 +26,10 @@ public:
     using Exception::Exception;
 };
 
+// The class library's invalid type cast (an object of the wrong class).
+class LV_EXPORT EInvalidCast : public Exception {
+public:
+    using Exception::Exception;
+};
+
 } // namespace lumivox
