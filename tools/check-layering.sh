@@ -18,6 +18,7 @@ check core 'core|platform'
 check graphics 'graphics|core|platform'
 check ui 'ui|graphics|core|platform'
 check project 'project|ui|graphics|core|platform'
-check wizard 'wizard|project|ui|graphics|core|platform'
+check slideshow 'slideshow|ui|graphics|core|platform'
+check wizard 'wizard|project|slideshow|ui|graphics|core|platform'
 check menu 'menu|project|ui|graphics|core|platform'
 exit $status

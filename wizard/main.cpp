@@ -17,6 +17,7 @@
 #include "platform/crash/CrashReporter.h"
 #include "platform/crash/CrashTest.h"
 #include "platform/crash/FreezeDetector.h"
+#include "slideshow/SlideShowUnit.h"
 
 #include <QApplication>
 
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
     units.append(lumivox::updateUnits());
     units.append({&lumivox::TavoGlassIconsUnit(), 1});
     units.append({&lumivox::PluginGlyphsUnit(), 1});
+    units.append({&lumivox::SlideShowUnit(), 1});
     units.append({&lumivox::MainFormSkinUnit(), 1});
     units.append({&lumivox::BaseInterfacesUnit(), 1});
     units.append({&lumivox::CrashReportCustomizationUnit(), 1});

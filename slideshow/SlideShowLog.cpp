@@ -1,0 +1,3 @@
+#include "slideshow/SlideShowLog.h"
+
+Q_LOGGING_CATEGORY(lcSlideShow, "lumivox.slideshow", QtWarningMsg)
