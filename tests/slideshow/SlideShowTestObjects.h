@@ -47,6 +47,17 @@ public:
     static QString Caption() { return QStringLiteral("Testobjekt"); }
 };
 
+// An object whose save always fails.
+class TFailingObject : public TSlideShowObject {
+    LV_CLASS(TFailingObject, TSlideShowObject)
+public:
+    bool SaveToVQFStream(IVQFStream *s) override
+    {
+        TSlideShowObject::SaveToVQFStream(s);
+        return false;
+    }
+};
+
 // A collection: owns its child list, made on demand.
 class TTestCollection : public Implements<TSlideShowObject, ICollection> {
     LV_CLASS(TTestCollection, TSlideShowObject)
