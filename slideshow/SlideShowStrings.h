@@ -3,10 +3,12 @@
 #include "core/base/TableText.h"
 
 // The string table of the slide-show engine. Every German text that the
-// engine shows stands here once.
+// engine shows or raises stands here once.
 namespace lumivox::SlideShowStrings {
-// The display name of an object class without a caption.
+
+// Show objects: the display name of a class without a caption, and the
+// category of a class that names none.
 inline const TableText NoName{"ohne Namen"};
-// The category of an object class that names none.
 inline const TableText DefaultCategory{"Standard"};
+
 } // namespace lumivox::SlideShowStrings
