@@ -14,7 +14,7 @@
 #include "slideshow/objects/SlideShowObjectList.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <ctime>
 #include <cstring>
 
 using namespace lumivox;
@@ -54,8 +54,11 @@ public:
     int GetContainerValue() override { return 0; }
 };
 
-class TBenchItem : public Implements<TInterfaceImp, IMetaDataItem> {
+class TBenchItem : public Implements<TInterfaceImp, IMetaDataItem, IInterfaceIdent, IVQFStreamable> {
 public:
+    Guid GetIdent() override { return "{3C0B6E1A-8F2D-4A5E-9C71-2B4D6F8A0E13}"_guid; }
+    bool SaveToStream(IVQFStream *) override { return true; }
+    bool LoadFromStream(IVQFStream *) override { return true; }
     Ref<IInterfaceList> GetEntries() override { return {}; }
     bool GetPersistent() override { return false; }
     bool GetListEntries() override { return false; }
@@ -78,17 +81,17 @@ public:
     std::int64_t Calls = 0;
 };
 
-// 100 collections of 10 collections of 99 objects: 100 000 objects.
+// 100 collections of 9 collections of 110 objects: 100 000 objects.
 TSlideShowObjectList *bigTree()
 {
     auto *top = create<TSlideShowObjectList>();
     for (int i = 0; i < 100; ++i) {
         auto *a = create<TBenchCollection>();
         top->Add(a);
-        for (int j = 0; j < 10; ++j) {
+        for (int j = 0; j < 9; ++j) {
             auto *b = create<TBenchCollection>();
             a->Children()->Add(b);
-            for (int k = 0; k < 99; ++k) b->Children()->Add(create<TSlideShowObject>());
+            for (int k = 0; k < 110; ++k) b->Children()->Add(create<TSlideShowObject>());
         }
     }
     return top;
@@ -116,9 +119,21 @@ int recursiveWalk(TSlideShowObjectList *list)
     return n;
 }
 
-double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+// The sides are timed in the thread's CPU time: on a shared machine the wall
+// clock measures mostly the other processes.
+struct CpuClock {
+    using time_point = double;
+    static double now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+    }
+};
+
+double seconds(double a, double b)
 {
-    return std::chrono::duration<double>(b - a).count();
+    return b - a;
 }
 
 void BM_SlideShowNextInTreeVsRecursiveWalk100k(benchmark::State &state)
@@ -130,11 +145,11 @@ void BM_SlideShowNextInTreeVsRecursiveWalk100k(benchmark::State &state)
     }
     double walk = 0, recursive = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = CpuClock::now();
         benchmark::DoNotOptimize(iterativeWalk(top.get()));
-        const auto t1 = std::chrono::steady_clock::now();
+        const auto t1 = CpuClock::now();
         benchmark::DoNotOptimize(recursiveWalk(top.get()));
-        const auto t2 = std::chrono::steady_clock::now();
+        const auto t2 = CpuClock::now();
         walk += seconds(t0, t1);
         recursive += seconds(t1, t2);
     }
@@ -170,9 +185,9 @@ double timedWrite(TMemoryStream &m, Write &&write)
     m.SetSize(0);
     OwnedPtr<TVQFStream> s(create<TVQFStream>(&m, VQFMode::Headerless));
     s->SetFormatVersion(VQFFormat::SlideShowVersion);
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = CpuClock::now();
     write(s.get());
-    return seconds(t0, std::chrono::steady_clock::now());
+    return seconds(t0, CpuClock::now());
 }
 
 void BM_SlideShowSaveBaseDataVsDirectWrites10k(benchmark::State &state)

@@ -41,8 +41,16 @@ TMetaData::~TMetaData()
     guardedStep(lcSlideShow(), "clearing the metadata items", [this] { items_->Clear(); });
 }
 
+bool TMetaData::ownerNamesFiles()
+{
+    if (ownerNamesFiles_ < 0) ownerNamesFiles_ = query<IFilenameContainer>(owner_) ? 1 : 0;
+    return ownerNamesFiles_ == 1;
+}
+
 void TMetaData::Refresh(bool force)
 {
+    // Without a file there is nothing to read (and nothing changes).
+    if (!ownerNamesFiles()) return;
     if (!force && items_->Count() > 0) return;
     const Ref<IFilenameContainer> files = query<IFilenameContainer>(owner_);
     if (!files) return;
@@ -67,7 +75,8 @@ void TMetaData::Refresh(bool force)
 bool TMetaData::HasPersistentItems(bool force)
 {
     if (!force) Refresh(false);
-    for (int i = 0; i < items_->Count(); ++i)
+    const int n = items_->Count();
+    for (int i = 0; i < n; ++i)
         if (itemIsPersistent(items_->Get(i).get(), force)) return true;
     return false;
 }
@@ -133,7 +142,7 @@ bool TMetaData::LoadFromStream(IVQFStream *stream)
     items_->Clear();
     return ReadSubChunkGuarded(stream, [&] {
         const bool keep = stream->ReadBooleanValue();
-        if (!keep || !query<IFilenameContainer>(owner_)) return;
+        if (!keep || !ownerNamesFiles()) return;
         const std::int32_t n = stream->ReadIntegerValue();
         // Every item is a sub-chunk of at least its length field; the block's
         // end stops a count that promises more than is there.
@@ -152,9 +161,9 @@ TMetaData *TMetaData::Clone(IInterface *newOwner, bool flag)
     OwnedPtr<TVQFStream> vqf(create<TVQFStream>(&memory, VQFMode::Headerless));
     SaveToStream(vqf.get(), !flag);
     vqf->SeekAbsolute(0);
-    copy->owner_ = newOwner;
+    copy->setOwner(newOwner);
     copy->LoadFromStream(vqf.get());
-    copy->owner_ = nullptr;
+    copy->setOwner(nullptr);
     return copy.release();
 }
 

@@ -20,7 +20,7 @@ public:
     // The owner is held without a count: the owning object outlives its
     // metadata, sets itself after creation and clears itself before it goes.
     Ref<IInterface> GetOwner() override { return Ref<IInterface>(owner_); }
-    void SetOwner(const Ref<IInterface> &owner) override { owner_ = owner.get(); }
+    void SetOwner(const Ref<IInterface> &owner) override { setOwner(owner.get()); }
     IInterface *Owner() const { return owner_; }
 
     bool FindItem(const Guid &iid, Ref<IInterface> &item) override;
@@ -47,8 +47,19 @@ public:
     IInterfaceList *Items() const { return items_.get(); }
 
 private:
+    void setOwner(IInterface *owner)
+    {
+        owner_ = owner;
+        ownerNamesFiles_ = -1;
+    }
+    // Whether the owner names a file (IFilenameContainer). Asked once per
+    // owner, when first needed: an owner's class does not change, and the
+    // owner cannot be asked while its constructor still runs.
+    bool ownerNamesFiles();
+
     Ref<IInterfaceList> items_;
     IInterface *owner_ = nullptr;
+    int ownerNamesFiles_ = -1;
 };
 
 } // namespace lumivox
