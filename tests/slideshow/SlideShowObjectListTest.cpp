@@ -130,7 +130,9 @@ TEST_F(ListFixture, EveryOperationKeepsIndexesOwnersAndChangeEventsCurrent)
         EXPECT_EQ(durations(list.get()), c.expected);
         expectAttached(list.get());
         const std::string name = c.name;
-        if (name != "SetObject past the end" && name != "SetOwner") EXPECT_GT(listChanges, 0);
+        if (name != "SetObject past the end" && name != "SetOwner") {
+            EXPECT_GT(listChanges, 0);
+        }
         for (TSlideShowObject *obj : detached) obj->free();
     }
 }
@@ -531,7 +533,9 @@ TEST_F(StoredListFixture, EveryObjectOfTheGoldenListLoadsAgain)
             EXPECT_TRUE(obj->LoadFromVQFStream(s.get()));
             EXPECT_EQ(obj->ObjectID, g.id);
             EXPECT_EQ(obj->Enabled, g.enabled);
-            if (g.duration >= 0) EXPECT_EQ(obj->GetDuration(), g.duration);
+            if (g.duration >= 0) {
+                EXPECT_EQ(obj->GetDuration(), g.duration);
+            }
             EXPECT_TRUE(s->EndOfChunk());
         }
         s->EndReadChunk();
