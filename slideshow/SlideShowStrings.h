@@ -1,14 +1,25 @@
 #pragma once
 
+#include "core/base/TableText.h"
+
+#include <QCoreApplication>
+
 // The string table of the slide-show engine. Every German text that the
 // engine shows or raises stands here once.
 namespace lumivox::SlideShowStrings {
 
+inline constexpr const char *Context = "SlideShowStrings";
+
 // Transitions.
-inline constexpr const char *RandomTransition = "Zufällige Überblendung";
-inline constexpr const char *TransitionDuration = "Dauer der Überblendung: ";
-inline constexpr const char *SecondsUnit = "s";
+inline const TableText RandomTransition{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Zufällige Überblendung")};
+inline const TableText TransitionDuration{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Dauer der Überblendung: ")};
+inline const TableText SecondsUnit{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "s")};
 // Assign between transitions of different classes.
-inline constexpr const char *TransitionClassMismatch = "Ungültige Typumwandlung";
+inline const TableText TransitionClassMismatch{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Ungültige Typumwandlung")};
+
+// Show objects: the display name of a class without a caption, and the
+// category of a class that names none.
+inline const TableText NoName{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "ohne Namen")};
+inline const TableText DefaultCategory{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Standard")};
 
 } // namespace lumivox::SlideShowStrings

@@ -271,7 +271,7 @@ TRandomTransitionPlugin::~TRandomTransitionPlugin()
 
 QString TRandomTransitionPlugin::Caption()
 {
-    return QString::fromUtf8(SlideShowStrings::RandomTransition);
+    return SlideShowStrings::RandomTransition.text();
 }
 
 QStringList TRandomTransitionPlugin::ClassStrings()
@@ -291,7 +291,7 @@ void TRandomTransitionPlugin::Assign(TPlugin *source)
 {
     TTransitionPlugin::Assign(source);
     auto *s = dynamic_cast<TRandomTransitionPlugin *>(source);
-    if (!s) throw EInvalidCast(QString::fromUtf8(SlideShowStrings::TransitionClassMismatch));
+    if (!s) throw EInvalidCast(SlideShowStrings::TransitionClassMismatch.text());
     SelectionMode = s->SelectionMode;
     ClassSelection = s->ClassSelection;
 }

@@ -18,7 +18,7 @@ TTransitionPropertyFrame::TTransitionPropertyFrame(QWidget *owner) : QFrame(owne
     setObjectName(QStringLiteral("TransitionPropertyFrame"));
     resize(225, 39);
 
-    Label1 = new QLabel(QString::fromUtf8(SlideShowStrings::TransitionDuration), this);
+    Label1 = new QLabel(SlideShowStrings::TransitionDuration.text(), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 12, 130, 15);
 
@@ -35,7 +35,7 @@ TTransitionPropertyFrame::TTransitionPropertyFrame(QWidget *owner) : QFrame(owne
     DurationEdit->SetValue(0.1);
     connect(DurationEdit, &TTavoSpinEdit::changed, this, &TTransitionPropertyFrame::DurationEditChange);
 
-    Label2 = new QLabel(QString::fromUtf8(SlideShowStrings::SecondsUnit), this);
+    Label2 = new QLabel(SlideShowStrings::SecondsUnit.text(), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(210, 12, 10, 15);
 }

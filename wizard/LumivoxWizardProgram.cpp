@@ -1,6 +1,7 @@
 #include "wizard/LumivoxWizardProgram.h"
 
 #include "slideshow/EngineUnits.h"
+#include "slideshow/SlideShowUnit.h"
 
 #include "wizard/AppStart.h"
 #include "wizard/LogoForm.h"
@@ -40,6 +41,7 @@ void AppendWizardUnits(UnitList &units)
     units.append(updateUnits());
     units.append({&TavoGlassIconsUnit(), 1});
     units.append({&PluginGlyphsUnit(), 1});
+    units.append({&SlideShowUnit(), 1});
     units.append({&MainFormSkinUnit(), 1});
     units.append({&BaseInterfacesUnit(), 1});
     units.append(animationUnits());

@@ -9,6 +9,8 @@ namespace lumivox::DebugLog {
 inline void enter(const char *, const char *) {}
 inline void leave(const char *, const char *) {}
 inline QString logFileName() { return {}; }
+// A line for the debugger's output window.
+inline void output(const QString &) {}
 
 struct Scope {
     Scope(const char *category, const char *method) : category_(category), method_(method) { enter(category, method); }

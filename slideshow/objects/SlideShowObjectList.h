@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/base/IntegerList.h"
+#include "core/object/ObjectListEvent.h"
+#include "core/tree/TreeInt.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace lumivox {
+
+struct IVQFStream;
+class TStream;
+class TSlideShowObject;
+
+// The ordered list of show objects of one level: the top-level list of a
+// show, the child list of a collection, or a free-standing list (a
+// selection, a copy). An owning list attaches its objects (owner list,
+// index, change event) and frees them; a non-owning list leaves them as
+// they are.
+class TSlideShowObjectList : public Implements<TObjectListEvent, ITreeItemList, Via<ITreeItemList, IHasOwner>> {
+    LV_CLASS(TSlideShowObjectList, TObjectListEvent)
+public:
+    using TCompare = std::function<int(TSlideShowObject *a, TSlideShowObject *b)>;
+
+    // An owning list with KeepIndexes.
+    TSlideShowObjectList();
+    explicit TSlideShowObjectList(TObject *owner);
+    TSlideShowObjectList(TObject *owner, bool ownsObjects);
+
+    bool KeepIndexes = true;
+    TObject *Owner = nullptr;  // the show, the collection object, or none
+    std::int32_t PlayCursor = 0; // kept by the player, never read here
+
+    // --- objects
+    // None for an index at or past the end.
+    virtual TSlideShowObject *GetObject(int index);
+    virtual void SetObject(int index, TSlideShowObject *obj);
+    virtual void AttachObject(TSlideShowObject *obj);
+    virtual void ReattachAll();
+    virtual int Add(TSlideShowObject *obj);
+    virtual void Insert(int index, TSlideShowObject *obj);
+    virtual TSlideShowObject *First();
+    virtual TSlideShowObject *Last();
+    // The last object in pre-order.
+    virtual TSlideShowObject *LastInTree();
+    virtual int Remove(TSlideShowObject *obj);
+    // Without FreeIt the object leaves the list alive; it keeps OwnerList
+    // but no longer reports to the show.
+    virtual int RemoveObject(TSlideShowObject *obj, bool freeIt);
+    void Delete(int index) override;
+    virtual void DeleteObject(int index, bool freeIt);
+    virtual void Move(int curIndex, int newIndex);
+    virtual void Replace(TSlideShowObject *oldObj, TSlideShowObject *newObj);
+    // An owning list copies source's objects (without their children); a
+    // non-owning one takes source's objects themselves.
+    virtual void Assign(TSlideShowObjectList *source);
+    // A new free-standing list assigned from this one; the caller frees it.
+    virtual TSlideShowObjectList *CloneList();
+    // Appends every object of source and of its descendants, in pre-order.
+    virtual void AddFlat(TSlideShowObjectList *source);
+    virtual void Reindex(int from);
+    virtual void Sort(const TCompare &compare);
+    virtual void SortTree(const TCompare &compare, bool recursive);
+    void Clear() override;
+
+    // --- storage: a chunk 1026 with the count, then every object as a
+    // chunk 1025 (class name, data), each followed by its child list.
+    virtual bool SaveToVQFStream(IVQFStream *stream);
+    virtual bool SaveToStream(TStream *stream);
+    // Replaces the file only when the whole list was written.
+    virtual bool SaveToFile(const QString &fileName);
+
+    // --- tree
+    virtual TSlideShowObject *NextInTree(TSlideShowObject *current, bool ascend);
+    virtual TSlideShowObject *PreviousInTree(TSlideShowObject *current);
+    virtual TSlideShowObject *NextSibling(TSlideShowObject *obj);
+    TSlideShowObject *FindByPath(const TPath &path);
+    bool InsertAtPath(TSlideShowObject *obj, const TPath &path);
+    TObject *GetSlideShow();
+    int CountAll();
+    std::int32_t EnabledDurationSum();
+    bool IsValidIndex(int index) { return index >= 0 && index < Count(); }
+    void SetOwner(TObject *owner);
+
+    // ITreeItemList, IHasOwner
+    Ref<IInterface> GetOwner() override;
+    void SetOwner(const Ref<IInterface> &owner) override;
+    int Count() override { return TObjectList::Count(); }
+    Ref<ITreeItem> GetItem(int index) override;
+    void SetItem(int index, const Ref<ITreeItem> &item) override;
+    int Add(const Ref<ITreeItem> &item) override;
+    void Insert(int index, const Ref<ITreeItem> &item) override;
+    int IndexOf(const Ref<ITreeItem> &item) override;
+    using TObjectList::IndexOf;
+    int IndexOf(const TSlideShowObject *obj);
+    int Remove(const Ref<ITreeItem> &item) override;
+    bool GetOwnsObjects() override { return OwnsObjects; }
+    void SetOwnsObjects(bool value) override { OwnsObjects = value; }
+    TObject *GetObject() override { return this; }
+
+    void beforeDestruction() override;
+
+private:
+    bool attaches() const { return OwnsObjects; }
+    void detachFromShow(TSlideShowObject *obj);
+};
+
+} // namespace lumivox
