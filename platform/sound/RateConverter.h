@@ -24,14 +24,26 @@ public:
 
 private:
     float sample(std::int64_t frame, int channel) const;
+    int getByTable(std::int16_t *out, int count);
 
     int m_channels;
-    double m_step;
-    double m_position = 0;      // in source frames
+    std::int64_t m_stepWhole;
+    double m_stepFraction;
+    std::int64_t m_index = 0;   // the source frame at or before the position
+    double m_fraction = 0;      // and how far behind it, 0 to 1
     std::int64_t m_first = 0;   // source frame of m_frames[0]
     std::int64_t m_total = 0;   // source frames put
     bool m_flushed = false;
     std::vector<float> m_frames; // stereo
+
+    // The positions repeat after `to / gcd` output frames: per phase, the
+    // offset into the period and the four interpolation weights (when the
+    // period is short enough for a table).
+    std::int64_t m_periodFrames = 0; // source frames per period
+    std::int64_t m_periodStart = 0;
+    int m_phase = 0;
+    std::vector<std::int32_t> m_phaseOffset;
+    std::vector<float> m_weights;
 };
 
 } // namespace lumivox::sound

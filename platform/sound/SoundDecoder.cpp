@@ -184,23 +184,21 @@ public:
             if (m_offset == m_filled) {
                 if (m_ended)
                     break;
-                std::fill(m_block.begin(), m_block.end(), 0);
                 m_ended = m_callback(m_handle, m_block.data(), static_cast<int>(m_block.size()), m_user) == 0;
                 m_offset = 0;
                 m_filled = m_block.size();
             }
             const int frameBytes = m_channels * (m_eightBits ? 1 : 2);
             const long take = std::min<long>(count - done, static_cast<long>((m_filled - m_offset) / frameBytes));
-            for (long i = 0; i < take * m_channels; ++i) {
-                const unsigned char *p = m_block.data() + m_offset;
-                std::int16_t v;
-                if (m_eightBits) {
-                    const int s = m_signed ? static_cast<signed char>(p[i]) : static_cast<int>(p[i]) - 128;
-                    v = static_cast<std::int16_t>(s * 256);
-                } else {
-                    std::memcpy(&v, p + i * 2, 2);
+            const unsigned char *p = m_block.data() + m_offset;
+            std::int16_t *to = buffer + done * m_channels;
+            if (!m_eightBits) {
+                std::memcpy(to, p, static_cast<size_t>(take) * frameBytes);
+            } else {
+                for (long i = 0; i < take * m_channels; ++i) {
+                    const int v = m_signed ? static_cast<signed char>(p[i]) : static_cast<int>(p[i]) - 128;
+                    to[i] = static_cast<std::int16_t>(v * 256);
                 }
-                buffer[done * m_channels + i] = v;
             }
             m_offset += static_cast<size_t>(take) * frameBytes;
             done += take;

@@ -41,14 +41,23 @@ void Engine::Gain::set(int volume, bool immediately)
 
 void Engine::Gain::apply(const std::int16_t *in, std::int32_t *accumulator, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        if (current != target) {
-            current += step;
-            if ((step > 0 && current > target) || (step < 0 && current < target))
-                current = target;
-        }
-        accumulator[i * 2] += static_cast<std::int32_t>((static_cast<std::int64_t>(in[i * 2]) * current) >> 16);
-        accumulator[i * 2 + 1] += static_cast<std::int32_t>((static_cast<std::int64_t>(in[i * 2 + 1]) * current) >> 16);
+    int i = 0;
+    for (; i < count && current != target; ++i) {
+        current += step;
+        if ((step > 0 && current > target) || (step < 0 && current < target))
+            current = target;
+        accumulator[i * 2] += (in[i * 2] * current) >> 16;
+        accumulator[i * 2 + 1] += (in[i * 2 + 1] * current) >> 16;
+    }
+    // Steady gain: loops the compiler vectorises. A sample times a gain of
+    // at most 65536 fits 32 bits.
+    const std::int32_t gain = current;
+    if (gain == 65536) {
+        for (int k = i * 2; k < count * 2; ++k)
+            accumulator[k] += in[k];
+    } else if (gain != 0) {
+        for (int k = i * 2; k < count * 2; ++k)
+            accumulator[k] += (in[k] * gain) >> 16;
     }
 }
 

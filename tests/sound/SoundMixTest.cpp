@@ -73,7 +73,7 @@ TEST_F(SoundMix, SineComesOutAsItWentIn)
     const Case cases[] = {
         {"same rate, stereo WAV: bit for bit", 44100, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0},
         {"mono FLAC: both sides", 44100, 1, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0},
-        {"48 kHz WAV resampled to 44.1 kHz", 48000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 700},
+        {"48 kHz WAV resampled to 44.1 kHz", 48000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 16},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +107,7 @@ TEST_F(SoundMix, SineComesOutAsItWentIn)
             for (size_t i = 0; i < expected.size(); ++i)
                 ASSERT_EQ(capture.frames[i], expected[i]) << "sample " << i;
         } else {
-            EXPECT_LE(BestAlignedError(expected, capture.frames, 100, frames - 200, 64), c.tolerance);
+            EXPECT_LE(BestAlignedError(expected, capture.frames, 100, frames - 200, 4), c.tolerance);
         }
         // Behind the end: silence, not a second round.
         EXPECT_EQ(Peak(capture.frames, expected.size() + 1024), 0);
