@@ -165,10 +165,15 @@ int Engine::init(int mixRate, int channels, unsigned)
             return 0;
         m_running = true;
         m_decoder = std::thread([this] { decoderLoop(); });
-        m_sdl.start();
     }
     m_initialized = true;
     ++m_session;
+    if (realtimeDevice()) {
+        // SDL's audio thread holds the device's lock while it mixes (and
+        // takes our mutex); unpausing takes that lock too, so not with ours.
+        lock.unlock();
+        m_sdl.start();
+    }
     return 1;
 }
 
