@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
+#include <mutex>
 
 namespace lumivox::sound {
 
@@ -38,6 +41,19 @@ void AudioCallback(void *user, Uint8 *stream, int length)
     target->fill(target->context, reinterpret_cast<std::int16_t *>(stream), length / 4);
 }
 
+// SDL keeps process-wide state (its hints, the audio driver's allocations)
+// that outlives SDL_QuitSubSystem; unloaded with a copy of this library it
+// would leave them orphaned. So once used, SDL stays loaded.
+void PinSdl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void *>(&SDL_InitSubSystem), &info) && info.dli_fname)
+            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    });
+}
+
 } // namespace
 
 SdlOutput::~SdlOutput()
@@ -49,6 +65,7 @@ SdlOutput::~SdlOutput()
 bool SdlOutput::acquire(int output)
 {
     release();
+    PinSdl();
     const char *driver = DriverOf(output);
     if (SDL_WasInit(SDL_INIT_AUDIO)) {
         if (!DriverMatches(driver, SDL_GetCurrentAudioDriver()))
