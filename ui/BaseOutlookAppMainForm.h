@@ -148,13 +148,15 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Places the page caption and the buttons of the headline row; a
+    // concrete window that puts more into the row places it after these.
+    virtual void LayoutHeadline();
 
 private:
     void FormCreate();
     void ShowPageMessage(TPageClass pageClass);
     void ReleaseCurrentPage();
     void LayoutMenuButtons();
-    void LayoutHeadline();
     void LayoutMainParentPanel();
     void LayoutMainPanel();
     void CallMainFormHook(QWidget *form);

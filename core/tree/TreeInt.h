@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/object/ChangeNotifier.h"
+#include "core/object/GetObjectInt.h"
 #include "core/object/Interface.h"
 #include "core/object/ObjectListEvent.h"
 
@@ -66,11 +67,6 @@ struct ITreeNotifiers : IInterface {
     virtual Ref<IChangeNotifier> GetItemDeletingNotifier() = 0;
     virtual Ref<IChangeNotifier> GetItemChangedNotifier() = 0;
     virtual Ref<IChangeNotifier> GetItemAttachedNotifier() = 0;
-};
-
-struct IGetObject : IInterface {
-    static constexpr Guid iid = "{6A675CAD-3648-4D0E-B412-0FFD04F2B23A}"_guid;
-    virtual TObject *GetObject() = 0;
 };
 
 struct IGetTCustomTree : IInterface {

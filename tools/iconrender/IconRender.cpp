@@ -446,7 +446,8 @@ int main(int argc, char **argv)
     themeDir = args[1];
     const int size = args[3].toInt();
     const QString listName = args[4];
-    const QString prefix = args[5];
+    // "-": no prefix.
+    const QString prefix = args[5] == QStringLiteral("-") ? QString() : args[5];
     const QDir out(args[6] + QStringLiteral("/RCDATA"));
     QDir().mkpath(out.path());
     QFile map(args[2]);
