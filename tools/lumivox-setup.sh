@@ -12,6 +12,7 @@ qt6-base-dev qt6-webengine-dev qt6-svg-dev qt6-image-formats-plugins qt6-l10n-to
 qt6-translations-l10n qt6-base-private-dev
 libsqlite3-dev libpixman-1-dev libjpeg62-turbo-dev libtiff-dev zlib1g-dev libpng-dev
 nlohmann-json3-dev libcurl4-openssl-dev libsdl2-dev libsndfile1-dev libmpg123-dev
+libxmp-dev libfluidsynth-dev timgm6mb-soundfont
 libunwind-dev libdw-dev
 tango-icon-theme python3"
 

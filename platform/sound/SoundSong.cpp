@@ -1,0 +1,200 @@
+#include "platform/sound/SoundSong.h"
+
+#include <fluidsynth.h>
+#include <xmp.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sys/stat.h>
+#include <vector>
+
+namespace lumivox::sound {
+namespace {
+
+constexpr std::int64_t kMaxSongFileBytes = 64 * 1024 * 1024;
+
+class ModuleSong final : public Song {
+public:
+    ModuleSong(xmp_context context, int mixRate) : m_context(context), m_rate(mixRate) {}
+    ~ModuleSong() override
+    {
+        if (m_started)
+            xmp_end_player(m_context);
+        xmp_release_module(m_context);
+        xmp_free_context(m_context);
+    }
+    bool start() override
+    {
+        if (m_started)
+            xmp_end_player(m_context);
+        m_started = xmp_start_player(m_context, m_rate, 0) == 0;
+        m_ended = !m_started;
+        return m_started;
+    }
+    int render(std::int16_t *out, int count) override
+    {
+        if (m_ended)
+            return 0;
+        // Once through: the end of the order list (or a jump back) ends the song.
+        if (xmp_play_buffer(m_context, out, count * 4, 1) != 0) {
+            m_ended = true;
+            return 0;
+        }
+        return count;
+    }
+
+private:
+    xmp_context m_context;
+    int m_rate;
+    bool m_started = false;
+    bool m_ended = true;
+};
+
+// FluidSynth registers GLib types (through libinstpatch) that outlive an
+// unload of the library; loaded again by a later copy of this library it
+// would register them twice and hang. So once used, it stays loaded.
+void PrepareFluidSynth()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void *>(&new_fluid_synth), &info) && info.dli_fname)
+            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
+            fluid_set_log_function(level, nullptr, nullptr);
+    });
+}
+
+class MidiSong final : public Song {
+public:
+    ~MidiSong() override
+    {
+        if (m_player)
+            delete_fluid_player(m_player);
+        if (m_synth)
+            delete_fluid_synth(m_synth);
+        if (m_settings)
+            delete_fluid_settings(m_settings);
+    }
+    bool load(std::vector<char> midi, int mixRate, const std::string &soundFont)
+    {
+        m_midi = std::move(midi);
+        m_settings = new_fluid_settings();
+        if (!m_settings)
+            return false;
+        fluid_settings_setnum(m_settings, "synth.sample-rate", mixRate);
+        // The player follows the rendered samples, not the wall clock: a
+        // song renders the same in real time and faster than it.
+        fluid_settings_setstr(m_settings, "player.timing-source", "sample");
+        fluid_settings_setint(m_settings, "synth.threadsafe-api", 0);
+        fluid_settings_setint(m_settings, "synth.reverb.active", 0);
+        fluid_settings_setint(m_settings, "synth.chorus.active", 0);
+        m_synth = new_fluid_synth(m_settings);
+        if (!m_synth || fluid_synth_sfload(m_synth, soundFont.c_str(), 1) == FLUID_FAILED)
+            return false;
+        // A player that cannot take the file now fails the load.
+        return makePlayer();
+    }
+    bool start() override
+    {
+        fluid_synth_system_reset(m_synth);
+        return makePlayer() && fluid_player_play(m_player) == FLUID_OK;
+    }
+    int render(std::int16_t *out, int count) override
+    {
+        if (!m_player || fluid_player_get_status(m_player) != FLUID_PLAYER_PLAYING)
+            return 0;
+        if (fluid_synth_write_s16(m_synth, count, out, 0, 2, out, 1, 2) != FLUID_OK)
+            return 0;
+        return count;
+    }
+
+private:
+    bool makePlayer()
+    {
+        if (m_player)
+            delete_fluid_player(m_player);
+        m_player = new_fluid_player(m_synth);
+        return m_player && fluid_player_add_mem(m_player, m_midi.data(), m_midi.size()) == FLUID_OK;
+    }
+
+    std::vector<char> m_midi;
+    fluid_settings_t *m_settings = nullptr;
+    fluid_synth_t *m_synth = nullptr;
+    fluid_player_t *m_player = nullptr;
+};
+
+bool ReadSmall(const std::string &fileName, std::vector<char> &data)
+{
+    struct stat info {};
+    if (stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxSongFileBytes)
+        return false;
+    std::ifstream in(fileName, std::ios::binary);
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.good() || in.eof();
+}
+
+// A standard MIDI file, bare or wrapped in RIFF "RMID"; only the bare
+// form goes to the player.
+bool ExtractMidi(std::vector<char> &data)
+{
+    if (data.size() >= 14 && std::memcmp(data.data(), "MThd", 4) == 0)
+        return true;
+    if (data.size() >= 20 && std::memcmp(data.data(), "RIFF", 4) == 0 && std::memcmp(data.data() + 8, "RMID", 4) == 0) {
+        for (size_t at = 12; at + 8 <= data.size();) {
+            std::uint32_t size = 0;
+            std::memcpy(&size, data.data() + at + 4, 4);
+            if (std::memcmp(data.data() + at, "data", 4) == 0 && size <= data.size() - at - 8) {
+                data = std::vector<char>(data.begin() + at + 8, data.begin() + at + 8 + size);
+                return data.size() >= 14 && std::memcmp(data.data(), "MThd", 4) == 0;
+            }
+            at += 8 + static_cast<size_t>(size) + (size & 1);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string SystemSoundFont()
+{
+    for (const char *path : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+                             "/usr/share/sounds/sf2/FluidR3_GM.sf2"}) {
+        struct stat info {};
+        if (stat(path, &info) == 0 && S_ISREG(info.st_mode))
+            return path;
+    }
+    return {};
+}
+
+std::unique_ptr<Song> LoadSong(const std::string &fileName, int mixRate, const std::string &soundFont)
+{
+    std::vector<char> data;
+    if (!ReadSmall(fileName, data) || data.empty())
+        return nullptr;
+    if (ExtractMidi(data)) {
+        const std::string font = soundFont.empty() ? SystemSoundFont() : soundFont;
+        if (font.empty())
+            return nullptr;
+        PrepareFluidSynth();
+        auto song = std::make_unique<MidiSong>();
+        if (!song->load(std::move(data), mixRate, font))
+            return nullptr;
+        return song;
+    }
+    xmp_context context = xmp_create_context();
+    if (!context)
+        return nullptr;
+    if (xmp_load_module_from_memory(context, data.data(), static_cast<long>(data.size())) != 0) {
+        xmp_free_context(context);
+        return nullptr;
+    }
+    return std::make_unique<ModuleSong>(context, mixRate);
+}
+
+} // namespace lumivox::sound

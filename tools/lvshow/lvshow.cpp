@@ -1,0 +1,150 @@
+// lvshow: a developer tool for the slide-show engine's parts. It is not
+// installed with the programs.
+//
+//   lvshow sound FILE [--output auto|alsa|pulse|null] [--wav OUT]
+//
+// Plays a sound file (a stream, or a song when the file is none) through
+// the sound library, as the sound system would, printing the position
+// until the end (Ctrl-C stops); with --wav the mix is rendered faster than
+// real time into a WAV file instead, for a listening check elsewhere.
+// The library is the one built next to the programs, or the one named in
+// LUMIVOX_SOUND_LIBRARY.
+//
+// Exit code 0 when the file played to its end, 1 when it could not be
+// played, 2 for wrong use.
+#include "platform/sound/SoundApi.h"
+#include "platform/sound/SoundEntryPoints.h"
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+struct Library {
+#define LV_SOUND_SLOT(slot, exported) decltype(&::exported) slot = nullptr;
+    LVSOUND_ENTRY_POINTS(LV_SOUND_SLOT)
+#undef LV_SOUND_SLOT
+    decltype(&::lvsound_Test_SetCaptureFile) SetCaptureFile = nullptr;
+
+    bool load(const char *path)
+    {
+        void *handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            std::fprintf(stderr, "lvshow: %s\n", dlerror());
+            return false;
+        }
+        bool complete = true;
+#define LV_SOUND_BIND(slot, exported)                                      \
+    slot = reinterpret_cast<decltype(slot)>(dlsym(handle, #exported));     \
+    complete = complete && slot;
+        LVSOUND_ENTRY_POINTS(LV_SOUND_BIND)
+#undef LV_SOUND_BIND
+        SetCaptureFile = reinterpret_cast<decltype(SetCaptureFile)>(dlsym(handle, "lvsound_Test_SetCaptureFile"));
+        if (!complete || !SetCaptureFile)
+            std::fprintf(stderr, "lvshow: %s lacks entry points\n", path);
+        return complete && SetCaptureFile;
+    }
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: lvshow sound FILE [--output auto|alsa|pulse|null] [--wav OUT]\n");
+    return 2;
+}
+
+bool OutputOf(const char *name, int &output)
+{
+    const struct {
+        const char *name;
+        int output;
+    } outputs[] = {{"auto", LVSOUND_OUTPUT_AUTO}, {"alsa", LVSOUND_OUTPUT_ALSA}, {"pulse", LVSOUND_OUTPUT_PULSE},
+                   {"null", LVSOUND_OUTPUT_NULL}};
+    for (const auto &o : outputs)
+        if (std::strcmp(name, o.name) == 0) {
+            output = o.output;
+            return true;
+        }
+    return false;
+}
+
+int PlaySound(Library &lib, const std::string &file, int output, const char *wav)
+{
+    if (wav) {
+        lib.SetCaptureFile(wav);
+        output = LVSOUND_OUTPUT_NONREALTIME;
+    }
+    const bool offline = output == LVSOUND_OUTPUT_NONREALTIME;
+    if (!lib.FSOUND_SetOutput(output) || (!offline && (lib.FSOUND_GetNumDrivers() <= 0 || !lib.FSOUND_SetDriver(0))) ||
+        !lib.FSOUND_Init(44100, 32, offline ? 128 : 0)) {
+        std::fprintf(stderr, "lvshow: the output does not start\n");
+        return 1;
+    }
+    int channel = -1;
+    LvSoundHandle song = 0;
+    const LvSoundHandle stream = lib.FSOUND_Stream_Open(file.c_str(), 131377, 0, 0);
+    if (stream) {
+        lib.FSOUND_Sample_SetMode(stream, 1);
+        channel = lib.FSOUND_Stream_Play(LVSOUND_FREE_CHANNEL, stream);
+        std::printf("%s: stream of %d ms\n", file.c_str(), lib.FSOUND_Stream_GetLengthMs(stream));
+    } else if ((song = lib.FMUSIC_LoadSong(file.c_str())) != 0) {
+        lib.FMUSIC_PlaySong(song);
+        std::printf("%s: song\n", file.c_str());
+    } else {
+        std::fprintf(stderr, "lvshow: %s is no sound the library can play\n", file.c_str());
+        lib.FSOUND_Close();
+        return 1;
+    }
+    auto playing = [&] { return stream ? lib.FSOUND_IsPlaying(channel) != 0 : lib.FMUSIC_IsPlaying(song) != 0; };
+    auto position = [&] { return stream ? lib.FSOUND_Stream_GetTime(stream) : lib.FMUSIC_GetTime(song); };
+    if (offline) {
+        // At most an hour of sound, whatever the file claims.
+        const long limit = 3600L * 44100 / lib.FSOUND_DSP_GetBufferLength();
+        for (long block = 0; block < limit && playing() && !g_stop; ++block)
+            lib.FSOUND_Update();
+        std::printf("%s: %d ms rendered\n", wav, position());
+    } else {
+        while (playing() && !g_stop) {
+            std::printf("\r%8d ms", position());
+            std::fflush(stdout);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        std::printf("\n");
+    }
+    lib.FSOUND_Close();
+    return g_stop ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3 || std::strcmp(argv[1], "sound") != 0)
+        return Usage();
+    int output = LVSOUND_OUTPUT_AUTO;
+    const char *wav = nullptr;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc) {
+            if (!OutputOf(argv[++i], output))
+                return Usage();
+        } else if (std::strcmp(argv[i], "--wav") == 0 && i + 1 < argc) {
+            wav = argv[++i];
+        } else {
+            return Usage();
+        }
+    }
+    const char *path = std::getenv("LUMIVOX_SOUND_LIBRARY");
+    Library lib;
+    if (!lib.load(path && *path ? path : LUMIVOX_SOUND_LIBRARY))
+        return 1;
+    std::signal(SIGINT, [](int) { g_stop = 1; });
+    return PlaySound(lib, argv[2], output, wav);
+}
