@@ -155,52 +155,64 @@ int RateConverter::getByTable(std::int16_t *out, int count)
         if (i - 1 >= m_first) {
             // The common case: two frames at a time, nothing but the
             // arithmetic. Offsets grow with the phase, so the second
-            // frame's bound covers the first.
+            // frame's bound covers the first. The members live in locals:
+            // the stores below may alias anything.
+            const std::int16_t *leftPlane = m_left.data() - 1 - m_first;
+            const std::int16_t *rightPlane = m_right.data() - 1 - m_first;
+            const std::int64_t periodFrames = m_periodFrames;
+            const std::int16_t *left = leftPlane + periodStart;
+            const std::int16_t *right = rightPlane + periodStart;
             while (count - done >= 2 && periodStart + offsets[phase + 1] < fastEnd) {
-                const std::int16_t *left = m_left.data() + (periodStart - 1 - m_first);
-                const std::int16_t *right = m_right.data() + (periodStart - 1 - m_first);
-                const std::int32_t a = offsets[phase];
-                const std::int32_t b = offsets[phase + 1];
-                const std::int16_t *wa = weights + phase * 8;
-                const std::int16_t *wb = wa + 8;
+                // As many pairs as surely stay within the buffer, unchecked.
+                const std::int64_t room = (fastEnd - 1 - periodStart - offsets[phase + 1]) * phases / periodFrames;
+                const int pairs = static_cast<int>(std::min<std::int64_t>((count - done) / 2, room / 2 + 1));
+                std::int16_t *target = out + done * 2;
+                for (int n = 0; n < pairs; ++n) {
+                    const std::int32_t a = offsets[phase];
+                    const std::int32_t b = offsets[phase + 1];
+                    const std::int16_t *wa = weights + phase * 8;
+                    const std::int16_t *wb = wa + 8;
 #if defined(__SSE2__)
-                // Per frame: L(i-1..i+2) R(i-1..i+2) times the weights, added
-                // in pairs; then the pairs of both frames added up.
-                const __m128i ma = _mm_madd_epi16(
-                    _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(left + a)),
-                                       _mm_loadl_epi64(reinterpret_cast<const __m128i *>(right + a))),
-                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(wa)));
-                const __m128i mb = _mm_madd_epi16(
-                    _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(left + b)),
-                                       _mm_loadl_epi64(reinterpret_cast<const __m128i *>(right + b))),
-                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(wb)));
-                const __m128 fa = _mm_castsi128_ps(ma);
-                const __m128 fb = _mm_castsi128_ps(mb);
-                const __m128i near = _mm_castps_si128(_mm_shuffle_ps(fa, fb, _MM_SHUFFLE(2, 0, 2, 0)));
-                const __m128i far = _mm_castps_si128(_mm_shuffle_ps(fa, fb, _MM_SHUFFLE(3, 1, 3, 1)));
-                const __m128i sum = _mm_srai_epi32(
-                    _mm_add_epi32(_mm_add_epi32(near, far), _mm_set1_epi32(kWeightHalf)), kWeightBits);
-                // The pack saturates to int16.
-                _mm_storel_epi64(reinterpret_cast<__m128i *>(out + done * 2), _mm_packs_epi32(sum, sum));
+                    // Per frame: L(i-1..i+2) R(i-1..i+2) times the weights,
+                    // added in pairs; then the pairs of both frames added up.
+                    const __m128i ma = _mm_madd_epi16(
+                        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(left + a)),
+                                           _mm_loadl_epi64(reinterpret_cast<const __m128i *>(right + a))),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i *>(wa)));
+                    const __m128i mb = _mm_madd_epi16(
+                        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(left + b)),
+                                           _mm_loadl_epi64(reinterpret_cast<const __m128i *>(right + b))),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i *>(wb)));
+                    const __m128 fa = _mm_castsi128_ps(ma);
+                    const __m128 fb = _mm_castsi128_ps(mb);
+                    const __m128i near = _mm_castps_si128(_mm_shuffle_ps(fa, fb, _MM_SHUFFLE(2, 0, 2, 0)));
+                    const __m128i far = _mm_castps_si128(_mm_shuffle_ps(fa, fb, _MM_SHUFFLE(3, 1, 3, 1)));
+                    const __m128i sum = _mm_srai_epi32(
+                        _mm_add_epi32(_mm_add_epi32(near, far), _mm_set1_epi32(kWeightHalf)), kWeightBits);
+                    // The pack saturates to int16.
+                    _mm_storel_epi64(reinterpret_cast<__m128i *>(target + n * 4), _mm_packs_epi32(sum, sum));
 #else
-                const std::int32_t *o[2] = {&a, &b};
-                const std::int16_t *w[2] = {wa, wb};
-                for (int f = 0; f < 2; ++f) {
-                    const std::int16_t *l = left + *o[f];
-                    const std::int16_t *r = right + *o[f];
-                    const std::int16_t *k = w[f];
-                    out[done * 2 + f * 2] = Clip16(
-                        (k[0] * l[0] + k[1] * l[1] + k[2] * l[2] + k[3] * l[3] + kWeightHalf) >> kWeightBits);
-                    out[done * 2 + f * 2 + 1] = Clip16(
-                        (k[0] * r[0] + k[1] * r[1] + k[2] * r[2] + k[3] * r[3] + kWeightHalf) >> kWeightBits);
-                }
+                    const std::int32_t o[2] = {a, b};
+                    const std::int16_t *w[2] = {wa, wb};
+                    for (int f = 0; f < 2; ++f) {
+                        const std::int16_t *l = left + o[f];
+                        const std::int16_t *r = right + o[f];
+                        const std::int16_t *k = w[f];
+                        target[n * 4 + f * 2] = Clip16(
+                            (k[0] * l[0] + k[1] * l[1] + k[2] * l[2] + k[3] * l[3] + kWeightHalf) >> kWeightBits);
+                        target[n * 4 + f * 2 + 1] = Clip16(
+                            (k[0] * r[0] + k[1] * r[1] + k[2] * r[2] + k[3] * r[3] + kWeightHalf) >> kWeightBits);
+                    }
 #endif
-                done += 2;
-                phase += 2;
-                if (phase >= phases) {
-                    phase -= phases;
-                    periodStart += m_periodFrames;
+                    phase += 2;
+                    if (phase >= phases) {
+                        phase -= phases;
+                        periodStart += periodFrames;
+                        left += periodFrames;
+                        right += periodFrames;
+                    }
                 }
+                done += pairs * 2;
             }
             if (done == count)
                 break;
