@@ -48,8 +48,8 @@ RateConverter::RateConverter(int fromRate, int channels, int toRate)
     int to = toRate / divisor;
     if (to > 16384)
         return;
-    if (to < 2) {
-        // Pairs of frames must fit into one period.
+    while (to < 4) {
+        // Four frames at a time must fit into one period.
         from *= 2;
         to *= 2;
     }
@@ -153,7 +153,7 @@ int RateConverter::getByTable(std::int16_t *out, int count)
     while (done < count) {
         std::int64_t i = periodStart + offsets[phase];
         if (i - 1 >= m_first) {
-            // The common case: two frames at a time, nothing but the
+            // The common case: four or two frames at a time, nothing but the
             // arithmetic. Offsets grow with the phase, so the second
             // frame's bound covers the first. The members live in locals:
             // the stores below may alias anything.
@@ -162,6 +162,43 @@ int RateConverter::getByTable(std::int16_t *out, int count)
             const std::int64_t periodFrames = m_periodFrames;
             const std::int16_t *left = leftPlane + periodStart;
             const std::int16_t *right = rightPlane + periodStart;
+#if defined(__SSE2__)
+            // Four frames at a time while they surely stay in the buffer.
+            while (count - done >= 4 && periodStart + offsets[phase + 3] < fastEnd) {
+                const std::int64_t room = (fastEnd - 1 - periodStart - offsets[phase + 3]) * phases / periodFrames;
+                const int quads = static_cast<int>(std::min<std::int64_t>((count - done) / 4, room / 4 + 1));
+                std::int16_t *target = out + done * 2;
+                for (int n = 0; n < quads; ++n) {
+                    const std::int16_t *w = weights + phase * 8;
+                    __m128i m[4];
+                    for (int f = 0; f < 4; ++f) {
+                        const std::int32_t o = offsets[phase + f];
+                        m[f] = _mm_madd_epi16(
+                            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(left + o)),
+                                               _mm_loadl_epi64(reinterpret_cast<const __m128i *>(right + o))),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i *>(w + f * 8)));
+                    }
+                    const __m128i half = _mm_set1_epi32(kWeightHalf);
+                    __m128i sums[2];
+                    for (int h = 0; h < 2; ++h) {
+                        const __m128 fa = _mm_castsi128_ps(m[h * 2]);
+                        const __m128 fb = _mm_castsi128_ps(m[h * 2 + 1]);
+                        const __m128i near = _mm_castps_si128(_mm_shuffle_ps(fa, fb, _MM_SHUFFLE(2, 0, 2, 0)));
+                        const __m128i far = _mm_castps_si128(_mm_shuffle_ps(fa, fb, _MM_SHUFFLE(3, 1, 3, 1)));
+                        sums[h] = _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(near, far), half), kWeightBits);
+                    }
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(target + n * 8), _mm_packs_epi32(sums[0], sums[1]));
+                    phase += 4;
+                    if (phase >= phases) {
+                        phase -= phases;
+                        periodStart += periodFrames;
+                        left += periodFrames;
+                        right += periodFrames;
+                    }
+                }
+                done += quads * 4;
+            }
+#endif
             while (count - done >= 2 && periodStart + offsets[phase + 1] < fastEnd) {
                 // As many pairs as surely stay within the buffer, unchecked.
                 const std::int64_t room = (fastEnd - 1 - periodStart - offsets[phase + 1]) * phases / periodFrames;

@@ -45,7 +45,7 @@ private:
     // The positions repeat after `to / gcd` output frames: per phase, the
     // offset into the period and the four interpolation weights in Q14
     // (when the period is short enough for a table). The table holds two
-    // periods, so that a pair of frames never wraps in between.
+    // periods, so that four frames in a row never wrap in between.
     std::int64_t m_periodFrames = 0; // source frames per period
     int m_phases = 0;                // output frames per period
     std::int64_t m_periodStart = 0;
