@@ -96,6 +96,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static UnitList units;
     units.append(coreUnits());
     units.initialize();
+    // Finalise the units at exit before the statics they created in their
+    // initialisation are destroyed (the list's own destructor runs after).
+    std::atexit([] { units.finalize(); });
     GetPluginInterfaceFactory()->RegisterSingleton(IInterfaceIdent::iid, make<TFuzzItemMaker>(), thisModuleHandle());
     return 0;
 }
