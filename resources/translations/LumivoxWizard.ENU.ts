@@ -1164,7 +1164,7 @@ A newer version of &quot;%1&quot; is available.</translation>
     </message>
     <message>
         <source>Logo konnte nicht geladen werden</source>
-        <translation>The logo could not be loaded</translation>
+        <translation>Logo could not be loaded</translation>
     </message>
 </context>
 </TS>
