@@ -214,6 +214,33 @@
     </message>
 </context>
 <context>
+    <name>SlideShowStrings</name>
+    <message>
+        <source>Zufällige Überblendung</source>
+        <translation>Zufällige Überblendung</translation>
+    </message>
+    <message>
+        <source>Dauer der Überblendung: </source>
+        <translation>Dauer der Überblendung: </translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>Ungültige Typumwandlung</source>
+        <translation>Ungültige Typumwandlung</translation>
+    </message>
+    <message>
+        <source>ohne Namen</source>
+        <translation>ohne Namen</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+</context>
+<context>
     <name>TButtonItem</name>
     <message>
         <source>Zurück</source>
@@ -1130,6 +1157,14 @@ Es ist eine neuere Version von &quot;%1&quot; vorhanden.</translation>
     <message>
         <source>Leider konnte der Fehlerbericht nicht gesendet werden.</source>
         <translation>Leider konnte der Fehlerbericht nicht gesendet werden.</translation>
+    </message>
+    <message>
+        <source>Die Dateien in &quot;%1&quot; konnten nicht vollständig auf den Datenträger geschrieben werden.</source>
+        <translation>Die Dateien in &quot;%1&quot; konnten nicht vollständig auf den Datenträger geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Logo konnte nicht geladen werden</source>
+        <translation>Logo konnte nicht geladen werden</translation>
     </message>
 </context>
 </TS>

@@ -214,6 +214,33 @@
     </message>
 </context>
 <context>
+    <name>SlideShowStrings</name>
+    <message>
+        <source>Zufällige Überblendung</source>
+        <translation>Random transition</translation>
+    </message>
+    <message>
+        <source>Dauer der Überblendung: </source>
+        <translation>Duration of the transition: </translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>Ungültige Typumwandlung</source>
+        <translation>Invalid type cast</translation>
+    </message>
+    <message>
+        <source>ohne Namen</source>
+        <translation>unnamed</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+</context>
+<context>
     <name>TButtonItem</name>
     <message>
         <source>Zurück</source>
@@ -1130,6 +1157,14 @@ A newer version of &quot;%1&quot; is available.</translation>
     <message>
         <source>Leider konnte der Fehlerbericht nicht gesendet werden.</source>
         <translation>Unfortunately the error report could not be sent.</translation>
+    </message>
+    <message>
+        <source>Die Dateien in &quot;%1&quot; konnten nicht vollständig auf den Datenträger geschrieben werden.</source>
+        <translation>The files in &quot;%1&quot; could not be written to the disk completely.</translation>
+    </message>
+    <message>
+        <source>Logo konnte nicht geladen werden</source>
+        <translation>The logo could not be loaded</translation>
     </message>
 </context>
 </TS>
