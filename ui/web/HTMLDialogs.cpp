@@ -6,6 +6,7 @@
 #include "ui/web/HTMLDialogTools.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QLoggingCategory>
 #include <mutex>
@@ -43,17 +44,19 @@ const THTMLDialogFunctions *HTMLDialogFunctions()
     static std::once_flag once;
     static const THTMLDialogFunctions *functions = nullptr;
     std::call_once(once, [] {
-        // Never unloaded: its widgets and the engine live until the program ends.
-        auto *library = new QLibrary(HTMLDialogsModuleFile());
-        library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        const auto entry = reinterpret_cast<THTMLDialogsEntry>(library->resolve(HTMLDialogsEntry));
+        // Never unloaded: its widgets and the engine live until the program
+        // ends (a QLibrary does not unload when it goes).
+        static QLibrary library;
+        library.setFileName(HTMLDialogsModuleFile());
+        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        const auto entry = reinterpret_cast<THTMLDialogsEntry>(library.resolve(HTMLDialogsEntry));
         if (!entry) {
-            qCWarning(lcHtml, "The HTML dialogs cannot be loaded: %s", qPrintable(library->errorString()));
+            qCWarning(lcHtml, "The HTML dialogs cannot be loaded: %s", qPrintable(library.errorString()));
             return;
         }
         const THTMLDialogFunctions *f = entry();
         if (!f || f->Version != HTMLDialogFunctionsVersion) {
-            qCWarning(lcHtml, "The HTML dialogs module %s is of another version", qPrintable(library->fileName()));
+            qCWarning(lcHtml, "The HTML dialogs module %s is of another version", qPrintable(library.fileName()));
             return;
         }
         functions = f;
@@ -63,6 +66,8 @@ const THTMLDialogFunctions *HTMLDialogFunctions()
 
 bool ShowWebPageDialog(const QString &fileName, const QString &caption)
 {
+    // Without a page there is nothing to show: the engine stays unloaded.
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) return true;
     const THTMLDialogFunctions *f = HTMLDialogFunctions();
     if (!f) return true;
     const ServiceHandOver handOver(f);
