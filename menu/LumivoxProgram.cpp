@@ -7,7 +7,7 @@
 #include "core/threads/TimerManagerImp.h"
 #include "core/object/Units.h"
 #include "core/threads/QtMainThreadDispatcher.h"
-#include "platform/browser/BrowserEngine.h"
+#include "platform/BrowserEngine.h"
 #include "platform/browser/WebBrowser.h"
 
 #include <QApplication>

@@ -14,6 +14,7 @@ need() {
 }
 need bin/LumivoxWizard
 need bin/Lumivox
+need lib/lumivox/lumivox-html.so
 need share/lumivox/Lumivox.jpg
 need share/lumivox/Lumivox_de.html
 need share/lumivox/Lang/LumivoxWizard.DEU.lng

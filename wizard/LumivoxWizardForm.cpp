@@ -14,7 +14,7 @@
 #include "ui/RegistrationUpdateInt.h"
 #include "ui/SubImageList.h"
 #include "ui/WrappedFileDialog.h"
-#include "ui/web/ShowWebPageForm.h"
+#include "ui/web/HTMLDialogs.h"
 #include "wizard/LumivoxWizardExportFrame.h"
 #include "wizard/LumivoxWizardProjectFrame.h"
 #include "wizard/LumivoxWizardVisualizationFrame.h"
@@ -129,7 +129,7 @@ TLumivoxWizardForm::TLumivoxWizardForm(QWidget *parent) : TBaseOutlookAppMainFor
 
     if (const Ref<IDirManager> dirs = TryGetDirManager()) DialogInitialDir = dirs->Dir(QStringLiteral("ProjectDir"));
     // The page about newer versions when the window closes.
-    SetWebPageDialogFunction(&Tfrm_ShowWebPage::ShowWebPageDialog);
+    SetWebPageDialogFunction(&lumivox::ShowWebPageDialog);
 
     RetranslateUi();
     // The window's client area is fixed; its height follows the screen.

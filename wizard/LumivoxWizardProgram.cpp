@@ -13,7 +13,7 @@
 #include "core/threads/MainThreadDispatcher.h"
 #include "core/threads/QtMainThreadDispatcher.h"
 #include "core/threads/TimerManagerImp.h"
-#include "platform/browser/BrowserEngine.h"
+#include "platform/BrowserEngine.h"
 #include "platform/crash/CrashDialog.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/crash/CrashTest.h"
@@ -29,6 +29,7 @@
 #include "ui/web/LumivoxRegistrationUpdate.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QDir>
 #include <memory>
 
@@ -74,7 +75,8 @@ int RunLumivoxWizard(int argc, char **argv, const std::function<void(QWidget &)>
     InstallCrashReporter(argc, argv);
     CrashOnPurposeIfRequested(CrashTestStage::Early);
 
-    // The browser engine of the HTML dialogs starts with their first page.
+    // The browser engine of the HTML dialogs starts with their first page;
+    // its library is loaded with them (ui/web/HTMLDialogs.h), not at start.
     PrepareBrowserEngine();
     QApplication app(argc, argv);
     // Qt's own texts (standard buttons) in the programs' language.
@@ -93,6 +95,8 @@ int RunLumivoxWizard(int argc, char **argv, const std::function<void(QWidget &)>
             const std::unique_ptr<QWidget> window = createMainWindow();
             if (onWindow) onWindow(*window);
             window->show();
+            // Once the window's first events (its showing and painting) are through.
+            QTimer::singleShot(0, window.get(), [] { CrashOnPurposeIfRequested(CrashTestStage::Shown); });
             OpenProjectOfCommandLine(*window, Parameters());
             rc = app.exec();
         }

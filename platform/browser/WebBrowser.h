@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/browser/BrowserEngine.h"
+#include "platform/BrowserEngine.h"
 
 #include <QString>
 #include <QUrl>

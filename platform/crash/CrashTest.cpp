@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -48,11 +49,14 @@ void CrashOnPurposeIfRequested(CrashTestStage stage)
     const char *kind = g_request;
     const bool early = std::strncmp(kind, "early-", 6) == 0;
     if (early) kind += 6;
-    if (!*kind || early != (stage == CrashTestStage::Early)) return;
+    const bool shown = std::strncmp(kind, "shown-", 6) == 0;
+    if (shown) kind += 6;
+    if (!*kind || early != (stage == CrashTestStage::Early) || shown != (stage == CrashTestStage::Shown)) return;
     if (!std::strcmp(kind, "null") || !std::strcmp(kind, "handler-fault")) CrashTestNullWrite();
     else if (!std::strcmp(kind, "abort")) std::abort();
     else if (!std::strcmp(kind, "exception")) CrashTestUncaughtException();
     else if (!std::strcmp(kind, "qfatal")) qFatal("Absichtlicher Absturz (Test)");
+    else if (!std::strcmp(kind, "stop")) std::raise(SIGSTOP);
 }
 
 } // namespace lumivox::platform

@@ -7,8 +7,10 @@ namespace lumivox::platform {
 // write through a null pointer), "abort", "exception" (an uncaught
 // std::runtime_error), "qfatal" (a fatal Qt message) or "handler-fault" (a
 // null write whose report faults itself); with the prefix "early-" the
-// crash comes before the program's units are initialised.
-enum class CrashTestStage { Early, Started };
+// crash comes before the program's units are initialised, with "shown-"
+// once the main window is shown. "shown-stop" stops the program there
+// (SIGSTOP) instead, for the tests that look at the running process.
+enum class CrashTestStage { Early, Started, Shown };
 
 // Reads the variable once (when the reporter is installed).
 void ReadCrashTestRequest();

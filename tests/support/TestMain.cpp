@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #ifdef LUMIVOX_TEST_WEB
-#include "platform/browser/BrowserEngine.h"
+#include "platform/BrowserEngine.h"
 #include "platform/browser/WebBrowser.h"
 
 // The web engine's own code (not built with the sanitizers) frees some

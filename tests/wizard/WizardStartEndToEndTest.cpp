@@ -21,6 +21,9 @@
 #include "wizard/LumivoxWizardProgram.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -29,6 +32,12 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace lumivox::test {
 namespace {
@@ -140,6 +149,52 @@ TEST_F(WizardStart, AProjectNamedOnTheCommandLineOpensInTheWindow)
     TLumivoxWizardForm other;
     OpenProjectOfCommandLine(other, TParameterParser(QStringList{QStringLiteral("LumivoxWizard"), QStringLiteral("-lDEU")}));
     EXPECT_TRUE(other.windowTitle().endsWith(QStringLiteral("   [Unbenannt.lvm]")));
+}
+
+// The real program, started as a user starts it (settings that ask for no
+// language dialog), stops itself once its main window is shown
+// ("shown-stop"): its memory map then holds no library of the web engine,
+// which comes only with the first HTML dialog.
+TEST_F(WizardStart, TheProgramShowsItsWindowWithoutMappingTheWebEngine)
+{
+    {
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(GetApplicationInfo()->GetRegistryKey() + QStringLiteral("ProgProperties"), true));
+        OwnedPtr<TLanguageProperties> props(create<TLanguageProperties>());
+        props->Language = 1031;
+        props->ShowLanguageDialog = false;
+        ASSERT_TRUE(props->SaveToRegistry(registry, QStringLiteral("TLanguageProperties"), 0, 0));
+    }
+    const EnvScope stop("LUMIVOX_CRASH_TEST", "shown-stop");
+    const EnvScope offscreen("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray program = QByteArrayLiteral(LUMIVOX_WIZARD_PROGRAM);
+    char *argv[] = {const_cast<char *>(program.constData()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ), 0);
+
+    int status = 0;
+    bool stopped = false;
+    // Generous for the sanitizers on a loaded machine; a start that never
+    // gets there fails instead of hanging.
+    QDeadlineTimer deadline(180000);
+    while (!deadline.hasExpired()) {
+        const pid_t r = waitpid(pid, &status, WNOHANG | WUNTRACED);
+        if (r == pid) {
+            stopped = WIFSTOPPED(status);
+            break;
+        }
+        QThread::msleep(50);
+    }
+    QByteArray maps;
+    if (stopped) {
+        QFile file(QStringLiteral("/proc/%1/maps").arg(pid));
+        if (file.open(QIODevice::ReadOnly)) maps = file.readAll();
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(stopped) << "the program did not reach its main window";
+    ASSERT_TRUE(maps.contains("libQt6Widgets")) << maps.left(2000).toStdString();
+    EXPECT_FALSE(maps.contains("libQt6WebEngine"));
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "ui/ImWorkingImp.h"
 #include "ui/MessageBox.h"
 #include "ui/UiStrings.h"
-#include "ui/web/HTMLDontShowAgainDialog.h"
+#include "ui/web/HTMLDialogs.h"
 
 #include <QApplication>
 #include <QGuiApplication>

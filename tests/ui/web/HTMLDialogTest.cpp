@@ -2,9 +2,10 @@
 
 #include "menu/BrowserTestSupport.h"
 #include "ui/DontShowAgainDialog.h"
-#include "ui/web/HTMLDontShowAgainDialog.h"
-#include "ui/web/ShowWebPageForm.h"
-#include "ui/web/TavoWebBrowser.h"
+#include "ui/web/HTMLDialogs.h"
+#include "ui/web/html/HTMLDontShowAgainDialog.h"
+#include "ui/web/html/ShowWebPageForm.h"
+#include "ui/web/html/TavoWebBrowser.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -96,6 +97,40 @@ TEST_F(HTMLDialogTest, WebPageDialogShowsNothingForAMissingFileOrWhenSilenced)
     EXPECT_TRUE(GetDontShowAgainDialog()->IsSuppressed("webpagedialog", {}, false, 0));
     Tfrm_ShowWebPage again;
     EXPECT_TRUE(again.chk_DontShowAgain->isChecked());
+}
+
+// The programs open the dialogs through the module loaded on first use;
+// the box ticked in its dialog reaches the program's own service.
+TEST_F(HTMLDialogTest, TheModuleShowsTheWebPageDialogWithTheProgramsService)
+{
+    ASSERT_TRUE(HTMLDialogFunctions()) << HTMLDialogsModuleFile().toStdString();
+    const QString page = pageFile("news.html", "<html><head><title>Neu in 2.2</title></head><body>x</body></html>");
+    GetDontShowAgainDialog()->SetSuppressed("WebPageDialog", false, "Webseitendialog", 0);
+    QString shownTitle;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QLatin1String("frm_ShowWebPage")) return;
+        if (modal->windowTitle() != QLatin1String("Neu in 2.2")) return;
+        answer.stop();
+        shownTitle = modal->windowTitle();
+        auto *check = modal->findChild<QCheckBox *>(QStringLiteral("chk_DontShowAgain"));
+        if (check) check->setChecked(true);
+        modal->close();
+    });
+    answer.start(20);
+    // Not answered within the time: the guard closes it and the title stays empty.
+    QTimer::singleShot(WebTimeout, &answer, [] {
+        if (QWidget *modal = QApplication::activeModalWidget()) modal->close();
+    });
+    EXPECT_TRUE(ShowWebPageDialog(page, "Lumivox"));
+    EXPECT_EQ(shownTitle, "Neu in 2.2");
+    EXPECT_TRUE(GetDontShowAgainDialog()->IsSuppressed("WebPageDialog", {}, false, 0));
+
+    // Silenced now: the next call shows nothing.
+    guard_.start();
+    EXPECT_TRUE(ShowWebPageDialog(page, "Lumivox"));
+    EXPECT_EQ(unexpectedDialogs, 0);
 }
 
 TEST_F(HTMLDialogTest, HTMLDialogSizeAndInfoText)

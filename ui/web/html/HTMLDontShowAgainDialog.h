@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "ui/web/HTMLDialogTools.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -11,9 +13,6 @@ class QWidget;
 namespace lumivox {
 
 class TTavoWebBrowser;
-struct IDontShowAgainDialog;
-template <class T>
-class Ref;
 struct TNavigationRequest;
 
 // A dialog that shows one HTML page (the update service's announcements).
@@ -35,6 +34,13 @@ public:
     QCheckBox *chk_DontShowAgain = nullptr;
     QPushButton *CancelBitBtn = nullptr;
 
+    // Shows url in the dialog, unless showCheckBox is set and key is
+    // silenced. Without the check box infoHTML (or the dialog's own text) is
+    // shown above the page. The browser area is at least width wide and the
+    // larger of height and 150 high.
+    static void ShowDialog(const QString &caption, const QString &url, const QString &key, bool showCheckBox,
+                           int width, int height, const QString &infoHTML);
+
     QString DontShowAgainKey;
     bool OwnPage = false;
 
@@ -47,24 +53,5 @@ private:
     int BrowserTop() const;
     void OnNavigationRequested(const TNavigationRequest &request, bool *cancel);
 };
-
-// Shows url in the HTML page dialog, unless showCheckBox is set and key is
-// silenced. Without the check box infoHTML (or the dialog's own text) is
-// shown above the page. The browser area is at least width wide and the
-// larger of height and 150 high.
-void ShowHTMLDontShowAgainDialog(const QString &caption, const QString &url, const QString &key, bool showCheckBox,
-                                 int width, int height, const QString &infoHTML);
-
-// The don't-show-again service of this module (the program-wide one when
-// the factory has none).
-Ref<IDontShowAgainDialog> DontShowAgainService();
-
-// The text of an HTML label as Qt rich text (its colour tag made a span).
-QString HTMLLabelToRichText(const QString &html);
-
-// Opens an address that the user clicked in an HTML dialog with the
-// desktop's handler: only http, https and mailto addresses, later from the
-// event loop. Answers whether it is such an address.
-bool OpenClickedLink(const QUrl &url);
 
 } // namespace lumivox

@@ -1,4 +1,4 @@
-#include "ui/web/WBFuncs.h"
+#include "ui/web/html/WBFuncs.h"
 
 #include "platform/browser/WebBrowser.h"
 

@@ -1,4 +1,4 @@
-#include "platform/browser/BrowserEngine.h"
+#include "platform/BrowserEngine.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

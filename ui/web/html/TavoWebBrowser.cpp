@@ -1,6 +1,6 @@
-#include "ui/web/TavoWebBrowser.h"
+#include "ui/web/html/TavoWebBrowser.h"
 
-#include "ui/web/WBFuncs.h"
+#include "ui/web/html/WBFuncs.h"
 
 namespace lumivox {
 

@@ -1,17 +1,13 @@
-#include "ui/web/HTMLDontShowAgainDialog.h"
+#include "ui/web/html/HTMLDontShowAgainDialog.h"
 
-#include "core/object/InterfaceFactoryInt.h"
-#include "platform/DesktopOpen.h"
-#include "ui/DontShowAgainDialog.h"
 #include "ui/DontShowAgainDialogInt.h"
 #include "ui/UiStrings.h"
-#include "ui/web/TavoWebBrowser.h"
+#include "ui/web/html/TavoWebBrowser.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 namespace lumivox {
 
@@ -22,41 +18,6 @@ constexpr int PanelHeight = 41;
 constexpr int MinBrowserHeight = 150;
 
 } // namespace
-
-Ref<IDontShowAgainDialog> DontShowAgainService()
-{
-    if (const Ref<IInterfaceFactory> factory = GetInterfaceFactory())
-        if (Ref<IDontShowAgainDialog> s =
-                query<IDontShowAgainDialog>(factory->TryGetFromModule(IDontShowAgainDialog::iid, thisModuleHandle())))
-            return s;
-    if (TDontShowAgainDialogProperties *own = GetDontShowAgainDialog())
-        return Ref<IDontShowAgainDialog>(static_cast<IDontShowAgainDialog *>(own));
-    return {};
-}
-
-QString HTMLLabelToRichText(const QString &html)
-{
-    QString text = html.toHtmlEscaped();
-    // The one tag of the label that our texts use: the rest in a colour.
-    static const QString colourTag = UiStrings::UpdateDetailsStyle.text().toHtmlEscaped();
-    const qsizetype at = text.indexOf(colourTag);
-    if (at >= 0) text = text.left(at) + QStringLiteral("<span style=\"color:#FF0000\">") + text.mid(at + colourTag.size()) +
-                        QStringLiteral("</span>");
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-    return text;
-}
-
-bool OpenClickedLink(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))
-        return false;
-    if (scheme != QLatin1String("mailto") && url.host().isEmpty()) return false;
-    const QString target = url.toString(QUrl::FullyEncoded);
-    // Never from inside the engine's callback: the handler is started later.
-    QTimer::singleShot(0, qApp, [target] { desktopOpen(target); });
-    return true;
-}
 
 THTMLDontShowAgainDialog::THTMLDontShowAgainDialog(QWidget *owner) : QDialog(owner)
 {
@@ -162,8 +123,8 @@ void THTMLDontShowAgainDialog::done(int result)
     QDialog::done(result);
 }
 
-void ShowHTMLDontShowAgainDialog(const QString &caption, const QString &url, const QString &key, bool showCheckBox,
-                                 int width, int height, const QString &infoHTML)
+void THTMLDontShowAgainDialog::ShowDialog(const QString &caption, const QString &url, const QString &key,
+                                          bool showCheckBox, int width, int height, const QString &infoHTML)
 {
     if (showCheckBox)
         if (const Ref<IDontShowAgainDialog> service = DontShowAgainService())

@@ -1,10 +1,10 @@
-#include "ui/web/ShowWebPageForm.h"
+#include "ui/web/html/ShowWebPageForm.h"
 
 #include "platform/IniFile.h"
 #include "ui/DontShowAgainDialogInt.h"
 #include "platform/browser/WebBrowser.h"
 #include "ui/UiStrings.h"
-#include "ui/web/HTMLDontShowAgainDialog.h"
+#include "ui/web/html/HTMLDontShowAgainDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
