@@ -22,4 +22,15 @@ inline const TableText TransitionClassMismatch{Context, QT_TRANSLATE_NOOP("Slide
 inline const TableText NoName{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "ohne Namen")};
 inline const TableText DefaultCategory{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Standard")};
 
+// Events of playable objects: captions and descriptions of their classes.
+inline const TableText EventObjectStarted{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Objekt gestartet")};
+inline const TableText EventObjectStartedDescription{
+    Context, QT_TRANSLATE_NOOP("SlideShowStrings",
+                               "Das Ereignis tritt einmal auf, wenn das aktuelle Objekt vom Norvika-Player gestartet wurde.")};
+inline const TableText EventObjectFinished{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Objekt beendet")};
+inline const TableText EventObjectFinishedDescription{
+    Context, QT_TRANSLATE_NOOP("SlideShowStrings",
+                               "Das Ereignis tritt einmal auf, wenn das aktuelle Objekt vom Norvika-Player beendet wurde.")};
+inline const TableText EventTimer{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Timer")};
+
 } // namespace lumivox::SlideShowStrings

@@ -4,25 +4,36 @@
 #include "core/object/Plugin.h"
 #include "slideshow/SlideShowLog.h"
 #include "slideshow/objects/SlideShowObject.h"
+#include "slideshow/playable/SlideShowObjectEvent.h"
 
 namespace lumivox {
 
 namespace {
 
+// The engine's plug-in classes: the show object base and the events of
+// playable objects (stored events are made again by class name).
+const TPluginClass *const engineClasses[] = {
+    &TSlideShowObject::staticClass(),
+    &TSlideShowObjectEventObjectStarted::staticClass(),
+    &TSlideShowObjectEventObjectFinished::staticClass(),
+    &TSlideShowObjectEventTimer::staticClass(),
+};
+
 void initSlideShow()
 {
     TPlugins *plugins = Plugins();
-    if (plugins && !plugins->Contains(TSlideShowObject::staticClass()))
-        plugins->Register(TSlideShowObject::staticClass());
+    if (!plugins) return;
+    for (const TPluginClass *cls : engineClasses)
+        if (!plugins->Contains(*cls)) plugins->Register(*cls);
 }
 
 void finalizeSlideShow()
 {
-    guardedStep(lcSlideShow(), "unregistering the show object classes", [] {
-        TPlugins *plugins = Plugins();
-        if (plugins && plugins->Contains(TSlideShowObject::staticClass()))
-            plugins->Unregister(TSlideShowObject::staticClass());
-    });
+    for (const TPluginClass *cls : engineClasses)
+        guardedStep(lcSlideShow(), "unregistering an engine class", [cls] {
+            TPlugins *plugins = Plugins();
+            if (plugins && plugins->Contains(*cls)) plugins->Unregister(*cls);
+        });
 }
 
 const UnitEntry unit{"SlideShow", &initSlideShow, &finalizeSlideShow};
