@@ -1,7 +1,7 @@
 #pragma once
 
 #include "slideshow/objects/SlideShowObject.h"
-#include "slideshow/playable/PlayableInt.h"
+#include "slideshow/objects/PlayableInt.h"
 
 namespace lumivox {
 

@@ -2,7 +2,7 @@
 
 #include "core/object/InterfacedPlugin.h"
 #include "core/object/ObjectList.h"
-#include "slideshow/playable/PlayableInt.h"
+#include "slideshow/objects/PlayableInt.h"
 
 namespace lumivox {
 

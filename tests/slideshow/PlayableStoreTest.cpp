@@ -28,9 +28,9 @@ TTestAction *actionWith(std::int32_t level, const QString &name)
 }
 
 // The object of playable.bin.
-OwnedPtr<TTestPlayable> goldenObject()
+OwnedPtr<TTestPlayableObject> goldenObject()
 {
-    OwnedPtr<TTestPlayable> obj(create<TTestPlayable>());
+    OwnedPtr<TTestPlayableObject> obj(create<TTestPlayableObject>());
     obj->ObjectID = GoldenId;
     obj->OwnDuration = 3000;
     obj->StartOffset = 250;
@@ -65,17 +65,17 @@ bool loadInto(TSlideShowObject *obj, const QByteArray &bytes)
 TEST_F(PlayableFixture, WritesTheGoldenLayoutAndReadsItBack)
 {
     bool ok = false;
-    OwnedPtr<TTestPlayable> obj = goldenObject();
+    OwnedPtr<TTestPlayableObject> obj = goldenObject();
     EXPECT_EQ(saved(obj.get(), ok).toHex(' '), golden("playable.bin").toHex(' '));
     EXPECT_TRUE(ok);
 
-    OwnedPtr<TTestPlayable> empty(create<TTestPlayable>());
+    OwnedPtr<TTestPlayableObject> empty(create<TTestPlayableObject>());
     empty->ObjectID = GoldenId;
     EXPECT_EQ(saved(empty.get(), ok).toHex(' '), golden("playable-empty.bin").toHex(' '));
     EXPECT_TRUE(ok);
     EXPECT_EQ(empty->GetEvents(), nullptr);
 
-    OwnedPtr<TTestPlayable> loaded(create<TTestPlayable>());
+    OwnedPtr<TTestPlayableObject> loaded(create<TTestPlayableObject>());
     ASSERT_TRUE(loadInto(loaded.get(), golden("playable.bin")));
     EXPECT_EQ(loaded->ObjectID, GoldenId);
     EXPECT_EQ(loaded->OwnDuration, 3000);
@@ -103,7 +103,7 @@ TEST_F(PlayableFixture, WritesTheGoldenLayoutAndReadsItBack)
 
 TEST_F(PlayableFixture, EventsAndActionsOfUnknownClassesAreSkippedWithTheirSubChunks)
 {
-    OwnedPtr<TTestPlayable> loaded(create<TTestPlayable>());
+    OwnedPtr<TTestPlayableObject> loaded(create<TTestPlayableObject>());
     ASSERT_TRUE(loadInto(loaded.get(), golden("playable-unknown.bin")));
     ASSERT_NE(loaded->Events, nullptr);
     ASSERT_EQ(loaded->Events->Count(), 2);
@@ -131,7 +131,7 @@ TEST_F(PlayableFixture, EventsAndActionsOfUnknownClassesAreSkippedWithTheirSubCh
     std::memcpy(&length, renamed.constData() + lengthAt, 4);
     length -= std::int32_t(eventName.size() - otherName.size());
     std::memcpy(renamed.data() + lengthAt, &length, 4);
-    OwnedPtr<TTestPlayable> other(create<TTestPlayable>());
+    OwnedPtr<TTestPlayableObject> other(create<TTestPlayableObject>());
     EXPECT_TRUE(loadInto(other.get(), renamed));
     ASSERT_NE(other->Events, nullptr);
     EXPECT_EQ(other->Events->Count(), 1);
@@ -145,10 +145,10 @@ TEST_F(PlayableFixture, EveryPrefixOfTheGoldenFilesFailsCleanly)
         ASSERT_FALSE(bytes.isEmpty());
         for (qsizetype n = 0; n < bytes.size(); ++n) {
             SCOPED_TRACE(n);
-            OwnedPtr<TTestPlayable> obj(create<TTestPlayable>());
+            OwnedPtr<TTestPlayableObject> obj(create<TTestPlayableObject>());
             EXPECT_FALSE(loadInto(obj.get(), bytes.left(n)));
         }
-        OwnedPtr<TTestPlayable> whole(create<TTestPlayable>());
+        OwnedPtr<TTestPlayableObject> whole(create<TTestPlayableObject>());
         EXPECT_TRUE(loadInto(whole.get(), bytes));
     }
 }
@@ -160,7 +160,7 @@ TEST_F(PlayableFixture, CountsThatTheDataCannotHoldFailBeforeAnythingIsMade)
         SCOPED_TRACE(count);
         QByteArray bytes = empty.left(empty.size() - 4);
         bytes.append(reinterpret_cast<const char *>(&count), 4);
-        OwnedPtr<TTestPlayable> obj(create<TTestPlayable>());
+        OwnedPtr<TTestPlayableObject> obj(create<TTestPlayableObject>());
         EXPECT_FALSE(loadInto(obj.get(), bytes));
         EXPECT_EQ(obj->GetEvents(), nullptr);
     }
@@ -168,7 +168,7 @@ TEST_F(PlayableFixture, CountsThatTheDataCannotHoldFailBeforeAnythingIsMade)
 
 TEST_F(PlayableFixture, EmptyListsAreStoredAsCountZeroAndStayWithTheirHolders)
 {
-    OwnedPtr<TTestPlayable> obj(create<TTestPlayable>());
+    OwnedPtr<TTestPlayableObject> obj(create<TTestPlayableObject>());
     obj->ObjectID = GoldenId;
     TSlideShowObjectEventList *events = obj->CreateEvents();
     bool ok = false;
@@ -187,7 +187,7 @@ TEST_F(PlayableFixture, EmptyListsAreStoredAsCountZeroAndStayWithTheirHolders)
     EXPECT_TRUE(ok);
 
     // Loading leaves no list where none was stored.
-    OwnedPtr<TTestPlayable> loaded(create<TTestPlayable>());
+    OwnedPtr<TTestPlayableObject> loaded(create<TTestPlayableObject>());
     loaded->CreateEvents()->Add(create<TSlideShowObjectEventTimer>());
     ASSERT_TRUE(loadInto(loaded.get(), golden("playable-empty.bin")));
     EXPECT_EQ(loaded->GetEvents(), nullptr);
@@ -203,7 +203,7 @@ TEST_F(PlayableFixture, SettingsFlagsKeepDefaultsOrSkipWhatCannotBeRead)
 {
     // Stored without settings (flag 0) although their classes name a
     // settings class: they keep the defaults, and an action reads them.
-    OwnedPtr<TTestPlayable> obj(create<TTestPlayable>());
+    OwnedPtr<TTestPlayableObject> obj(create<TTestPlayableObject>());
     auto *action = create<TTestAction>();
     freeAndNil(action->ActionSettings);
     auto *event = create<TTestSettingsEvent>();
@@ -220,7 +220,7 @@ TEST_F(PlayableFixture, SettingsFlagsKeepDefaultsOrSkipWhatCannotBeRead)
     const QByteArray bytes = saved(obj.get(), ok);
     ASSERT_TRUE(ok);
 
-    OwnedPtr<TTestPlayable> loaded(create<TTestPlayable>());
+    OwnedPtr<TTestPlayableObject> loaded(create<TTestPlayableObject>());
     ASSERT_TRUE(loadInto(loaded.get(), bytes));
     auto *loadedEvent = dynamic_cast<TTestSettingsEvent *>(loaded->Events->Items(0));
     ASSERT_NE(loadedEvent, nullptr);

@@ -21,9 +21,9 @@ std::int32_t startOf(TSlideShowObject *obj)
     return static_cast<TPlayableSlideShowObject *>(obj)->CalculateStartTime();
 }
 
-TTestPlayable *playable(std::int32_t ownDuration, bool enabled = true, std::int32_t startOffset = 0)
+TTestPlayableObject *playable(std::int32_t ownDuration, bool enabled = true, std::int32_t startOffset = 0)
 {
-    auto *p = create<TTestPlayable>();
+    auto *p = create<TTestPlayableObject>();
     p->OwnDuration = ownDuration;
     p->Enabled = enabled;
     p->StartOffset = startOffset;
@@ -70,8 +70,8 @@ TEST_F(PlayableFixture, DurationIsOwnOrTheShowDefaultOrZeroOutsideAShow)
                          : c.place == ShowWithDefault ? static_cast<TObject *>(durationShow.get())
                                                       : nullptr;
         OwnedPtr<TSlideShowObjectList> list(create<TSlideShowObjectList>(owner));
-        auto *obj = create<TTestPlayable>();
-        OwnedPtr<TTestPlayable> detached;
+        auto *obj = create<TTestPlayableObject>();
+        OwnedPtr<TTestPlayableObject> detached;
         if (c.place == Detached)
             detached.reset(obj);
         else
@@ -149,7 +149,7 @@ TEST_F(StartTimeFixture, StartTimesFollowTheCollectionsOfThePath)
 
 TEST_F(PlayableFixture, InitializationRunsItemsByPriorityThenCostStepByStep)
 {
-    using Item = TTestPlayable::Item;
+    using Item = TTestPlayableObject::Item;
     struct Case {
         const char *name;
         std::vector<std::vector<Item>> steps;
@@ -170,7 +170,7 @@ TEST_F(PlayableFixture, InitializationRunsItemsByPriorityThenCostStepByStep)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        OwnedPtr<TTestPlayable> obj(create<TTestPlayable>());
+        OwnedPtr<TTestPlayableObject> obj(create<TTestPlayableObject>());
         obj->Steps = c.steps;
         obj->FailValue = c.failValue;
         EXPECT_FALSE(obj->IsInitialized());
@@ -189,7 +189,7 @@ TEST_F(PlayableFixture, InitializationRunsItemsByPriorityThenCostStepByStep)
 
 TEST_F(PlayableFixture, AFailedInitializationGoesOnWhereItStoppedAndResetStartsAfresh)
 {
-    OwnedPtr<TTestPlayable> obj(create<TTestPlayable>());
+    OwnedPtr<TTestPlayableObject> obj(create<TTestPlayableObject>());
     obj->Steps = {{{1, 0, 0}, {2, 1, 0}, {3, 2, 0}}, {{4, 0, 0}}};
     obj->FailValue = 2;
     obj->Initialize(nullptr, nullptr);
@@ -210,7 +210,7 @@ TEST_F(PlayableFixture, AFailedInitializationGoesOnWhereItStoppedAndResetStartsA
 
 TEST_F(PlayableFixture, PlayStatesAndResetClearTimersAndInitializations)
 {
-    OwnedPtr<TTestPlayable> obj(create<TTestPlayable>());
+    OwnedPtr<TTestPlayableObject> obj(create<TTestPlayableObject>());
     EXPECT_EQ(obj->GetState(), PlayState::Idle);
     obj->Prepare();
     EXPECT_EQ(obj->GetState(), PlayState::Prepared);
@@ -235,7 +235,7 @@ TEST_F(PlayableFixture, PlayStatesAndResetClearTimersAndInitializations)
 
 TEST_F(PlayableFixture, FindEventMatchesTheExactClassAndTheTimerIsNotOffered)
 {
-    OwnedPtr<TTestPlayable> obj(create<TTestPlayable>());
+    OwnedPtr<TTestPlayableObject> obj(create<TTestPlayableObject>());
     TSlideShowObjectEvent *found = nullptr;
     EXPECT_FALSE(obj->FindEvent(TSlideShowObjectEventTimer::staticClass(), found)); // no list
     auto *timer = create<TSlideShowObjectEventTimer>();
@@ -258,7 +258,7 @@ TEST_F(PlayableFixture, FindEventMatchesTheExactClassAndTheTimerIsNotOffered)
 
 TEST_F(PlayableFixture, FireEventRunsTheActionsInTheirOrder)
 {
-    OwnedPtr<TTestPlayable> obj(create<TTestPlayable>());
+    OwnedPtr<TTestPlayableObject> obj(create<TTestPlayableObject>());
     auto *event = create<TSlideShowObjectEventObjectStarted>();
     obj->CreateEvents()->Add(event);
     obj->FireEvent(nullptr, event); // no actions: nothing
@@ -289,7 +289,7 @@ TEST_F(PlayableFixture, FireEventRunsTheActionsInTheirOrder)
 
 TEST_F(PlayableFixture, CopiesTakeThePlayingFieldsAndDeepCopiesOfEventsActionsAndSettings)
 {
-    OwnedPtr<TTestPlayable> source(create<TTestPlayable>());
+    OwnedPtr<TTestPlayableObject> source(create<TTestPlayableObject>());
     source->OwnDuration = 1234;
     source->StartTime = 500;
     source->StartOffset = 60;
@@ -337,7 +337,7 @@ TEST_F(PlayableFixture, CopiesTakeThePlayingFieldsAndDeepCopiesOfEventsActionsAn
 
     // A source without events leaves the events of the target as they are;
     // one with events replaces them.
-    OwnedPtr<TTestPlayable> plain(create<TTestPlayable>());
+    OwnedPtr<TTestPlayableObject> plain(create<TTestPlayableObject>());
     copy->AssignSettings(plain.get());
     EXPECT_EQ(copy->Events->Count(), 2);
     copy->AssignSettings(source.get());
@@ -354,7 +354,7 @@ TEST_F(PlayableFixture, StartOffsetScalesByTheFactorRoundingHalvesToEven)
                  {-3, 0.5, -2},     {700, 0.0, 0},     {1000, 1.2345, 1234}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.offset);
-        OwnedPtr<TTestPlayable> obj(create<TTestPlayable>());
+        OwnedPtr<TTestPlayableObject> obj(create<TTestPlayableObject>());
         obj->StartOffset = c.offset;
         obj->ScaleStartOffset(c.factor);
         EXPECT_EQ(obj->StartOffset, c.scaled);
@@ -363,7 +363,7 @@ TEST_F(PlayableFixture, StartOffsetScalesByTheFactorRoundingHalvesToEven)
 
 TEST_F(PlayableFixture, AnswersItsInterfaces)
 {
-    OwnedPtr<TTestPlayable> obj(create<TTestPlayable>());
+    OwnedPtr<TTestPlayableObject> obj(create<TTestPlayableObject>());
     EXPECT_TRUE(query<ISlideShowObject>(obj->identity()));
     const Ref<IPlayable> playable = query<IPlayable>(obj->identity());
     ASSERT_TRUE(playable);

@@ -100,8 +100,8 @@ public:
 // A playable object with initialization steps of its own: Steps[i] are
 // the items of step i (value, cost, priority); an item whose value is
 // FailValue fails. Every run is logged.
-class TTestPlayable : public TPlayableSlideShowObject {
-    LV_CLASS(TTestPlayable, TPlayableSlideShowObject)
+class TTestPlayableObject : public TPlayableSlideShowObject {
+    LV_CLASS(TTestPlayableObject, TPlayableSlideShowObject)
 public:
     struct Item {
         std::intptr_t Value;
@@ -182,11 +182,11 @@ protected:
         ownsPlugins_ = Plugins() == nullptr;
         if (ownsPlugins_) CreatePlugins();
         for (const TPluginClass *cls : pluginClasses()) Plugins()->Register(*cls);
-        RegisterClass(TTestPlayable::staticClass());
+        RegisterClass(TTestPlayableObject::staticClass());
     }
     void TearDown() override
     {
-        UnRegisterClass(TTestPlayable::staticClass());
+        UnRegisterClass(TTestPlayableObject::staticClass());
         for (const TPluginClass *cls : pluginClasses()) Plugins()->Unregister(*cls);
         if (ownsPlugins_) FreePlugins();
         executedActions().clear();
