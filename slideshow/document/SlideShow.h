@@ -151,7 +151,7 @@ private:
     IInterface *delegateFor(const Guid &iid) override;
     void addPluginSettings();
     void writeExtraData(TVQFStream *stream);
-    void readExtraData(TVQFStream *stream);
+    void readExtraData(TVQFStream *stream, std::int32_t contentSize);
 
     Ref<IFilenameContainer> fileNameContainer_;
 };

@@ -50,7 +50,7 @@ TLoadFlags TSlideShow::LoadFromVQFStream(TVQFStream *stream)
                 if (auto *settings = dynamic_cast<TProperties *>(PropertiesList->FindByClassName(className)))
                     settings->LoadFromVQF(stream);
             } else if (chunk.Id == ExtraDataChunk) {
-                readExtraData(stream);
+                readExtraData(stream, chunk.Size - 12);
             }
             stream->EndReadChunk();
         }
@@ -64,10 +64,15 @@ TLoadFlags TSlideShow::LoadFromVQFStream(TVQFStream *stream)
 // The nested container at the chunk's content: the host reads its own
 // blocks; every block of the container's top level is kept, whether the
 // host read it or not, so that the next save writes it back.
-void TSlideShow::readExtraData(TVQFStream *stream)
+void TSlideShow::readExtraData(TVQFStream *stream, std::int32_t contentSize)
 {
     TVQFStream *nested = stream->CreateEmbeddedStream(VQFEmbedded::Read, false);
     if (!nested) throw EReadError();
+    // A container larger than its chunk is damage.
+    if (nested->Header().Size64 > contentSize) {
+        nested->free();
+        throw EReadError();
+    }
     struct Block {
         std::int32_t id;
         std::int64_t end;
