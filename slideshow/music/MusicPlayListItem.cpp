@@ -4,9 +4,14 @@
 #include "core/stream/VQFStream.h"
 #include "slideshow/SlideShowLog.h"
 #include "slideshow/TimeToValue.h"
+#include "slideshow/sound/RubberbandSound.h"
+#include "slideshow/sound/SoundList.h"
+#include "slideshow/sound/SoundListLock.h"
+#include "slideshow/sound/SoundSystem.h"
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace lumivox {
 
@@ -174,14 +179,40 @@ void TMusicPlayListItem::FreeVolumeCurve()
 
 // --- the sound ---------------------------------------------------------------------------
 
-void TMusicPlayListItem::OpenSound(const QString &fileName, bool)
+void TMusicPlayListItem::OpenSound(const QString &fileName, bool flag)
 {
     FreeSound();
+    TSlideShowSound *sound = create<TSlideShowSound>();
+    Sound = sound;
+    if (const TSoundSystem *system = SharedSoundSystem()) sound->FMOD = system->FMOD;
     if (!fileName.isEmpty()) FileName = fileName;
+    // A file that cannot be opened leaves a sound that plays nothing, and
+    // the length as it was.
+    const bool opened = guarded(lcSlideShow(), "opening a music item's sound", [&] {
+        if (!sound->Open(FileName, true, flag)) return false;
+        if (Length < 0) Length = sound->GetLength();
+        return true;
+    });
+    if (!opened) guardedStep(lcSlideShow(), "closing a music item's sound", [sound] { sound->Close(); });
 }
 
-void TMusicPlayListItem::FreeSound() {}
+void TMusicPlayListItem::FreeSound()
+{
+    TSlideShowSound *sound = std::exchange(Sound, nullptr);
+    if (!sound) return;
+    if (TSoundSystem *system = SharedSoundSystem()) {
+        Ref<ISoundListLock> lock;
+        system->LockLists(lock);
+        if (TSoundList *music = lock->GetMusicList()) music->Remove(sound);
+        if (TSoundList *effects = lock->GetEffectList()) effects->Remove(sound);
+        lock->Unlock();
+    }
+    freeQuietly(sound);
+}
 
-std::int32_t TMusicPlayListItem::soundLength() const { return MusicLength::Unknown; }
+std::int32_t TMusicPlayListItem::soundLength() const
+{
+    return Sound ? Sound->GetLength() : MusicLength::Unknown;
+}
 
 } // namespace lumivox

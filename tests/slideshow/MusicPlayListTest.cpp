@@ -1,10 +1,14 @@
 #include "ShowSettingsSupport.h"
+#include "SoundFakeLibrary.h"
 
 #include "slideshow/FileNameResolverInt.h"
 #include "slideshow/TimeToValue.h"
 #include "slideshow/music/MusicFileWriter.h"
 #include "slideshow/music/MusicPlayList.h"
 #include "slideshow/music/MusicProperties.h"
+#include "slideshow/sound/RubberbandSound.h"
+#include "slideshow/sound/SoundList.h"
+#include "slideshow/sound/SoundSystem.h"
 
 #include <QDir>
 #include <QtEndian>
@@ -401,6 +405,95 @@ TEST_F(MusicFixture, EveryPrefixOfTheGoldenFilesFailsToLoad)
         ListPtr list(create<TMusicPlayList>());
         EXPECT_FALSE(list->LoadFromFile(path)) << n;
     }
+}
+
+} // namespace
+
+// --- sounds -----------------------------------------------------------------------------
+
+namespace {
+
+// The shared sound system on the recording fake library, as the player
+// starts it.
+class MusicSoundFixture : public MusicFixture {
+protected:
+    void SetUp() override
+    {
+        MusicFixture::SetUp();
+        ASSERT_TRUE(fake_.ok());
+        AcquireSharedSoundSystem(false, false, 0, true, false, 0, QString(), 32);
+        ASSERT_NE(SharedSoundSystem(), nullptr);
+        ASSERT_TRUE(SharedSoundSystem()->IsActive());
+        fake_.reset();
+    }
+    void TearDown() override
+    {
+        ReleaseSharedSoundSystem(true);
+        MusicFixture::TearDown();
+    }
+    FakeSoundLibrary fake_;
+};
+
+TEST_F(MusicSoundFixture, AnOpenedSoundMeasuresAnItemThatHasNoLengthYet)
+{
+    fake_.setResult("FSOUND_Stream_GetLengthMs", 61000);
+    ItemPtr item(newItem(QStringLiteral("alt.mp3")));
+    item->OpenSound(QStringLiteral("neu.mp3"), false);
+    ASSERT_NE(item->Sound, nullptr);
+    EXPECT_EQ(item->FileName, QStringLiteral("neu.mp3"));
+    EXPECT_EQ(item->Length, 61000);
+    EXPECT_EQ(fake_.callsOf("FSOUND_Stream_Open").front(), "FSOUND_Stream_Open(neu.mp3,305,0,0)");
+    // A known length stays; an empty name opens the item's own file, looping when asked.
+    item->Length = 5000;
+    item->OpenSound(QString(), true);
+    EXPECT_EQ(item->Length, 5000);
+    EXPECT_EQ(fake_.callsOf("FSOUND_Stream_Open").back(), "FSOUND_Stream_Open(neu.mp3,131377,0,0)");
+    // Not measured yet: the sound tells; a sound that cannot tell gives -1, never -2.
+    item->Length = MusicLength::NotMeasured;
+    EXPECT_EQ(item->GetLength(), 61000);
+    fake_.setResult("FSOUND_Stream_GetLengthMs", -1);
+    EXPECT_EQ(item->GetLength(), MusicLength::Unknown);
+    EXPECT_EQ(item->PlayDuration(), MusicLength::Unknown);
+}
+
+TEST_F(MusicSoundFixture, AFileThatCannotBeOpenedLeavesASilentSoundAndTheOldLength)
+{
+    for (std::int32_t length : {MusicLength::NotMeasured, 42000}) {
+        SCOPED_TRACE(length);
+        fake_.reset();
+        fake_.pushResult("FSOUND_Stream_Open", 0);
+        fake_.pushResult("FMUSIC_LoadSong", 0);
+        fake_.setResult("FSOUND_Stream_GetLengthMs", 61000);
+        ItemPtr item(newItem(QStringLiteral("fehlt.mp3"), length));
+        item->OpenSound(QString(), false);
+        ASSERT_NE(item->Sound, nullptr);
+        EXPECT_FALSE(item->Sound->IsOpen());
+        EXPECT_EQ(item->Length, length);
+        item->Sound->Play();
+        EXPECT_FALSE(item->Sound->IsPlaying());
+    }
+}
+
+TEST_F(MusicSoundFixture, FreeingTheSoundTakesItOutOfTheSystemsLists)
+{
+    ItemPtr item(newItem(QStringLiteral("a.mp3")));
+    item->OpenSound(QString(), false);
+    TSoundSystem *system = SharedSoundSystem();
+    system->MusicList->Add(item->Sound);
+    ASSERT_EQ(system->MusicList->Count(), 1);
+    item->FreeSound();
+    EXPECT_EQ(item->Sound, nullptr);
+    EXPECT_EQ(system->MusicList->Count(), 0);
+    // Reading an item lets go of its sound, and so does the item's end.
+    item->OpenSound(QString(), false);
+    system->EffectList->Add(item->Sound);
+    ASSERT_TRUE(readItem(*item, itemBytes(*item), 0, 0));
+    EXPECT_EQ(item->Sound, nullptr);
+    EXPECT_EQ(system->EffectList->Count(), 0);
+    item->OpenSound(QString(), false);
+    system->MusicList->Add(item->Sound);
+    item.reset();
+    EXPECT_EQ(system->MusicList->Count(), 0);
 }
 
 } // namespace
