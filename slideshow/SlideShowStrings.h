@@ -22,4 +22,10 @@ inline const TableText TransitionClassMismatch{Context, QT_TRANSLATE_NOOP("Slide
 inline const TableText NoName{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "ohne Namen")};
 inline const TableText DefaultCategory{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Standard")};
 
+// Sound system: a list lock used after Unlock.
+inline const TableText NoLongerLocked{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "nicht mehr gelockt")};
+
+// The category of a show's own settings objects.
+inline const TableText ShowSettingsCategory{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Norvika")};
+
 } // namespace lumivox::SlideShowStrings

@@ -8,18 +8,24 @@
 #include "core/plugins/ExternalPluginManager.h"
 #include "core/settings/Properties.h"
 #include "core/settings/PropertiesList.h"
+#include "slideshow/SlideShowInfoProperties.h"
 #include "slideshow/SlideShowLog.h"
+#include "slideshow/SlideShowProperties.h"
+#include "slideshow/SlideShowStrings.h"
 #include "slideshow/document/DataContainerSlideShowObject.h"
 #include "slideshow/objects/ExtraData.h"
 #include "slideshow/objects/PlayableInt.h"
 #include "slideshow/objects/SlideShowObject.h"
 #include "slideshow/objects/SlideShowObjectLink.h"
 #include "slideshow/objects/SlideShowObjectList.h"
+#include "slideshow/music/MusicProperties.h"
 #include "slideshow/objects/UpdateList.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace lumivox {
@@ -101,6 +107,11 @@ TSlideShow::TSlideShow()
 {
     ExtraData = create<TExtraData>();
     PropertiesList = create<TPropertiesList>();
+    const QString category = SlideShowStrings::ShowSettingsCategory;
+    Properties = addOwnSettings<TSlideShowProperties>(category);
+    MusicProperties = addOwnSettings<TMusicProperties>(category);
+    InfoProperties = addOwnSettings<TSlideShowInfoProperties>(category);
+    MusicProperties->Show = this;
     addPluginSettings();
     Objects = create<TSlideShowObjectList>(this);
     LinkList = create<TSlideShowObjectLinkList>(this);
@@ -122,6 +133,14 @@ TSlideShow::~TSlideShow()
     freeQuietlyAndNil(LinkList);
     freeQuietlyAndNil(Objects);
     freeQuietlyAndNil(PropertiesList);
+}
+
+template <class T>
+T *TSlideShow::addOwnSettings(const QString &category)
+{
+    auto *settings = dynamic_cast<T *>(PropertiesList->AddClass(&staticClass(), T::staticClass(), true, category));
+    if (!settings) throw EInvalidCast(SlideShowStrings::TransitionClassMismatch.text());
+    return settings;
 }
 
 // Plug-ins that declare IShowSettingsProvider add one settings object each;
@@ -173,7 +192,10 @@ int TSlideShow::CountAll()
 
 std::int32_t TSlideShow::GetTotalDuration()
 {
-    return Objects->EnabledDurationSum();
+    std::int64_t total = Objects->EnabledDurationSum();
+    if (MusicProperties && MusicProperties->IsMusicActive()) total += MusicProperties->EndFadeDuration;
+    return std::int32_t(std::clamp<std::int64_t>(total, std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max()));
 }
 
 void TSlideShow::Assign(TSlideShow *source)
@@ -182,6 +204,7 @@ void TSlideShow::Assign(TSlideShow *source)
     FileName = source->FileName;
     Modified = source->Modified;
     PropertiesList->CopyFrom(source->PropertiesList, 1, 0);
+    if (MusicProperties) MusicProperties->Show = this;
     Objects->Assign(source->Objects);
 }
 
@@ -348,8 +371,12 @@ void TSlideShow::ReplaceFileName(const QString &oldName, const QString &newName)
         if (const Ref<IFilenameContainer> files = query<IFilenameContainer>(intf))
             files->ReplaceFileName(oldName, newName);
     };
+    // Settings replace only the names they hold; the music compares both the
+    // stored and the resolved names.
     for (int i = 0; i < PropertiesList->Count(); ++i)
-        if (TInterfacedPlugin *settings = PropertiesList->GetObject(i)) replaceIn(settings->objectInterface());
+        if (TInterfacedPlugin *settings = PropertiesList->GetObject(i))
+            if (const Ref<IFilenameContainer> files = query<IFilenameContainer>(settings->objectInterface()))
+                files->ReplaceFileName(oldName, newName);
     forEachObject(Objects, [&](TSlideShowObject *obj) { replaceIn(obj->identity()); });
 }
 
@@ -357,19 +384,22 @@ void TSlideShow::ReplaceFileName(const QString &oldName, const QString &newName)
 
 std::int32_t TSlideShow::GetDefaultDuration()
 {
-    return 0;
+    return Properties->DefaultDuration;
 }
 
-void TSlideShow::SetDefaultDuration(std::int32_t) {}
+void TSlideShow::SetDefaultDuration(std::int32_t ms)
+{
+    Properties->DefaultDuration = ms;
+}
 
-QString TSlideShow::GetInfoText1() { return {}; }
-QString TSlideShow::GetInfoText2() { return {}; }
-QString TSlideShow::GetInfoText3() { return {}; }
-QString TSlideShow::GetInfoText4() { return {}; }
-void TSlideShow::SetInfoText1(const QString &) {}
-void TSlideShow::SetInfoText2(const QString &) {}
-void TSlideShow::SetInfoText3(const QString &) {}
-void TSlideShow::SetInfoText4(const QString &) {}
+QString TSlideShow::GetInfoText1() { return InfoProperties->InfoText1; }
+QString TSlideShow::GetInfoText2() { return InfoProperties->InfoText2; }
+QString TSlideShow::GetInfoText3() { return InfoProperties->InfoText3; }
+QString TSlideShow::GetInfoText4() { return InfoProperties->InfoText4; }
+void TSlideShow::SetInfoText1(const QString &text) { InfoProperties->InfoText1 = text; }
+void TSlideShow::SetInfoText2(const QString &text) { InfoProperties->InfoText2 = text; }
+void TSlideShow::SetInfoText3(const QString &text) { InfoProperties->InfoText3 = text; }
+void TSlideShow::SetInfoText4(const QString &text) { InfoProperties->InfoText4 = text; }
 
 Ref<ITreeItemList> TSlideShow::GetItems()
 {

@@ -6,6 +6,7 @@
 #include "core/object/SwitchableReference.h"
 #include "core/stream/VQFStreamInt.h"
 #include "core/tree/TreeInt.h"
+#include "slideshow/FileNameResolverInt.h"
 #include "slideshow/document/SlideShowDocumentInt.h"
 #include "slideshow/objects/SlideShowFormat.h"
 #include "slideshow/objects/SlideShowObjectInt.h"
@@ -17,7 +18,10 @@
 namespace lumivox {
 
 class TExtraData;
+class TMusicProperties;
 class TPropertiesList;
+class TSlideShowInfoProperties;
+class TSlideShowProperties;
 class TSlideShowObject;
 class TSlideShowObjectLinkList;
 class TSlideShowObjectList;
@@ -34,7 +38,8 @@ class TVQFStream;
 class TSlideShow
     : public Implements<TSwitchableReference, ISlideShowModified, ISlideShowFiles, ISlideShowDocument2,
                         Via<ISlideShowDocument2, ISlideShowDocument>, ISlideShowInfo, Delegated<IFilenameContainer>,
-                        ISlideShowClone, IGetSlideShow, IHasOwner, ITree, ISlideShowObjectChanged, ISlideShowUpdates> {
+                        ISlideShowClone, IGetSlideShow, IHasOwner, ITree, ISlideShowObjectChanged, ISlideShowUpdates,
+                        IFileNameResolver> {
     LV_CLASS(TSlideShow, TSwitchableReference)
 public:
     using TExtraDataEvent = std::function<void(TVQFStream *stream)>;
@@ -48,7 +53,13 @@ public:
     // Raised by every SetModified, before the comparison.
     TNotifyEvent OnModified;
     TSlideShowObjectList *Objects = nullptr;   // owned; its Owner is the show
-    TPropertiesList *PropertiesList = nullptr; // owned, with every settings object of the show
+    // The show's own settings, owned by PropertiesList.
+    TSlideShowProperties *Properties = nullptr;
+    TMusicProperties *MusicProperties = nullptr; // its Show is this show
+    TSlideShowInfoProperties *InfoProperties = nullptr;
+    // Every settings object of the show, in order: Properties,
+    // MusicProperties, InfoProperties, then those of plug-ins. Owned.
+    TPropertiesList *PropertiesList = nullptr;
     TSlideShowObjectLinkList *LinkList = nullptr; // owned
     QString FileName;
     bool Modified = false;
@@ -66,6 +77,8 @@ public:
     // Every attached object's change event ends here.
     void ObjectChanged(TObject *sender, TChangeKinds kind, std::intptr_t value) override;
     virtual int CountAll();
+    // The enabled top-level objects' durations, plus the music's end fade
+    // when music plays after the last object.
     std::int32_t GetTotalDuration() override;
     // File name, modified flag, the settings (by class) and the top-level
     // objects without their children.
@@ -105,7 +118,7 @@ public:
     // then the program's data folder, then the program folder; empty when
     // it is nowhere. An empty name stays empty, a name beginning with "?"
     // as it is.
-    QString ResolveFileName(const QString &name);
+    QString ResolveFileName(const QString &name) override;
     std::int32_t GetStartTimeOf(TSlideShowObject *obj) override;
     Ref<IInterface> CloneAsInterface() override;
     TSlideShowObject *CreateDataContainer() override;
@@ -149,6 +162,8 @@ protected:
 
 private:
     IInterface *delegateFor(const Guid &iid) override;
+    template <class T>
+    T *addOwnSettings(const QString &category);
     void addPluginSettings();
     void writeExtraData(TVQFStream *stream);
     void readExtraData(TVQFStream *stream, std::int32_t contentSize);

@@ -337,6 +337,14 @@ TEST_F(StreamFormatFixture, SaveAndLoadCyclesKeepHostAndExtraBlocksExactlyOnce)
     first->ExtraData->Add(memoryOf("alt"), 101);
     withHost(first.get(), &readBack);
     QByteArray bytes = savedShow(first.get());
+    {
+        // The first show holds the test settings only; a show read back
+        // holds its own three as well.
+        OwnedPtr<TSlideShow> full = newShow();
+        withHost(full.get(), &readBack);
+        ASSERT_EQ(loadShow(full.get(), bytes), LoadFlag::Finished);
+        bytes = savedShow(full.get());
+    }
     for (int cycle = 0; cycle < 3; ++cycle) {
         SCOPED_TRACE(cycle);
         OwnedPtr<TSlideShow> show = newShow();

@@ -6,7 +6,12 @@
 
 #include "core/base/RandomGenerator.h"
 #include "core/plugins/ExternalPluginManager.h"
+#include "slideshow/SlideShowInfoProperties.h"
+#include "slideshow/SlideShowProperties.h"
 #include "slideshow/document/DataContainerSlideShowObject.h"
+#include "slideshow/music/MusicPlayList.h"
+#include "slideshow/music/MusicPlayListItem.h"
+#include "slideshow/music/MusicProperties.h"
 #include "slideshow/objects/SlideShowObjectList.h"
 #include "slideshow/objects/UpdateList.h"
 
@@ -133,25 +138,66 @@ TEST_F(DocumentFixture, PlugInsThatDeclareTheProviderAddSettingsOthersAreNeverMa
     std::vector<QString> names, captions;
     for (int i = 0; i < show->PropertiesList->Count(); ++i) {
         TPropertiesListItem *item = show->PropertiesList->Items(i);
-        if (!dynamic_cast<TTestShowSettings *>(item->Object)) continue;
         names.push_back(item->Object->className());
         captions.push_back(item->Category);
     }
-    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("TTestShowSettingsA"), QStringLiteral("TTestShowSettingsB"),
+    // The show's own three first, then the plug-ins' in registry order.
+    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("TSlideShowProperties"), QStringLiteral("TMusicProperties"),
+                                           QStringLiteral("TSlideShowInfoProperties"),
+                                           QStringLiteral("TTestShowSettingsA"), QStringLiteral("TTestShowSettingsB"),
                                            QStringLiteral("TTestShowSettingsC"), QStringLiteral("TTestFileSettings")}));
-    EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("Test A"), QStringLiteral("Test B"),
-                                              QStringLiteral("Test C"), QStringLiteral("Dateien")}));
+    EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("Norvika"), QStringLiteral("Norvika"),
+                                              QStringLiteral("Norvika"), QStringLiteral("Test A"),
+                                              QStringLiteral("Test B"), QStringLiteral("Test C"),
+                                              QStringLiteral("Dateien")}));
+    EXPECT_EQ(show->PropertiesList->GetObject(0), show->Properties);
+    EXPECT_EQ(show->PropertiesList->GetObject(1), show->MusicProperties);
+    EXPECT_EQ(show->PropertiesList->GetObject(2), show->InfoProperties);
+    EXPECT_EQ(show->PropertiesList->Items(0)->Key, &TSlideShow::staticClass());
+    EXPECT_EQ(show->MusicProperties->Show, static_cast<IFileNameResolver *>(show.get()));
     EXPECT_EQ(show->PropertiesList->FindItemByClass(TTestShowSettingsB::staticClass())->Key,
               &TTestSettingsProviderB::staticClass());
 }
 
-TEST_F(DocumentFixture, TotalDurationSumsTheEnabledTopLevelObjects)
+TEST_F(DocumentFixture, TotalDurationSumsTheEnabledTopLevelObjectsAndTheMusicsEndFade)
 {
     OwnedPtr<TSlideShow> show = newShow();
     EXPECT_EQ(show->GetTotalDuration(), 0);
+    auto *item = create<TMusicPlayListItem>();
+    item->FileName = QStringLiteral("/musik/lied.mp3");
+    show->MusicProperties->PlayList->Add(item);
+    show->MusicProperties->EndFadeDuration = 3500;
+    EXPECT_EQ(show->GetTotalDuration(), 3500); // an empty show with active music
     fillSmallTree(show.get());
     show->Objects->Add(durationObject(1000, false));
-    EXPECT_EQ(query<ISlideShowDocument>(show->identity())->GetTotalDuration(), 4);
+    EXPECT_EQ(query<ISlideShowDocument>(show->identity())->GetTotalDuration(), 3504);
+    show->MusicProperties->FadeOutAtEnd = false;
+    EXPECT_EQ(show->GetTotalDuration(), 4);
+}
+
+TEST_F(DocumentFixture, DefaultDurationAndInfoTextsReachTheShowsSettings)
+{
+    OwnedPtr<TSlideShow> show = newShow();
+    const Ref<ISlideShowDocument> doc = query<ISlideShowDocument>(show->identity());
+    doc->SetDefaultDuration(7000);
+    EXPECT_EQ(show->Properties->DefaultDuration, 7000);
+    EXPECT_EQ(doc->GetDefaultDuration(), 7000);
+    const Ref<ISlideShowInfo> info = query<ISlideShowInfo>(show->identity());
+    ASSERT_TRUE(info);
+    info->SetInfoText1(QStringLiteral("eins"));
+    info->SetInfoText2(QStringLiteral("zwei"));
+    info->SetInfoText3(QStringLiteral("drei"));
+    info->SetInfoText4(QStringLiteral("vier"));
+    EXPECT_EQ(show->InfoProperties->InfoText1, QStringLiteral("eins"));
+    EXPECT_EQ(show->InfoProperties->InfoText4, QStringLiteral("vier"));
+    EXPECT_EQ((QStringList{info->GetInfoText1(), info->GetInfoText2(), info->GetInfoText3(), info->GetInfoText4()}),
+              (QStringList{QStringLiteral("eins"), QStringLiteral("zwei"), QStringLiteral("drei"),
+                           QStringLiteral("vier")}));
+    // The texts travel with the stored show.
+    OwnedPtr<TSlideShow> loaded = newShow();
+    EXPECT_EQ(loadShow(loaded.get(), savedShow(show.get())), SlideShowFormat::LoadFlag::Finished);
+    EXPECT_EQ(loaded->InfoProperties->InfoText3, QStringLiteral("drei"));
+    EXPECT_EQ(loaded->Properties->DefaultDuration, 7000);
 }
 
 // --- files -----------------------------------------------------------------------------
@@ -175,12 +221,18 @@ TEST_F(DocumentFixture, UsedFileNamesAndReplacementsCoverTheShowItsSettingsAndEv
     auto *other = create<TTestNamedObject>();
     other->Names = {QStringLiteral("anderes.jpg")};
     c->Children()->Add(other);
+    auto *song = create<TMusicPlayListItem>();
+    song->FileName = QStringLiteral("/musik/lied.mp3");
+    show->MusicProperties->PlayList->Add(song);
 
     const Ref<ISlideShowFiles> files = query<ISlideShowFiles>(show->identity());
     ASSERT_TRUE(files);
     EXPECT_EQ(namesOf(files->GetUsedFileNames()),
-              (QStringList{QStringLiteral("/daten/Urlaub.lvs"), QStringLiteral("musik.mp3"), QStringLiteral("bild.jpg"),
-                           QStringLiteral("kind.jpg"), QStringLiteral("anderes.jpg")}));
+              (QStringList{QStringLiteral("/daten/Urlaub.lvs"), QStringLiteral("/musik/lied.mp3"),
+                           QStringLiteral("musik.mp3"), QStringLiteral("bild.jpg"), QStringLiteral("kind.jpg"),
+                           QStringLiteral("anderes.jpg")}));
+    files->ReplaceFileName(QStringLiteral("/musik/lied.mp3"), QStringLiteral("/neu/lied.mp3"));
+    EXPECT_EQ(show->MusicProperties->PlayList->Items(0)->FileName, QStringLiteral("/neu/lied.mp3"));
 
     files->ReplaceFileName(QStringLiteral("MUSIK.MP3"), QStringLiteral("x.mp3")); // compared with case
     EXPECT_EQ(settings->Names.value(0), QStringLiteral("musik.mp3"));
@@ -334,8 +386,11 @@ TEST_F(DocumentFixture, AssignAndCloneCopyNameFlagSettingsAndTopLevelObjectsOnly
     fillSmallTree(source.get());
     settingsOf<TTestShowSettingsB>(source.get())->Value = 5;
 
+    source->Properties->DefaultDuration = 6000;
     OwnedPtr<TSlideShow> copy(source->Clone());
     EXPECT_EQ(&copy->classType(), &TSlideShow::staticClass());
+    EXPECT_EQ(copy->Properties->DefaultDuration, 6000);
+    EXPECT_EQ(copy->MusicProperties->Show, static_cast<IFileNameResolver *>(copy.get()));
     EXPECT_EQ(copy->FileName, source->FileName);
     EXPECT_TRUE(copy->Modified);
     EXPECT_EQ(settingsOf<TTestShowSettingsB>(copy.get())->Value, 5);

@@ -13,6 +13,12 @@
 // Exit code 0 when the file played to its end, 1 when it could not be
 // played, 2 for wrong use.
 //
+//   lvshow playlist FILE
+//
+// Prints a play-list file (a container file of format 1285) or an M3U list:
+// every item with its volume, section, fades, pauses, length and curve, and
+// the list's total duration. Exit code 1 when the file cannot be read.
+//
 //   lvshow dump FILE
 //   lvshow roundtrip IN OUT
 //
@@ -22,15 +28,19 @@
 // settings and extra-data blocks, and the flags of a load. roundtrip
 // loads IN and saves it as OUT. Exit code 0 when the show loaded whole
 // (and was saved), 1 otherwise, 2 for wrong use.
+#include "core/object/ClassRegistry.h"
 #include "core/object/Units.h"
 #include "core/stream/FileStream.h"
 #include "core/stream/VQFStream.h"
 #include "platform/sound/SoundApi.h"
 #include "platform/sound/SoundEntryPoints.h"
 #include "slideshow/SlideShowUnit.h"
+#include "slideshow/TimeToValue.h"
 #include "slideshow/document/SlideShow.h"
+#include "slideshow/music/MusicPlayList.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 
 #include <dlfcn.h>
@@ -77,6 +87,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: lvshow sound FILE [--output auto|alsa|pulse|null] [--wav OUT]\n");
     std::fprintf(stderr, "       lvshow dump FILE | lvshow roundtrip IN OUT\n");
+    std::fprintf(stderr, "       lvshow playlist FILE\n");
     return 2;
 }
 
@@ -267,11 +278,37 @@ int ShowDocumentCommand(int argc, char **argv)
     return rc;
 }
 
+int PrintPlayList(const char *file)
+{
+    using namespace lumivox;
+    const QString path = QString::fromLocal8Bit(file);
+    QFile probe(path);
+    const bool container = probe.open(QIODevice::ReadOnly) && probe.read(4) == "VLMF";
+    RegisterClass(TTimeIntegerValue::staticClass());
+    OwnedPtr<TMusicPlayList> list(create<TMusicPlayList>());
+    if (!(container ? list->LoadFromFile(path) : list->LoadFromM3U(path))) {
+        std::fprintf(stderr, "lvshow: %s is no readable %s\n", file, container ? "play-list file" : "M3U list");
+        return 1;
+    }
+    std::printf("%s: %s, %d items\n", file, container ? "play-list file" : "M3U list", list->Count());
+    for (int i = 0; i < list->Count(); ++i) {
+        const TMusicPlayListItem *item = list->Items(i);
+        std::printf("%4d  %s\n      volume %d  section %d..%d ms  fades %d/%d ms  pauses %d/%d ms  length %d ms"
+                    "  plays %d ms  curve %d keys\n",
+                    i + 1, item->FileName.toUtf8().constData(), item->Volume, item->StartPosition, item->EndPosition,
+                    item->FadeIn, item->FadeOut, item->PauseBefore, item->PauseAfter, item->Length,
+                    item->PlayDuration(), item->VolumeCurve ? item->VolumeCurve->Count() : 0);
+    }
+    std::printf("total %d ms\n", list->TotalDuration());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc >= 2 && (std::strcmp(argv[1], "dump") == 0 || std::strcmp(argv[1], "roundtrip") == 0)) return ShowDocumentCommand(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "playlist") == 0) return PrintPlayList(argv[2]);
     if (argc < 3 || std::strcmp(argv[1], "sound") != 0)
         return Usage();
     int output = LVSOUND_OUTPUT_AUTO;
