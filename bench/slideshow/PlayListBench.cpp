@@ -22,7 +22,7 @@ using lumivox::bench::PairedRatio;
 namespace {
 
 constexpr int ItemCount = 10000;
-constexpr int Pairs = 15;
+constexpr int Pairs = 31;
 
 // Items as shows have them: a folder per album, every tenth with a curve.
 OwnedPtr<TMusicPlayList> sampleList()
