@@ -124,13 +124,15 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static UnitList units;
     units.append(coreUnits());
     units.initialize();
+    RegisterClass(TTestDurationObject::staticClass());
+    RegisterClass(TTestCollection::staticClass());
+    Plugins()->Register(TTestSettingsProviderA::staticClass());
+    // Queued after the registrations, so that the statics they made (the
+    // metaclasses, the class registry) outlive the handler.
     std::atexit([] {
         Plugins()->Unregister(TTestSettingsProviderA::staticClass());
         units.finalize();
     });
-    RegisterClass(TTestDurationObject::staticClass());
-    RegisterClass(TTestCollection::staticClass());
-    Plugins()->Register(TTestSettingsProviderA::staticClass());
     return 0;
 }
 
