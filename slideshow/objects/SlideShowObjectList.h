@@ -13,6 +13,7 @@ namespace lumivox {
 struct IVQFStream;
 class TStream;
 class TSlideShowObject;
+struct TStoredClassCache;
 
 // The ordered list of show objects of one level: the top-level list of a
 // show, the child list of a collection, or a free-standing list (a
@@ -117,7 +118,7 @@ public:
 
 private:
     int loadObjects(IVQFStream *stream, std::int32_t dataSize, int index, bool notify, std::int32_t &skipCounter,
-                    std::uint8_t &flags, int depth);
+                    std::uint8_t &flags, int depth, TStoredClassCache &classes);
     bool attaches() const { return OwnsObjects; }
     void detachFromShow(TSlideShowObject *obj);
 };

@@ -14,6 +14,8 @@
 #include "slideshow/objects/UpdateList.h"
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace lumivox {
 
@@ -31,16 +33,11 @@ TUpdateList *updateListOf(TObject *show)
     return updates ? updates->GetUpdateList() : nullptr;
 }
 
-// The class of a stored object: the plug-in registry first, then the
-// registered classes; null when neither knows a show-object class of
-// that name.
-const MetaClass *objectClassNamed(const QString &name)
+TSlideShowObject *newObjectOf(const MetaClass &cls)
 {
-    const MetaClass *cls = nullptr;
-    if (TPlugins *plugins = Plugins()) cls = plugins->FindByName(name);
-    if (!cls) cls = GetClass(name);
-    if (!cls || !cls->inheritsFrom(TSlideShowObject::staticClass())) return nullptr;
-    return cls;
+    TObject *obj = cls.newInstance();
+    // The class was checked to be a show-object class.
+    return obj ? static_cast<TSlideShowObject *>(obj) : nullptr;
 }
 
 void addRecord(TUpdateList *updates, TSlideShowObject *obj, TChangeKinds kind, std::uint8_t flag)
@@ -53,12 +50,33 @@ void addRecord(TUpdateList *updates, TSlideShowObject *obj, TChangeKinds kind, s
 
 } // namespace
 
+// The class of a stored object: the plug-in registry first, then the
+// registered classes; null when neither knows a show-object class of
+// that name. The last few names of a read are kept: a show holds many
+// objects of few classes.
+struct TStoredClassCache {
+    const MetaClass *classNamed(const QString &name)
+    {
+        for (const auto &[known, cls] : entries)
+            if (known == name) return cls;
+        const MetaClass *cls = nullptr;
+        if (TPlugins *plugins = Plugins()) cls = plugins->FindByName(name);
+        if (!cls) cls = GetClass(name);
+        if (cls && !cls->inheritsFrom(TSlideShowObject::staticClass())) cls = nullptr;
+        if (entries.size() >= 8) entries.erase(entries.begin());
+        entries.emplace_back(name, cls);
+        return cls;
+    }
+    std::vector<std::pair<QString, const MetaClass *>> entries;
+};
+
 int TSlideShowObjectList::LoadObjects(IVQFStream *stream, std::int32_t dataSize, int index, bool notify,
                                       bool /*recordUndo*/, bool /*createUndoStep*/, std::int32_t &skipCounter,
                                       std::uint8_t &flags)
 {
     // Undo steps of a load are recorded once shows keep an undo list.
-    return loadObjects(stream, dataSize, index, notify, skipCounter, flags, 0);
+    TStoredClassCache classes;
+    return loadObjects(stream, dataSize, index, notify, skipCounter, flags, 0, classes);
 }
 
 int TSlideShowObjectList::LoadObjectsFromStream(TStream *stream, std::int32_t dataSize, int index, bool notify,
@@ -79,7 +97,7 @@ int TSlideShowObjectList::LoadObjectsFromStream(TStream *stream, std::int32_t da
 }
 
 int TSlideShowObjectList::loadObjects(IVQFStream *stream, std::int32_t dataSize, int index, bool notify,
-                                      std::int32_t &skipCounter, std::uint8_t &flags, int depth)
+                                      std::int32_t &skipCounter, std::uint8_t &flags, int depth, TStoredClassCache &classes)
 {
     flags = 0;
     int handled = 0;
@@ -124,8 +142,8 @@ int TSlideShowObjectList::loadObjects(IVQFStream *stream, std::int32_t dataSize,
             }
             if (header.Id == ObjectChunk) {
                 ++skipCounter;
-                const MetaClass *cls = objectClassNamed(stream->ReadAnsiStringValue());
-                TSlideShowObject *obj = cls ? newInstanceOf<TSlideShowObject>(*cls) : nullptr;
+                const MetaClass *cls = classes.classNamed(stream->ReadAnsiStringValue());
+                TSlideShowObject *obj = cls ? newObjectOf(*cls) : nullptr;
                 if (obj) {
                     try {
                         obj->LoadFromVQFStream(stream);
@@ -168,14 +186,14 @@ int TSlideShowObjectList::loadObjects(IVQFStream *stream, std::int32_t dataSize,
                 TSlideShowObjectList *children = collection->GetCollectionChildren();
                 if (!children) throw EReadError();
                 childHandled = children->loadObjects(stream, header.Size - 12, -1, notify, skipCounter, childFlags,
-                                                     depth + 1);
+                                                     depth + 1, classes);
             } else if (lastUnknown) {
                 // The children of an object that could not be made: their
                 // whole subtree is read into a list of its own and dropped,
                 // so that they neither join this list nor cut it short.
                 OwnedPtr<TSlideShowObjectList> orphans(create<TSlideShowObjectList>());
                 childHandled = orphans->loadObjects(stream, header.Size - 12, -1, false, skipCounter, childFlags,
-                                                    depth + 1);
+                                                    depth + 1, classes);
             } else {
                 stream->SeekAbsolute(childContent + header.Size - 12);
             }
