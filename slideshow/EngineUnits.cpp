@@ -5,6 +5,7 @@
 #include "slideshow/StopWatch.h"
 #include "slideshow/TimeToRect.h"
 #include "slideshow/TransitionPlugin.h"
+#include "slideshow/sound/SoundSystem.h"
 
 #include <vector>
 
@@ -14,7 +15,7 @@ std::span<const UnitEntry> animationUnits()
 {
     static const std::vector<UnitEntry> units = {
         TimeToValueUnit(), TimeToVector2DUnit(), TimeToRectUnit(), MovementPathsUnit(),
-        TransitionPluginUnit(), StopWatchUnit(), BenchmarkUnit(),
+        TransitionPluginUnit(), StopWatchUnit(), BenchmarkUnit(), SoundSystemUnit(),
     };
     return units;
 }

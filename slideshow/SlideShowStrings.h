@@ -33,4 +33,10 @@ inline const TableText EventObjectFinishedDescription{
                                "Das Ereignis tritt einmal auf, wenn das aktuelle Objekt vom Norvika-Player beendet wurde.")};
 inline const TableText EventTimer{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Timer")};
 
+// Sound system: a list lock used after Unlock.
+inline const TableText NoLongerLocked{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "nicht mehr gelockt")};
+
+// The category of a show's own settings objects.
+inline const TableText ShowSettingsCategory{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Norvika")};
+
 } // namespace lumivox::SlideShowStrings

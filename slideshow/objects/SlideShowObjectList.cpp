@@ -405,10 +405,22 @@ bool TSlideShowObjectList::InsertAtPath(TSlideShowObject *obj, const TPath &path
 TObject *TSlideShowObjectList::GetSlideShow()
 {
     if (!Owner) return nullptr;
-    if (auto *obj = dynamic_cast<TSlideShowObject *>(Owner)) return obj->GetSlideShow();
-    if (auto *list = dynamic_cast<TSlideShowObjectList *>(Owner)) return list->GetSlideShow();
+    // Asked for every object a list attaches: a walk over the metaclass
+    // chain is a few pointer comparisons, where a failed dynamic_cast
+    // compares type names.
+    const MetaClass &ownerClass = Owner->classType();
+    auto derives = [&ownerClass](const MetaClass &base) {
+        for (const MetaClass *c = &ownerClass; c; c = c->parent())
+            if (c == &base) return true;
+        return false;
+    };
+    if (derives(TSlideShowObject::staticClass())) return static_cast<TSlideShowObject *>(Owner)->GetSlideShow();
+    if (derives(TSlideShowObjectList::staticClass())) return static_cast<TSlideShowObjectList *>(Owner)->GetSlideShow();
+    // A show answers IGetSlideShow (objects and lists do not).
     if (IInterface *intf = Owner->objectInterface())
         if (query<IGetSlideShow>(intf)) return Owner;
+    if (auto *obj = dynamic_cast<TSlideShowObject *>(Owner)) return obj->GetSlideShow();
+    if (auto *list = dynamic_cast<TSlideShowObjectList *>(Owner)) return list->GetSlideShow();
     return nullptr;
 }
 

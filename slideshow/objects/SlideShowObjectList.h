@@ -13,6 +13,7 @@ namespace lumivox {
 struct IVQFStream;
 class TStream;
 class TSlideShowObject;
+struct TStoredClassCache;
 
 // The ordered list of show objects of one level: the top-level list of a
 // show, the child list of a collection, or a free-standing list (a
@@ -71,6 +72,19 @@ public:
     virtual bool SaveToStream(TStream *stream);
     // Replaces the file only when the whole list was written.
     virtual bool SaveToFile(const QString &fileName);
+    // Reads a stored list into this list: the count of a chunk 1026, then
+    // its objects and their child lists. With dataSize 0 the list chunk's
+    // header is read first (any other chunk is put back). Objects go to
+    // index (-1 appends); with notify and a show each gets an "inserted"
+    // record. Every chunk taken is added to skipCounter; flags gets
+    // ListFlag bits (unknown class, damage). Answers the number of chunks
+    // handled, negative when the read ended at damaged data.
+    virtual int LoadObjects(IVQFStream *stream, std::int32_t dataSize, int index, bool notify, bool recordUndo,
+                            bool createUndoStep, std::int32_t &skipCounter, std::uint8_t &flags);
+    // LoadObjects on a headerless container of the show format over stream.
+    virtual int LoadObjectsFromStream(TStream *stream, std::int32_t dataSize, int index, bool notify,
+                                      bool recordUndo, bool createUndoStep, std::int32_t &skipCounter,
+                                      std::uint8_t &flags);
 
     // --- tree
     virtual TSlideShowObject *NextInTree(TSlideShowObject *current, bool ascend);
@@ -103,6 +117,8 @@ public:
     void beforeDestruction() override;
 
 private:
+    int loadObjects(IVQFStream *stream, std::int32_t dataSize, int index, bool notify, std::int32_t &skipCounter,
+                    std::uint8_t &flags, int depth, TStoredClassCache &classes);
     bool attaches() const { return OwnsObjects; }
     void detachFromShow(TSlideShowObject *obj);
 };

@@ -12,8 +12,36 @@
 //
 // Exit code 0 when the file played to its end, 1 when it could not be
 // played, 2 for wrong use.
+//
+//   lvshow playlist FILE
+//
+// Prints a play-list file (a container file of format 1285) or an M3U list:
+// every item with its volume, section, fades, pauses, length and curve, and
+// the list's total duration. Exit code 1 when the file cannot be read.
+//
+//   lvshow dump FILE
+//   lvshow roundtrip IN OUT
+//
+// dump prints a stored show: its header, the walk over its chunks (ids,
+// sizes and the skip counter that passes over the chunks an object list
+// took), the stored object tree with path texts and class names, the
+// settings and extra-data blocks, and the flags of a load. roundtrip
+// loads IN and saves it as OUT. Exit code 0 when the show loaded whole
+// (and was saved), 1 otherwise, 2 for wrong use.
+#include "core/object/ClassRegistry.h"
+#include "core/object/Units.h"
+#include "core/stream/FileStream.h"
+#include "core/stream/VQFStream.h"
 #include "platform/sound/SoundApi.h"
 #include "platform/sound/SoundEntryPoints.h"
+#include "slideshow/SlideShowUnit.h"
+#include "slideshow/TimeToValue.h"
+#include "slideshow/document/SlideShow.h"
+#include "slideshow/music/MusicPlayList.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
 
 #include <dlfcn.h>
 
@@ -58,6 +86,8 @@ struct Library {
 int Usage()
 {
     std::fprintf(stderr, "usage: lvshow sound FILE [--output auto|alsa|pulse|null] [--wav OUT]\n");
+    std::fprintf(stderr, "       lvshow dump FILE | lvshow roundtrip IN OUT\n");
+    std::fprintf(stderr, "       lvshow playlist FILE\n");
     return 2;
 }
 
@@ -123,10 +153,162 @@ int PlaySound(Library &lib, const std::string &file, int output, const char *wav
     return g_stop ? 1 : 0;
 }
 
+
+// The stored object list whose chunk content the stream stands at: its
+// objects as "path  class" lines, each child list after its object. Adds
+// every chunk it takes to skip, as the document's list reader does.
+void StoredList(lumivox::TVQFStream &s, std::int32_t dataSize, const QString &prefix, int depth, int &skip,
+                QStringList &lines)
+{
+    using namespace lumivox;
+    const std::int64_t content = s.GetPosition();
+    std::int32_t n = s.ReadIntegerValue();
+    s.SeekAbsolute(content + dataSize);
+    int index = 0;
+    bool afterObject = false;
+    while (n >= 0 && !s.EndOfStream() && depth < SlideShowFormat::MaxListDepth) {
+        const std::int64_t start = s.GetPosition();
+        TVQFChunkHeader h;
+        s.BeginReadChunk(h);
+        const bool childList = h.Id == SlideShowFormat::ObjectListChunk && afterObject;
+        if ((n == 0 && !childList) || (h.Id != SlideShowFormat::ObjectChunk && h.Id != SlideShowFormat::ObjectListChunk)) {
+            s.EndReadChunk();
+            s.SeekAbsolute(start);
+            return;
+        }
+        ++skip;
+        if (h.Id == SlideShowFormat::ObjectChunk) {
+            lines << QStringLiteral("  %1%2  %3").arg(prefix).arg(++index).arg(s.ReadAnsiStringValue());
+            s.EndReadChunk();
+            --n;
+            afterObject = true;
+            continue;
+        }
+        const std::int64_t childContent = s.GetPosition();
+        s.EndReadChunk();
+        s.SeekAbsolute(childContent);
+        afterObject = false;
+        StoredList(s, h.Size - 12, prefix + QString::number(index) + QLatin1Char('.'), depth + 1, skip, lines);
+        if (n == 0) return;
+    }
+}
+
+int ShowDocumentCommand(int argc, char **argv)
+{
+    using namespace lumivox;
+    const bool dump = std::strcmp(argv[1], "dump") == 0;
+    if (argc != (dump ? 3 : 4)) return Usage();
+    QCoreApplication app(argc, argv);
+    UnitList units;
+    units.append(coreUnits());
+    units.append({&SlideShowUnit(), 1});
+    units.initialize();
+    const QString in = QString::fromLocal8Bit(argv[2]);
+    int rc = 1;
+    try {
+        TFileStream file(in, TFileOpenMode::fmOpenRead);
+        if (dump) {
+            OwnedPtr<TVQFStreamWinTypes> s(create<TVQFStreamWinTypes>(&file, VQFMode::Read));
+            const TVQFHeader &h = s->Header();
+            std::printf("%s\nheader: size %lld  version %u  format %d  chunks %d  format version %d\n",
+                        argv[2], static_cast<long long>(h.Size64), h.Version, h.FormatId, h.ChunkCount,
+                        h.FormatVersion);
+            std::printf("walk:\n");
+            QStringList tree, settings;
+            int skip = 0;
+            try {
+                for (std::int32_t i = 0; i < h.ChunkCount && !s->EndOfStream(); ++i) {
+                    const std::int64_t at = s->GetPosition();
+                    TVQFChunkHeader c;
+                    s->BeginReadChunk(c);
+                    std::printf("  #%-4d @%-8lld id %-5d size %-8d", i, static_cast<long long>(at), c.Id, c.Size);
+                    if (skip > 0) {
+                        std::printf("skip %d -> %d\n", skip, skip - 1);
+                        --skip;
+                    } else if (c.Id == SlideShowFormat::ObjectListChunk) {
+                        const std::int64_t content = s->GetPosition();
+                        std::printf("list of %d\n", s->ReadIntegerValue());
+                        s->SeekAbsolute(content);
+                        StoredList(*s, c.Size - 12, QString(), 0, skip, tree);
+                    } else if (c.Id == SlideShowFormat::SettingsChunk) {
+                        settings << s->ReadAnsiStringValue();
+                        std::printf("settings %s\n", qPrintable(settings.last()));
+                    } else if (c.Id == SlideShowFormat::ExtraDataChunk) {
+                        std::printf("extra data:");
+                        TVQFStream *nested = s->CreateEmbeddedStream(VQFEmbedded::Read, false);
+                        for (std::int32_t b = 0; nested && b < nested->Header().ChunkCount && !nested->EndOfStream(); ++b) {
+                            TVQFChunkHeader block;
+                            nested->BeginReadChunk(block);
+                            std::printf(" [%d: %d bytes]", block.Id, block.Size - 12);
+                            nested->EndReadChunk();
+                        }
+                        if (nested) s->SkipEmbeddedStream(nested, true);
+                        std::printf("\n");
+                    } else {
+                        std::printf("\n");
+                    }
+                    s->EndReadChunk();
+                }
+            } catch (const std::exception &e) {
+                std::printf("  damaged: %s\n", e.what());
+            }
+            std::printf("tree:\n%s%s", qPrintable(tree.join(QLatin1Char('\n'))), tree.isEmpty() ? "" : "\n");
+        }
+        file.SetPosition(0);
+        OwnedPtr<TSlideShow> show(create<TSlideShow>());
+        const SlideShowFormat::TLoadFlags flags = show->LoadFromStream(&file);
+        std::printf("load flags: {");
+        const char *sep = "";
+        for (int bit : {1, 2, 4, 16})
+            if (flags & bit) {
+                std::printf("%s%d", sep, bit);
+                sep = ", ";
+            }
+        std::printf("}  objects %d\n", show->CountAll());
+        rc = flags & SlideShowFormat::LoadFlag::Finished ? 0 : 1;
+        if (!dump && rc == 0 && !show->SaveToFile(QString::fromLocal8Bit(argv[3]))) {
+            std::fprintf(stderr, "lvshow: %s cannot be saved\n", argv[3]);
+            rc = 1;
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "lvshow: %s: %s\n", argv[2], e.what());
+        rc = 1;
+    }
+    units.finalize();
+    return rc;
+}
+
+int PrintPlayList(const char *file)
+{
+    using namespace lumivox;
+    const QString path = QString::fromLocal8Bit(file);
+    QFile probe(path);
+    const bool container = probe.open(QIODevice::ReadOnly) && probe.read(4) == "VLMF";
+    RegisterClass(TTimeIntegerValue::staticClass());
+    OwnedPtr<TMusicPlayList> list(create<TMusicPlayList>());
+    if (!(container ? list->LoadFromFile(path) : list->LoadFromM3U(path))) {
+        std::fprintf(stderr, "lvshow: %s is no readable %s\n", file, container ? "play-list file" : "M3U list");
+        return 1;
+    }
+    std::printf("%s: %s, %d items\n", file, container ? "play-list file" : "M3U list", list->Count());
+    for (int i = 0; i < list->Count(); ++i) {
+        const TMusicPlayListItem *item = list->Items(i);
+        std::printf("%4d  %s\n      volume %d  section %d..%d ms  fades %d/%d ms  pauses %d/%d ms  length %d ms"
+                    "  plays %d ms  curve %d keys\n",
+                    i + 1, item->FileName.toUtf8().constData(), item->Volume, item->StartPosition, item->EndPosition,
+                    item->FadeIn, item->FadeOut, item->PauseBefore, item->PauseAfter, item->Length,
+                    item->PlayDuration(), item->VolumeCurve ? item->VolumeCurve->Count() : 0);
+    }
+    std::printf("total %d ms\n", list->TotalDuration());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc >= 2 && (std::strcmp(argv[1], "dump") == 0 || std::strcmp(argv[1], "roundtrip") == 0)) return ShowDocumentCommand(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "playlist") == 0) return PrintPlayList(argv[2]);
     if (argc < 3 || std::strcmp(argv[1], "sound") != 0)
         return Usage();
     int output = LVSOUND_OUTPUT_AUTO;

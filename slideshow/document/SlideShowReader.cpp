@@ -1,0 +1,138 @@
+// Reading a show: a walk over the flat chunk sequence, counted by the
+// header's chunk count; the object-list reader takes the object chunks
+// that follow a list chunk and counts them, and the walk passes over
+// exactly as many. Damaged data ends the walk; what was read stays.
+
+#include "core/base/Guarded.h"
+#include "core/settings/Properties.h"
+#include "core/settings/PropertiesList.h"
+#include "core/stream/VQFStream.h"
+#include "slideshow/SlideShowLog.h"
+#include "slideshow/document/SlideShow.h"
+#include "slideshow/objects/ExtraData.h"
+#include "slideshow/objects/SlideShowObjectList.h"
+
+#include <map>
+
+namespace lumivox {
+
+using namespace SlideShowFormat;
+
+TLoadFlags TSlideShow::LoadFromVQFStream(TVQFStream *stream)
+{
+    TLoadFlags result = 0;
+    if (!stream || stream->GetFormatId() != VQFFormat::SlideShow) return result;
+    const std::int32_t version = stream->GetFormatVersion();
+    if (version < OldestVersion) return LoadFlag::TooOld;
+    if (version > CurrentVersion) result |= LoadFlag::Newer;
+    try {
+        const TVQFHeader &header = stream->Header();
+        const bool headed = stream->Mode() == VQFMode::Read || stream->Mode() == VQFMode::Update;
+        // A header that was never completed (the writer stopped before it
+        // rewrote it) promises no chunks: the file is not a whole show.
+        const bool provisional = headed && header.ChunkCount == 0 && header.Size64 != stream->GetSize();
+        std::int32_t skipCounter = 0;
+        for (std::int32_t i = 0; i < header.ChunkCount; ++i) {
+            // The count may include chunks nested in settings data: a walk
+            // that reaches the end of the body has finished.
+            if (stream->EndOfStream()) break;
+            TVQFChunkHeader chunk;
+            stream->BeginReadChunk(chunk);
+            if (skipCounter > 0) {
+                --skipCounter;
+            } else if (chunk.Id == ObjectListChunk) {
+                std::uint8_t listFlags = 0;
+                Objects->LoadObjects(stream, chunk.Size - 12, -1, false, false, false, skipCounter, listFlags);
+                if (listFlags & ListFlag::UnknownClass) result |= LoadFlag::UnknownObjects;
+                if (listFlags & ListFlag::Damaged) return result;
+            } else if (chunk.Id == SettingsChunk) {
+                const QString className = stream->ReadAnsiStringValue();
+                if (auto *settings = dynamic_cast<TProperties *>(PropertiesList->FindByClassName(className)))
+                    settings->LoadFromVQF(stream);
+            } else if (chunk.Id == ExtraDataChunk) {
+                readExtraData(stream, chunk.Size - 12);
+            }
+            stream->EndReadChunk();
+        }
+        if (!provisional) result |= LoadFlag::Finished;
+    } catch (...) {
+        logFailure(lcSlideShow(), "reading a show");
+    }
+    return result;
+}
+
+// The nested container at the chunk's content: the host reads its own
+// blocks; every block of the container's top level is kept, whether the
+// host read it or not, so that the next save writes it back.
+void TSlideShow::readExtraData(TVQFStream *stream, std::int32_t contentSize)
+{
+    TVQFStream *nested = stream->CreateEmbeddedStream(VQFEmbedded::Read, false);
+    if (!nested) throw EReadError();
+    // A container larger than its chunk is damage.
+    if (nested->Header().Size64 > contentSize) {
+        nested->free();
+        throw EReadError();
+    }
+    struct Block {
+        std::int32_t id;
+        std::int64_t end;
+        QByteArray bytes;
+    };
+    std::map<std::int64_t, Block> blocks; // by the chunk's start
+    try {
+        nested->OnChunk = [&blocks](const TVQFChunkHeader &header, TVQFStream *s) {
+            const std::int64_t start = s->GetPosition() - 12;
+            if (blocks.count(start)) return;
+            QByteArray bytes(qsizetype(header.Size - 12), Qt::Uninitialized);
+            if (!bytes.isEmpty()) s->ReadBuffer(bytes.data(), std::int32_t(bytes.size()));
+            blocks.emplace(start, Block{header.Id, start + header.Size, std::move(bytes)});
+        };
+        if (OnReadExtraData)
+            guardedStep(lcSlideShow(), "the host reading its extra data", [&] { OnReadExtraData(nested); });
+        nested->SeekToFirstChunk();
+        for (std::int32_t i = 0; i < nested->Header().ChunkCount && !nested->EndOfStream(); ++i) {
+            TVQFChunkHeader header;
+            nested->BeginReadChunk(header);
+            nested->EndReadChunk();
+        }
+        nested->OnChunk = nullptr;
+    } catch (...) {
+        freeQuietly(nested);
+        throw;
+    }
+    stream->SkipEmbeddedStream(nested, true);
+    // Chunks that the host read inside its own blocks belong to them.
+    std::int64_t coveredTo = -1;
+    for (auto &[start, block] : blocks) {
+        if (start < coveredTo) continue;
+        coveredTo = block.end;
+        auto *data = new TMemoryStream;
+        if (!block.bytes.isEmpty()) data->WriteBuffer(block.bytes.constData(), std::int32_t(block.bytes.size()));
+        data->SetPosition(0);
+        ExtraData->Add(data, block.id);
+    }
+}
+
+void TSlideShow::RecordExtraChunk(const TVQFChunkHeader &header, TVQFStream *stream)
+{
+    const std::int32_t size = header.Size - 12;
+    QByteArray bytes(qsizetype(std::max(size, 0)), Qt::Uninitialized);
+    if (!bytes.isEmpty()) stream->ReadBuffer(bytes.data(), std::int32_t(bytes.size()));
+    auto *data = new TMemoryStream;
+    if (!bytes.isEmpty()) data->WriteBuffer(bytes.constData(), std::int32_t(bytes.size()));
+    data->SetPosition(0);
+    ExtraData->Add(data, header.Id);
+}
+
+TLoadFlags TSlideShow::LoadFromStream(TStream *stream)
+{
+    try {
+        OwnedPtr<TVQFStreamWinTypes> vqf(create<TVQFStreamWinTypes>(stream, VQFMode::Read));
+        return LoadFromVQFStream(vqf.get());
+    } catch (...) {
+        logFailure(lcSlideShow(), "reading a show from a stream");
+        return 0;
+    }
+}
+
+} // namespace lumivox

@@ -1,0 +1,115 @@
+#include "SlideShowTestSupport.h"
+
+#include "slideshow/music/M3UText.h"
+#include "slideshow/music/MusicPlayList.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace lumivox;
+using namespace lumivox::test;
+
+namespace {
+
+using ListPtr = OwnedPtr<TMusicPlayList>;
+
+QStringList fileNames(const TMusicPlayList &list)
+{
+    QStringList names;
+    for (int i = 0; i < list.Count(); ++i) names.append(list.Items(i)->FileName);
+    return names;
+}
+
+TEST(M3UList, LinesBecomeItemsWithTagsDroppedAndRelativeNamesInTheListsFolder)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + u'/';
+    struct Case {
+        const char *name;
+        QByteArray text;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"header, tag, relative name and web address",
+         "#EXTM3U\r\n#EXTINF:215,Künstler - Titel\r\nRock/Lied.mp3\r\nhttp://radio.example/strom.mp3\r\n",
+         {base + "Rock/Lied.mp3", "http://radio.example/strom.mp3"}},
+        {"the same with LF only",
+         "#EXTM3U\n#EXTINF:215,Künstler - Titel\nRock/Lied.mp3\nhttp://radio.example/strom.mp3\n",
+         {base + "Rock/Lied.mp3", "http://radio.example/strom.mp3"}},
+        {"short lines stay, tags in any case go", "abc\n#EX\n#extinf:1,x\n\nd.mp3", {base + "abc", base + "#EX", base, base + "d.mp3"}},
+        {"any scheme and absolute paths are kept",
+         "HTTPS://radio.example/a.ogg\r\nsftp://host/b.mp3\r\n/musik/c.mp3\r\n",
+         {"HTTPS://radio.example/a.ogg", "sftp://host/b.mp3", "/musik/c.mp3"}},
+        {"UTF-8 with mark, and a code-page line",
+         "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e.mp3\r\nM\xFCller.mp3\r\n",
+         {base + "Grüße.mp3", base + "Müller.mp3"}},
+        {"CR alone ends a line as well", "a.mp3\rb.mp3", {base + "a.mp3", base + "b.mp3"}},
+    };
+    const QString path = dir.filePath(QStringLiteral("liste.m3u"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(path, c.text));
+        ListPtr list(create<TMusicPlayList>());
+        ASSERT_TRUE(list->LoadFromM3U(path));
+        EXPECT_EQ(fileNames(*list), c.expected);
+        // New items have the defaults.
+        if (list->Count() > 0) {
+            EXPECT_EQ(list->Items(0)->Volume, 255);
+            EXPECT_EQ(list->Items(0)->PauseAfter, 1000);
+            EXPECT_FALSE(list->Items(0)->HasLength());
+        }
+    }
+}
+
+TEST(M3UList, ReadingAppendsAndAMissingFileFails)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.m3u"));
+    ASSERT_TRUE(writeFile(path, "a.mp3\r\n"));
+    ListPtr list(create<TMusicPlayList>());
+    ASSERT_TRUE(list->LoadFromM3U(path));
+    ASSERT_TRUE(list->LoadFromM3U(path));
+    EXPECT_EQ(list->Count(), 2);
+    EXPECT_FALSE(list->LoadFromM3U(dir.filePath(QStringLiteral("fehlt.m3u"))));
+    // A folder where the list is expected.
+    EXPECT_FALSE(list->LoadFromM3U(dir.path()));
+    EXPECT_EQ(list->Count(), 2);
+}
+
+TEST(M3UList, WritingGivesNamesRelativeToTheListsFolderWithCRLF)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QString path = root + QStringLiteral("/Listen/Meine.m3u");
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/Listen")));
+    ListPtr list(create<TMusicPlayList>());
+    for (const QString &name : {root + QStringLiteral("/Listen/Rock/Lied 1.mp3"), root + QStringLiteral("/Pop/Grüße.mp3"),
+                                root + QStringLiteral("/Listen/daneben.ogg"), QStringLiteral("/kein-gemeinsamer-Ordner/x.mp3"),
+                                QStringLiteral("http://radio.example/strom.mp3"), QStringLiteral("relativ/y.mp3")}) {
+        auto *item = create<TMusicPlayListItem>();
+        item->FileName = name;
+        list->Add(item);
+    }
+    ASSERT_TRUE(list->SaveToM3U(path));
+    EXPECT_EQ(readFile(path), QByteArray("#EXTM3U\r\n"
+                                         "Rock/Lied 1.mp3\r\n"
+                                         "../Pop/Gr\xC3\xBC\xC3\x9F" "e.mp3\r\n"
+                                         "daneben.ogg\r\n"
+                                         "/kein-gemeinsamer-Ordner/x.mp3\r\n"
+                                         "http://radio.example/strom.mp3\r\n"
+                                         "relativ/y.mp3\r\n"));
+    // Read back, the names lead to the same files.
+    ListPtr again(create<TMusicPlayList>());
+    ASSERT_TRUE(again->LoadFromM3U(path));
+    ASSERT_EQ(again->Count(), 6);
+    EXPECT_EQ(QDir::cleanPath(again->Items(1)->FileName), root + QStringLiteral("/Pop/Grüße.mp3"));
+    EXPECT_EQ(again->Items(3)->FileName, QStringLiteral("/kein-gemeinsamer-Ordner/x.mp3"));
+}
+
+TEST(M3UList, AnEmptyListIsTheHeaderAlone)
+{
+    EXPECT_EQ(WriteM3UText({}, QStringLiteral("/tmp/x.m3u")), QByteArray("#EXTM3U\r\n"));
+    EXPECT_TRUE(ReadM3UEntries("", QStringLiteral("/tmp/")).isEmpty());
+}
+
+} // namespace
