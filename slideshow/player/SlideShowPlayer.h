@@ -1,17 +1,142 @@
 #pragma once
 
 #include "core/object/InterfacedPlugin.h"
+#include "slideshow/player/SlideShowPlayerWindow.h"
+
+#include <QStringList>
+#include <cstdint>
+#include <memory>
 
 namespace lumivox {
 
-// The base class of slide-show players. Only its class is declared here:
-// the show settings name the player class that plays a show and fall back
-// to the first registered class derived from this one. The player's body
-// (window, clocks, scheduling) is added with the player itself.
+class MetaClass;
+class TBenchmark;
+class TProperties;
+class TRectList;
+class TSlideShow;
+class TSlideShowObject;
+class TSlideShowObjectEventList;
+class TSlideShowObjectList;
+class TSlideShowPlayerProperties;
+class TPlayerSlideShowObjectItemList;
+class TSoundSystem;
+
+// The modes of AssignStartTimes: how the objects of one list start.
+namespace StartTimeMode {
+inline constexpr std::uint8_t Sequential = 0; // one after the other
+inline constexpr std::uint8_t Offset = 1;     // the collection's start plus their own StartOffset
+inline constexpr std::uint8_t SameStart = 2;  // all with the collection
+} // namespace StartTimeMode
+
+// The CPU measurement of the last player made, divided by 160; 1.0 until
+// a player measured. Nothing reads it.
+double CPUFactor();
+
+// The base of slide-show players: plays a show against a show clock in a
+// window it gets from WindowClass. The base names no window and its clocks
+// stand at 0; a concrete player supplies both. This class holds the
+// player's data and the scheduling: start times, the cursors that take
+// objects from the show ahead of time, the preparation in the idle time
+// between frames and the activation of due objects.
+//
+// Made in two phases: create<>() runs the constructors, then
+// afterConstruction() makes the settings of PlayerPropertiesClass and
+// runs MeasureCPU, so that a subclass's overrides take part.
 class TSlideShowPlayer : public TInterfacedPlugin {
     LV_CLASS(TSlideShowPlayer, TInterfacedPlugin)
 public:
-    TSlideShowPlayer() = default;
+    TSlideShowPlayer();
+    ~TSlideShowPlayer() override;
+    void afterConstruction() override;
+
+    // --- data
+    TSlideShow *Show = nullptr; // owned when OwnsShow
+    std::unique_ptr<TSlideShowPlayerWindow> Window; // one play long
+    TBenchmark *CPUBenchmark = nullptr;              // owned; the "CPU" measurement
+    TSlideShowObjectList *PendingList = nullptr;     // owned list, objects not owned: taken and being prepared
+    TSlideShowObjectList *ActiveList = nullptr;      // owned list, objects not owned: rendered each frame
+    TPlayerSlideShowObjectItemList *Cursors = nullptr; // owned, owns its cursors
+    TSlideShowPlayerProperties *Settings = nullptr;  // owned
+    TSlideShowObjectEventList *PendingEvents = nullptr; // owned; filled by concrete players
+    std::int32_t LastStartTime = 0;
+    bool StartPaused = false;
+    QStringList FontFiles;
+    bool ShowFrameRate = false;
+    std::int32_t FrameCount = 0;
+    std::int32_t FramesSinceRate = 0;
+    std::int64_t RateCounterStart = 0;
+    TRectList *DirtyRects = nullptr; // owned
+    std::int32_t EndTime = 0;
+    bool Starting = false;
+    bool OwnsShow = false;
+    bool Closing = false;
+    bool Paused = false;
+    std::int32_t StopAt = 0;
+    bool StepMode = false;
+    bool HighPrioritySuspended = false;
+    bool FrameDirty = false;
+
+    // --- settings and show
+    // Takes a copy of props when it is of PlayerPropertiesClass; answers
+    // whether it was.
+    virtual bool SetPlayerProperties(TProperties *props);
+    // Lets go of the current show (freed when owned and not show); with
+    // makeCopy the player plays a private copy of show.
+    virtual void SetSlideShow(TSlideShow *show, bool makeCopy);
+    // None in the base: nothing is played.
+    virtual TPlayerWindowClass WindowClass() { return nullptr; }
+    virtual const MetaClass &PlayerPropertiesClass() const;
+
+    // --- clocks, in ms
+    virtual std::int32_t GetShowClock() { return 0; }
+    // Runs in real time, also while paused; the base gives the show clock.
+    virtual std::int32_t GetRealTimeClock() { return GetShowClock(); }
+    // The show clock when the show's music follows the show, else the music clock.
+    virtual std::int32_t GetMusicTime();
+    virtual std::int32_t GetMusicClock() { return 0; }
+
+    // Times a fixed floating-point loop on the show clock and keeps the
+    // time under "CPU" in CPUBenchmark.
+    virtual void MeasureCPU();
+
+    // --- scheduling
+    // The next enabled playable object after current in a pre-order walk
+    // that resumes at the lists' PlayCursor; none at the end of the show
+    // and at the end of the subtree of an offset collection's child.
+    virtual TSlideShowObject *NextScheduledObject(TSlideShowObject *current);
+    // A cursor for every object running at time (see the source); answers
+    // whether anything was found.
+    virtual bool CollectObjectsAt(std::int32_t time, TPlayerSlideShowObjectItemList *cursors);
+    // Prepares the objects of list within budget ms of real time (-1: no
+    // limit), earliest and cheapest first; due objects regardless.
+    virtual void CatchUp(TSlideShowObjectList *list, std::int32_t budget);
+    // Takes objects from the show up to LookAhead ahead (or only due ones)
+    // and moves prepared, due objects to the active list.
+    virtual void Schedule(bool dueOnly);
+    // After a seek: drops pending objects, keeps the active ones still
+    // running and restarts the music when it follows the show.
+    virtual void DropStaleObjects();
+    // PlayHook (show clock) on every active playable object.
+    virtual void SeekActiveObjects();
+
+    // Resets every object of list and its collections and numbers them anew.
+    void ResetObjectTree(TSlideShowObjectList *list);
+    // Start times from t on; mode is a StartTimeMode.
+    void AssignStartTimes(TSlideShowObjectList *list, std::int32_t t, std::uint8_t mode);
+    // Sets the PlayCursor of every list on the path of each cursor.
+    void PositionCursors(TPlayerSlideShowObjectItemList *cursors);
+    // The nearest ancestor collection whose children start with it; none.
+    TSlideShowObject *FindSameStartAncestor(TSlideShowObject *obj);
+    // By sequence number (UserValue), then start time.
+    static int CompareScheduled(TSlideShowObject *a, TSlideShowObject *b);
+
+    // The sound system whose music list DropStaleObjects stops; the shared one.
+    virtual TSoundSystem *GetSoundSystem();
+    // The back buffer handed to initialization items; none without a window.
+    TObject *InitializationBuffer();
+
+private:
+    void releaseShow();
 };
 
 } // namespace lumivox

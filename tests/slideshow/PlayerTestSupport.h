@@ -1,0 +1,188 @@
+#pragma once
+
+// The test player: a concrete player with manual show, music and
+// real-time clocks and an offscreen window that draws into bitmaps; test
+// objects that log what the player does to them; a show built from a
+// compact description.
+
+#include "PlayableTestObjects.h"
+
+#include "graphics/Bitmap32.h"
+#include "slideshow/document/SlideShow.h"
+#include "slideshow/player/CompanionObjectsInt.h"
+#include "slideshow/player/PlayerSlideShowObjectItem.h"
+#include "slideshow/player/SlideShowPlayer.h"
+#include "slideshow/player/SlideShowPlayerProperties.h"
+#include "slideshow/player/SlideShowPlayerWindow.h"
+
+#include <QWidget>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace lumivox::test {
+
+// A window that is never shown: the back buffer is a bitmap of the
+// settings' primary size and RunModal ticks until the window is closed or
+// MaxTicks passed.
+class TTestPlayerWindow : public TSlideShowPlayerWindow {
+public:
+    void Setup(TSlideShowPlayer *player, TSlideShow *, std::int32_t, std::int32_t,
+               TSlideShowPlayerProperties *settings) override
+    {
+        Player = player;
+        BackBuffer.reset(create<TBitmap32>());
+        BackBuffer->SetSize(settings ? settings->PrimaryWidth : 800, settings ? settings->PrimaryHeight : 600);
+        Display = std::make_unique<QWidget>();
+        Display->resize(BackBuffer->Width(), BackBuffer->Height());
+    }
+    void SetTickHandler(TTickHandler handler) override { Tick = std::move(handler); }
+    void SetMessageHandler(TMessageHandler handler) override { Handler = std::move(handler); }
+    void RunModal() override
+    {
+        Closed = false;
+        for (int i = 0; i < MaxTicks && !Closed; ++i) {
+            while (!Queue.empty() && !Closed) {
+                const TPlayerMessage m = Queue.front();
+                Queue.pop_front();
+                SendMessage(m);
+            }
+            if (Tick && !Closed) Tick();
+        }
+    }
+    void PostMessage(const TPlayerMessage &message) override { Queue.push_back(message); }
+    void SendMessage(const TPlayerMessage &message) override
+    {
+        if (message.Msg == PlayerMessage::Close) Closed = true;
+        else if (Handler) Handler(message);
+    }
+    QWidget *GetDisplay() override { return Display.get(); }
+    TBitmap32 *GetBackBuffer() override { return BackBuffer.get(); }
+
+    TSlideShowPlayer *Player = nullptr;
+    TTickHandler Tick;
+    TMessageHandler Handler;
+    std::deque<TPlayerMessage> Queue;
+    OwnedPtr<TBitmap32> BackBuffer;
+    std::unique_ptr<QWidget> Display;
+    int MaxTicks = 1000;
+    bool Closed = false;
+};
+
+// A player whose clocks the test sets.
+class TTestClockPlayer : public TSlideShowPlayer {
+    LV_CLASS(TTestClockPlayer, TSlideShowPlayer)
+public:
+    std::int32_t GetShowClock() override { return ShowClock; }
+    std::int32_t GetRealTimeClock() override { return RealTimeClock; }
+    std::int32_t GetMusicClock() override { return MusicClock; }
+    TPlayerWindowClass WindowClass() override
+    {
+        return [] { return std::unique_ptr<TSlideShowPlayerWindow>(new TTestPlayerWindow); };
+    }
+    TSoundSystem *GetSoundSystem() override { return SoundSystem; }
+    // Opens the window offscreen so that initialization items see its back buffer.
+    TTestPlayerWindow *OpenWindow()
+    {
+        Window = WindowClass()();
+        Window->Setup(this, Show, 0, 0, Settings);
+        return static_cast<TTestPlayerWindow *>(Window.get());
+    }
+
+    std::int32_t ShowClock = 0;
+    std::int32_t RealTimeClock = 0;
+    std::int32_t MusicClock = 0;
+    TSoundSystem *SoundSystem = nullptr;
+};
+
+// A playable object that logs the player's calls. Each initialization item
+// may advance the player's real-time clock by its cost, so that budgets
+// run out as they would in real time.
+class TSchedObject : public TTestPlayableObject {
+    LV_CLASS(TSchedObject, TTestPlayableObject)
+public:
+    void PlayHook(std::int32_t time) override { PlayHooks.push_back(time); }
+    void Reset() override
+    {
+        ++Resets;
+        TTestPlayableObject::Reset();
+    }
+    bool RunInitializationItem(TObject *buffer, TObject *player, std::intptr_t value) override
+    {
+        Buffers.push_back(buffer);
+        if (auto *p = dynamic_cast<TTestClockPlayer *>(player); p && AdvanceClock)
+            for (const auto &step : Steps)
+                for (const Item &item : step)
+                    if (item.Value == value) p->RealTimeClock += item.Cost;
+        return TTestPlayableObject::RunInitializationItem(buffer, player, value);
+    }
+    std::vector<std::int32_t> PlayHooks;
+    std::vector<TObject *> Buffers;
+    int Resets = 0;
+    bool AdvanceClock = true;
+};
+
+// An object that brings companions (not owned) with it.
+class TCompanionObject : public Implements<TSchedObject, ICompanionObjects> {
+    LV_CLASS(TCompanionObject, TSchedObject)
+public:
+    TCompanionObject() { companions_ = create<TSlideShowObjectList>(nullptr, false); }
+    ~TCompanionObject() override { freeQuietlyAndNil(companions_); }
+    TSlideShowObjectList *GetCompanions() override { return companions_; }
+
+private:
+    TSlideShowObjectList *companions_ = nullptr;
+};
+
+inline TSchedObject *schedObject(std::int32_t duration, bool enabled = true, std::int32_t startOffset = 0)
+{
+    auto *obj = create<TSchedObject>();
+    obj->SetDuration(duration);
+    obj->Enabled = enabled;
+    obj->StartOffset = startOffset;
+    return obj;
+}
+
+// The test player on a show of its own, with the registrations both need.
+class PlayerFixture : public PlayableFixture {
+protected:
+    void SetUp() override
+    {
+        PlayableFixture::SetUp();
+        show.reset(create<TSlideShow>());
+        player.reset(create<TTestClockPlayer>());
+        player->SetSlideShow(show.get(), false);
+    }
+    void TearDown() override
+    {
+        player.reset();
+        show.reset();
+        PlayableFixture::TearDown();
+    }
+    TSlideShowObjectList *top() { return show->Objects; }
+    // What Run does before its first scheduling, at start time 0.
+    void startAtZero()
+    {
+        player->ResetObjectTree(top());
+        player->AssignStartTimes(top(), 0, StartTimeMode::Sequential);
+        player->Cursors->Clear(false);
+        player->Starting = true;
+    }
+    std::vector<TSlideShowObject *> objectsOf(TSlideShowObjectList *list)
+    {
+        std::vector<TSlideShowObject *> out;
+        for (int i = 0; i < list->Count(); ++i) out.push_back(list->GetObject(i));
+        return out;
+    }
+    std::vector<TSlideShowObject *> cursorObjects()
+    {
+        std::vector<TSlideShowObject *> out;
+        for (int i = 0; i < player->Cursors->Count(); ++i) out.push_back(player->Cursors->Items(i)->Object);
+        return out;
+    }
+
+    OwnedPtr<TSlideShow> show;
+    OwnedPtr<TTestClockPlayer> player;
+};
+
+} // namespace lumivox::test
