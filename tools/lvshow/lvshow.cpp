@@ -38,6 +38,11 @@
 #include "slideshow/TimeToValue.h"
 #include "slideshow/document/SlideShow.h"
 #include "slideshow/music/MusicPlayList.h"
+#include "slideshow/objects/SlideShowObjectList.h"
+#include "slideshow/playable/PlayableSlideShowObject.h"
+#include "slideshow/player/PlayerSlideShowObjectItem.h"
+#include "slideshow/player/SlideShowPlayer.h"
+#include "slideshow/player/SlideShowPlayerProperties.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -50,6 +55,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -88,6 +94,7 @@ int Usage()
     std::fprintf(stderr, "usage: lvshow sound FILE [--output auto|alsa|pulse|null] [--wav OUT]\n");
     std::fprintf(stderr, "       lvshow dump FILE | lvshow roundtrip IN OUT\n");
     std::fprintf(stderr, "       lvshow playlist FILE\n");
+    std::fprintf(stderr, "       lvshow schedule SHOW [--at MS]\n");
     return 2;
 }
 
@@ -303,12 +310,103 @@ int PrintPlayList(const char *file)
     return 0;
 }
 
+//   lvshow schedule SHOW [--at MS]
+//
+// Loads a show and lays out its time line as a player starting at MS (0
+// without --at) would: every object in tree order with its start time and
+// duration, then the first scheduling pass (what it takes from the show
+// and what it activates once the taken objects are prepared) and the
+// cursors left for later passes. Exit code 1 when the show cannot be
+// loaded, 2 for wrong use.
+int ScheduleCommand(int argc, char **argv)
+{
+    using namespace lumivox;
+    std::int32_t at = 0;
+    if (argc == 5 && std::strcmp(argv[3], "--at") == 0) {
+        char *end = nullptr;
+        const long value = std::strtol(argv[4], &end, 10);
+        if (!end || *end || value < 0 || value > std::numeric_limits<std::int32_t>::max()) return Usage();
+        at = std::int32_t(value);
+    } else if (argc != 3) {
+        return Usage();
+    }
+    // A player whose show clock stands where the tool puts it.
+    struct ManualPlayer : TSlideShowPlayer {
+        std::int32_t GetShowClock() override { return Clock; }
+        std::int32_t Clock = 0;
+    };
+    QCoreApplication app(argc, argv);
+    UnitList units;
+    units.append(coreUnits());
+    units.append({&SlideShowUnit(), 1});
+    units.initialize();
+    // Plain playable objects load, as in a program that plays them.
+    RegisterClass(TPlayableSlideShowObject::staticClass());
+    int rc = 1;
+    try {
+        TFileStream file(QString::fromLocal8Bit(argv[2]), TFileOpenMode::fmOpenRead);
+        OwnedPtr<TSlideShow> show(create<TSlideShow>());
+        if (!(show->LoadFromStream(&file) & SlideShowFormat::LoadFlag::Finished)) {
+            std::fprintf(stderr, "lvshow: %s is no readable show\n", argv[2]);
+        } else {
+            OwnedPtr<ManualPlayer> player(create<ManualPlayer>());
+            player->SetSlideShow(show.get(), false);
+            TSlideShowObjectList *top = show->Objects;
+            player->ResetObjectTree(top);
+            player->AssignStartTimes(top, 0, StartTimeMode::Sequential);
+            const auto describe = [](TSlideShowObject *obj) {
+                QString path;
+                obj->GetPathText(path);
+                return QStringLiteral("%1 %2").arg(path, obj->className());
+            };
+            std::printf("%s: %d objects, look-ahead %d ms\n", argv[2], show->CountAll(), player->Settings->LookAhead);
+            for (TSlideShowObject *obj = top->First(); obj; obj = top->NextInTree(obj, true)) {
+                auto *p = dynamic_cast<TPlayableSlideShowObject *>(obj);
+                if (p && obj->Enabled)
+                    std::printf("  %-40s start %8d  duration %8d\n", qPrintable(describe(obj)), p->GetStartTime(),
+                                obj->GetDuration());
+                else
+                    std::printf("  %-40s %s\n", qPrintable(describe(obj)), obj->Enabled ? "not playable" : "disabled");
+            }
+            player->Clock = at;
+            if (at != 0) {
+                player->CollectObjectsAt(at, player->Cursors);
+                player->PositionCursors(player->Cursors);
+            }
+            player->Starting = true;
+            player->Schedule(player->Settings->ScheduleDueOnly);
+            const auto print = [&](const char *what, TSlideShowObjectList *list) {
+                std::printf("%s at %d ms:", what, at);
+                for (int i = 0; i < list->Count(); ++i) std::printf(" [%s]", qPrintable(describe(list->GetObject(i))));
+                std::printf("%s\n", list->Count() ? "" : " none");
+            };
+            print("taken", player->PendingList);
+            player->CatchUp(player->PendingList, -1);
+            player->Schedule(false);
+            print("active", player->ActiveList);
+            print("pending", player->PendingList);
+            std::printf("cursors:");
+            for (int i = 0; i < player->Cursors->Count(); ++i)
+                if (TSlideShowObject *obj = player->Cursors->Items(i)->Object)
+                    std::printf(" [%s]", qPrintable(describe(obj)));
+            std::printf("%s\n", player->Cursors->Count() ? "" : " none");
+            rc = 0;
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "lvshow: %s: %s\n", argv[2], e.what());
+    }
+    UnRegisterClass(TPlayableSlideShowObject::staticClass());
+    units.finalize();
+    return rc;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc >= 2 && (std::strcmp(argv[1], "dump") == 0 || std::strcmp(argv[1], "roundtrip") == 0)) return ShowDocumentCommand(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "playlist") == 0) return PrintPlayList(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "schedule") == 0) return ScheduleCommand(argc, argv);
     if (argc < 3 || std::strcmp(argv[1], "sound") != 0)
         return Usage();
     int output = LVSOUND_OUTPUT_AUTO;
