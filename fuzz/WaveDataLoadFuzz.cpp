@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const QByteArray again = saved(*copy);
         TSoundWaveData reread;
         check(load(reread, reinterpret_cast<const std::uint8_t *>(again.constData()), std::size_t(again.size())));
-        check(reread.SliceCount == wave.SliceCount && reread.LengthMs == wave.LengthMs);
+        check(reread.SliceCount == wave.SliceCount && reread.LengthMs == copy->LengthMs);
         check(!wave.HasData() || *reread.Data == *wave.Data);
     } else {
         check(wave.SliceCount == 3 && wave.LengthMs == 42 && wave.Data->size() == 3);
