@@ -39,4 +39,10 @@ inline const TableText NoLongerLocked{Context, QT_TRANSLATE_NOOP("SlideShowStrin
 // The category of a show's own settings objects.
 inline const TableText ShowSettingsCategory{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Norvika")};
 
+// The captions of undo steps.
+inline const TableText UndoModifyCaption{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Objekt-Einstellungen ändern")};
+inline const TableText UndoInsertCaption{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Objekt(e) einfügen")};
+inline const TableText UndoDeleteCaption{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Objekt(e) löschen")};
+inline const TableText UndoMoveCaption{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Objekt(e) verschieben")};
+
 } // namespace lumivox::SlideShowStrings

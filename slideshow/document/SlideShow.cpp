@@ -20,6 +20,7 @@
 #include "slideshow/objects/SlideShowObjectList.h"
 #include "slideshow/music/MusicProperties.h"
 #include "slideshow/objects/UpdateList.h"
+#include "slideshow/undo/SlideShowUndoList.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -116,6 +117,7 @@ TSlideShow::TSlideShow()
     Objects = create<TSlideShowObjectList>(this);
     LinkList = create<TSlideShowObjectLinkList>(this);
     UpdateList = new TUpdateList;
+    UndoList = new TSlideShowUndoList(this);
 }
 
 void TSlideShow::beforeDestruction()
@@ -133,6 +135,7 @@ TSlideShow::~TSlideShow()
     freeQuietlyAndNil(LinkList);
     freeQuietlyAndNil(Objects);
     freeQuietlyAndNil(PropertiesList);
+    delete UndoList;
 }
 
 template <class T>

@@ -12,6 +12,7 @@
 #include "slideshow/objects/SlideShowFormat.h"
 #include "slideshow/objects/SlideShowObjectInt.h"
 #include "slideshow/objects/SlideShowUpdatesInt.h"
+#include "slideshow/undo/SlideShowUndoInt.h"
 
 #include <QString>
 #include <functional>
@@ -28,6 +29,7 @@ class TSlideShowObjectLinkList;
 class TSlideShowObjectList;
 class TStream;
 class TUpdateList;
+class TSlideShowUndoList;
 class TVQFStream;
 
 // The slide-show document: the tree of show objects, the show's settings
@@ -40,7 +42,7 @@ class TSlideShow
     : public Implements<TSwitchableReference, ISlideShowModified, ISlideShowFiles, ISlideShowDocument2,
                         Via<ISlideShowDocument2, ISlideShowDocument>, ISlideShowInfo, Delegated<IFilenameContainer>,
                         ISlideShowClone, IGetSlideShow, IHasOwner, ITree, ISlideShowObjectChanged, ISlideShowUpdates,
-                        IFileNameResolver, IShowDefaultDuration> {
+                        ISlideShowUndo, IFileNameResolver, IShowDefaultDuration> {
     LV_CLASS(TSlideShow, TSwitchableReference)
 public:
     using TExtraDataEvent = std::function<void(TVQFStream *stream)>;
@@ -68,6 +70,7 @@ public:
     TNotifyEvent OnUpdate;
     std::int32_t UpdateLock = 0;
     TUpdateList *UpdateList = nullptr; // owned
+    TSlideShowUndoList *UndoList = nullptr; // owned: the undo steps
     // The host's own blocks in the extra-data container.
     TExtraDataEvent OnWriteExtraData;
     TExtraDataEvent OnReadExtraData;
@@ -84,8 +87,8 @@ public:
     // File name, modified flag, the settings (by class) and the top-level
     // objects without their children.
     virtual void Assign(TSlideShow *source);
-    virtual void BeginUpdate();
-    virtual void EndUpdate();
+    void BeginUpdate() override;
+    void EndUpdate() override;
     virtual void ClearUpdates();
     // A record {the show, the object, no path, kind, flag} for every object.
     virtual void NotifyAll(std::uint8_t flag, TChangeKinds kind);
@@ -156,6 +159,8 @@ public:
     void SetOwner(const Ref<IInterface> &owner) override { Owner = owner; }
     // ISlideShowUpdates
     TUpdateList *GetUpdateList() override { return UpdateList; }
+    // ISlideShowUndo
+    TSlideShowUndoList *GetUndoList() override { return UndoList; }
 
 protected:
     // The stream a file is saved through (a seam for tests); the default

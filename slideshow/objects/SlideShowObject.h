@@ -61,6 +61,12 @@ public:
     virtual void SetDurationScalingInfo(TDurationScalingInfo *info);
     // Replaces the scaling info by a fresh one (no limits, flags off).
     virtual TDurationScalingInfo *CreateDurationScalingInfo();
+    // The duration times factor (rounded, halves to even, within 0 and the
+    // largest 32-bit value), bound by the scaling info's limits or taken
+    // from the neighbour; the aspects the info names scale with it. An
+    // object that follows the show's default keeps following it when the
+    // new duration equals the default.
+    virtual void ScaleDuration(double factor);
 
     // --- state
     virtual void SetEnabled(bool value);

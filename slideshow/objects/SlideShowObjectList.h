@@ -86,6 +86,33 @@ public:
                                       bool recordUndo, bool createUndoStep, std::int32_t &skipCounter,
                                       std::uint8_t &flags);
 
+    // --- clipboard: the list as a show container under our own format
+    // Answers false when there is no clipboard or the list cannot be saved.
+    virtual bool CopyToClipboard();
+    // Loads the clipboard's objects at index (-1 appends) with an insert
+    // undo step; pasted objects get fresh identities. True also when the
+    // clipboard held nothing to paste (callers have always been told so).
+    virtual bool PasteFromClipboard(int index, bool notify);
+    virtual bool AppendFromClipboard(bool notify);
+
+    // --- group edits
+    // Moves the objects of a non-owning list to index (-1: the end) of this
+    // list, keeping their order; objects that are ancestors of this list
+    // stay. With notify "removed" and "inserted" records, with recordUndo a
+    // move step (both only in a show).
+    virtual bool MoveObjects(TSlideShowObjectList *objects, int index, bool notify, bool recordUndo);
+    // Puts the objects (or their clones) in at index; an index at or past
+    // the count inserts before the last object, -1 appends. An object
+    // another owning list holds leaves that list first.
+    virtual bool InsertObjects(TSlideShowObjectList *objects, int index, bool cloneThem, bool notify,
+                               bool recordUndo, bool createUndoStep);
+    // Scales the durations of this list's objects until the enabled total
+    // of reference (this list when none) reaches target, within maxPasses
+    // passes; answers the total reached. Each pass starts again from the
+    // objects' data as it was before the first one.
+    virtual std::int32_t ScaleDurations(std::int32_t target, TSlideShowObjectList *reference, double tolerance,
+                                        std::int32_t minChange, int maxPasses);
+
     // --- tree
     virtual TSlideShowObject *NextInTree(TSlideShowObject *current, bool ascend);
     virtual TSlideShowObject *PreviousInTree(TSlideShowObject *current);
@@ -117,8 +144,11 @@ public:
     void beforeDestruction() override;
 
 private:
+    struct TLoadUndo;
     int loadObjects(IVQFStream *stream, std::int32_t dataSize, int index, bool notify, std::int32_t &skipCounter,
-                    std::uint8_t &flags, int depth, TStoredClassCache &classes);
+                    std::uint8_t &flags, int depth, TStoredClassCache &classes, const TLoadUndo &undo);
+    int loadRecorded(IVQFStream *stream, std::int32_t dataSize, int index, bool notify, bool recordUndo,
+                     bool createUndoStep, std::int32_t &skipCounter, std::uint8_t &flags, bool freshIdentities);
     bool attaches() const { return OwnsObjects; }
     void detachFromShow(TSlideShowObject *obj);
 };

@@ -3,6 +3,7 @@
 // each directly followed by its child list.
 
 #include "core/base/Guarded.h"
+#include "core/base/SystemTools.h"
 #include "core/object/ClassRegistry.h"
 #include "core/object/Plugin.h"
 #include "core/stream/VQFStream.h"
@@ -12,6 +13,9 @@
 #include "slideshow/objects/SlideShowObjectList.h"
 #include "slideshow/objects/SlideShowUpdatesInt.h"
 #include "slideshow/objects/UpdateList.h"
+#include "slideshow/undo/SlideShowUndoInt.h"
+#include "slideshow/undo/SlideShowUndoList.h"
+#include "slideshow/undo/SlideShowUndoStep.h"
 
 #include <cstdlib>
 #include <utility>
@@ -31,6 +35,13 @@ TUpdateList *updateListOf(TObject *show)
     if (!show) return nullptr;
     const Ref<ISlideShowUpdates> updates = query<ISlideShowUpdates>(show->objectInterface());
     return updates ? updates->GetUpdateList() : nullptr;
+}
+
+TSlideShowUndoList *undoListOf(TObject *show)
+{
+    if (!show) return nullptr;
+    const Ref<ISlideShowUndo> undo = query<ISlideShowUndo>(show->objectInterface());
+    return undo ? undo->GetUndoList() : nullptr;
 }
 
 TSlideShowObject *newObjectOf(const MetaClass &cls)
@@ -70,13 +81,38 @@ struct TStoredClassCache {
     std::vector<std::pair<QString, const MetaClass *>> entries;
 };
 
+// Where a load records its undo: the show's undo list, and whether the
+// loaded objects take fresh identities (pasted copies).
+struct TSlideShowObjectList::TLoadUndo {
+    TSlideShowUndoList *List = nullptr;
+    bool FreshIdentities = false;
+};
+
 int TSlideShowObjectList::LoadObjects(IVQFStream *stream, std::int32_t dataSize, int index, bool notify,
-                                      bool /*recordUndo*/, bool /*createUndoStep*/, std::int32_t &skipCounter,
+                                      bool recordUndo, bool createUndoStep, std::int32_t &skipCounter,
                                       std::uint8_t &flags)
 {
-    // Undo steps of a load are recorded once shows keep an undo list.
+    return loadRecorded(stream, dataSize, index, notify, recordUndo, createUndoStep, skipCounter, flags, false);
+}
+
+int TSlideShowObjectList::loadRecorded(IVQFStream *stream, std::int32_t dataSize, int index, bool notify,
+                                       bool recordUndo, bool createUndoStep, std::int32_t &skipCounter,
+                                       std::uint8_t &flags, bool freshIdentities)
+{
+    TLoadUndo undo;
+    undo.FreshIdentities = freshIdentities;
+    if (recordUndo) undo.List = undoListOf(GetSlideShow());
+    const bool ownStep = undo.List && createUndoStep;
+    if (ownStep) undo.List->BeginStep(QString(), UndoKind::InsertObjects);
     TStoredClassCache classes;
-    return loadObjects(stream, dataSize, index, notify, skipCounter, flags, 0, classes);
+    const int result = loadObjects(stream, dataSize, index, notify, skipCounter, flags, 0, classes, undo);
+    if (ownStep) {
+        if (result == 0)
+            undo.List->CancelStep();
+        else
+            undo.List->EndStep();
+    }
+    return result;
 }
 
 int TSlideShowObjectList::LoadObjectsFromStream(TStream *stream, std::int32_t dataSize, int index, bool notify,
@@ -97,7 +133,8 @@ int TSlideShowObjectList::LoadObjectsFromStream(TStream *stream, std::int32_t da
 }
 
 int TSlideShowObjectList::loadObjects(IVQFStream *stream, std::int32_t dataSize, int index, bool notify,
-                                      std::int32_t &skipCounter, std::uint8_t &flags, int depth, TStoredClassCache &classes)
+                                      std::int32_t &skipCounter, std::uint8_t &flags, int depth, TStoredClassCache &classes,
+                                      const TLoadUndo &undo)
 {
     flags = 0;
     int handled = 0;
@@ -151,6 +188,7 @@ int TSlideShowObjectList::loadObjects(IVQFStream *stream, std::int32_t dataSize,
                         freeQuietly(obj);
                         throw;
                     }
+                    if (undo.FreshIdentities) CreateGUID(obj->ObjectID);
                     if (index < 0) {
                         Add(obj);
                     } else {
@@ -158,6 +196,7 @@ int TSlideShowObjectList::loadObjects(IVQFStream *stream, std::int32_t dataSize,
                         ++index;
                     }
                     addRecord(updates, obj, ChangeKind::Loaded, 2);
+                    if (undo.List) undo.List->AddObject(obj, false);
                 } else {
                     flags |= ListFlag::UnknownClass;
                 }
@@ -186,14 +225,14 @@ int TSlideShowObjectList::loadObjects(IVQFStream *stream, std::int32_t dataSize,
                 TSlideShowObjectList *children = collection->GetCollectionChildren();
                 if (!children) throw EReadError();
                 childHandled = children->loadObjects(stream, header.Size - 12, -1, notify, skipCounter, childFlags,
-                                                     depth + 1, classes);
+                                                     depth + 1, classes, undo);
             } else if (lastUnknown) {
                 // The children of an object that could not be made: their
                 // whole subtree is read into a list of its own and dropped,
                 // so that they neither join this list nor cut it short.
                 OwnedPtr<TSlideShowObjectList> orphans(create<TSlideShowObjectList>());
                 childHandled = orphans->loadObjects(stream, header.Size - 12, -1, false, skipCounter, childFlags,
-                                                    depth + 1, classes);
+                                                    depth + 1, classes, TLoadUndo());
             } else {
                 stream->SeekAbsolute(childContent + header.Size - 12);
             }

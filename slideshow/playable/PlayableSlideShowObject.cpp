@@ -188,6 +188,12 @@ std::int32_t TPlayableSlideShowObject::Start(TObject *, bool)
     return -1;
 }
 
+void TPlayableSlideShowObject::ScaleDuration(double factor)
+{
+    TSlideShowObject::ScaleDuration(factor);
+    ScaleStartOffset(factor);
+}
+
 std::int32_t TPlayableSlideShowObject::CalculateStartTime()
 {
     if (!Enabled) return -1;

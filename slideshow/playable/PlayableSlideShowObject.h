@@ -47,6 +47,9 @@ public:
     // start offset scales by the factor as passed in, before any limit of
     // its scaling info applied, rounded halves to even.
     void ScaleStartOffset(double factor);
+    // The duration as a show object scales it; the start offset by the
+    // factor as asked, also where a limit bound the duration.
+    void ScaleDuration(double factor) override;
 
     // --- initialization steps
     // Empties the initialization list; subclasses put the items of step there.

@@ -6,6 +6,7 @@
 #include "slideshow/SlideShowTestObjects.h"
 
 #include "slideshow/SlideShowUnit.h"
+#include "slideshow/objects/DurationScalingInfo.h"
 
 #include <climits>
 #include <map>
@@ -358,6 +359,25 @@ TEST_F(PlayableFixture, StartOffsetScalesByTheFactorRoundingHalvesToEven)
         obj->StartOffset = c.offset;
         obj->ScaleStartOffset(c.factor);
         EXPECT_EQ(obj->StartOffset, c.scaled);
+    }
+
+    // Scaling the duration scales the offset by the factor asked, also
+    // where a limit bound the duration.
+    const struct {
+        std::int32_t minDuration, maxDuration;
+        std::int32_t duration;
+    } limits[] = {{-1, -1, 2000}, {3000, -1, 3000}, {-1, 1500, 1500}};
+    for (const auto &l : limits) {
+        SCOPED_TRACE(l.duration);
+        OwnedPtr<TTestPlayableObject> obj(create<TTestPlayableObject>());
+        obj->SetDuration(1000);
+        obj->StartOffset = 300;
+        TDurationScalingInfo *info = obj->CreateDurationScalingInfo();
+        info->MinDuration = l.minDuration;
+        info->MaxDuration = l.maxDuration;
+        obj->ScaleDuration(2.0);
+        EXPECT_EQ(obj->GetDuration(), l.duration);
+        EXPECT_EQ(obj->StartOffset, 600);
     }
 }
 

@@ -41,6 +41,7 @@
 #include "slideshow/TimeToValue.h"
 #include "slideshow/document/SlideShow.h"
 #include "slideshow/music/MusicPlayList.h"
+#include "slideshow/objects/SlideShowObject.h"
 #include "slideshow/objects/SlideShowObjectList.h"
 #include "slideshow/playable/PlayableSlideShowObject.h"
 #include "slideshow/player/PlayerSlideShowObjectItem.h"
@@ -48,6 +49,8 @@
 #include "slideshow/player/SlideShowPlayerProperties.h"
 #include "slideshow/sound/SoundSystem.h"
 #include "slideshow/sound/SoundWaveData.h"
+#include "slideshow/undo/SlideShowUndoList.h"
+#include "slideshow/undo/SlideShowUndoStep.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -61,7 +64,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -102,6 +107,7 @@ int Usage()
     std::fprintf(stderr, "       lvshow playlist FILE\n");
     std::fprintf(stderr, "       lvshow schedule SHOW [--at MS]\n");
     std::fprintf(stderr, "       lvshow wave FILE\n");
+    std::fprintf(stderr, "       lvshow script SHOW|- OP... (insert:I[:N] move:I,J@[PATH:]I delete:I,J modify:I undo)\n");
     return 2;
 }
 
@@ -426,6 +432,120 @@ int ShowWave(const char *file)
     return 0;
 }
 
+
+//   lvshow script SHOW OP...
+//
+// Applies edits and undos to a show (a show file, or "-" for an empty
+// show) and prints the tree after each: every object's path, class,
+// enabled state and identity, with the undo caption and step count. The
+// operations, indexes counted from 0 in the top-level list:
+//   insert:INDEX[:N]       N new objects (1) at INDEX (-1 appends)
+//   move:I,J,...@INDEX      the objects to INDEX of the top-level list
+//   move:I,J,...@PATH:INDEX to INDEX of the child list of the collection
+//                           at PATH (indexes joined by dots)
+//   delete:I,J,...          records a delete step, then deletes them
+//   modify:I                records a modify step, then switches the
+//                           object's enabled state
+//   undo                    undoes the last step
+// Exit code 0 when every operation succeeded, 1 when one failed (the rest
+// are not run), 2 for wrong use.
+int ScriptCommand(int argc, char **argv)
+{
+    using namespace lumivox;
+    if (argc < 4) return Usage();
+    QCoreApplication app(argc, argv);
+    UnitList units;
+    units.append(coreUnits());
+    units.append({&SlideShowUnit(), 1});
+    units.initialize();
+    int rc = 0;
+    {
+        OwnedPtr<TSlideShow> show(create<TSlideShow>());
+        if (std::strcmp(argv[2], "-") != 0) {
+            try {
+                TFileStream file(QString::fromLocal8Bit(argv[2]), TFileOpenMode::fmOpenRead);
+                if (!(show->LoadFromStream(&file) & SlideShowFormat::LoadFlag::Finished)) throw std::runtime_error("damaged");
+            } catch (const std::exception &e) {
+                std::fprintf(stderr, "lvshow: %s cannot be read: %s\n", argv[2], e.what());
+                rc = 1;
+            }
+        }
+        TSlideShowObjectList *top = show->Objects;
+        auto indexes = [](const QString &text) {
+            std::vector<int> out;
+            for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) out.push_back(part.toInt());
+            return out;
+        };
+        auto picked = [&](const QString &text, OwnedPtr<TSlideShowObjectList> &list) {
+            list.reset(create<TSlideShowObjectList>(nullptr, false));
+            for (int i : indexes(text)) {
+                if (!top->IsValidIndex(i)) return false;
+                list->Add(top->GetObject(i));
+            }
+            return list->Count() > 0;
+        };
+        std::function<void(TSlideShowObjectList *, const QString &)> print = [&](TSlideShowObjectList *list,
+                                                                                  const QString &prefix) {
+            for (int i = 0; i < list->Count(); ++i) {
+                TSlideShowObject *obj = list->GetObject(i);
+                const QString path = prefix + QString::number(i);
+                std::printf("  %-8s %s%s %s\n", qPrintable(path), qPrintable(obj->className()),
+                            obj->Enabled ? "" : " (aus)", qPrintable(obj->ObjectID.toString()));
+                if (TSlideShowObjectList *children = obj->ChildList()) print(children, path + QLatin1Char('.'));
+            }
+        };
+        for (int a = 3; a < argc && rc == 0; ++a) {
+            const QString op = QString::fromLocal8Bit(argv[a]);
+            const QString verb = op.section(QLatin1Char(':'), 0, 0);
+            const QString rest = op.section(QLatin1Char(':'), 1);
+            bool ok = false;
+            OwnedPtr<TSlideShowObjectList> list;
+            if (verb == QLatin1String("insert")) {
+                list.reset(create<TSlideShowObjectList>(nullptr, false));
+                const int count = rest.contains(QLatin1Char(':')) ? rest.section(QLatin1Char(':'), 1).toInt() : 1;
+                for (int i = 0; i < count; ++i) list->Add(create<TSlideShowObject>());
+                ok = count > 0 && top->InsertObjects(list.get(), rest.section(QLatin1Char(':'), 0, 0).toInt(), false,
+                                                     true, true, true);
+            } else if (verb == QLatin1String("move") && op.contains(QLatin1Char('@'))) {
+                const QString where = op.section(QLatin1Char('@'), 1);
+                TSlideShowObjectList *target = top;
+                if (where.contains(QLatin1Char(':'))) {
+                    TPath path;
+                    for (const QString &part : where.section(QLatin1Char(':'), 0, 0).split(QLatin1Char('.')))
+                        path.Add(part.toInt());
+                    TSlideShowObject *owner = top->FindByPath(path);
+                    const Ref<ICollection> collection =
+                        owner ? query<ICollection>(owner->identity()) : Ref<ICollection>();
+                    if (collection) collection->CreateCollectionChildren();
+                    target = collection ? collection->GetCollectionChildren() : nullptr;
+                }
+                ok = target && picked(rest.section(QLatin1Char('@'), 0, 0), list) &&
+                     target->MoveObjects(list.get(), where.section(QLatin1Char(':'), -1).toInt(), true, true);
+            } else if (verb == QLatin1String("delete")) {
+                ok = picked(rest, list) && show->UndoList->AddStep(list.get(), QString(), UndoKind::Delete);
+                for (int i = 0; ok && i < list->Count(); ++i) top->Remove(list->GetObject(i));
+            } else if (verb == QLatin1String("modify")) {
+                ok = picked(rest, list) && show->UndoList->AddStep(list.get(), QString(), UndoKind::Modify);
+                for (int i = 0; ok && i < list->Count(); ++i) list->GetObject(i)->SetEnabled(!list->GetObject(i)->Enabled);
+            } else if (verb == QLatin1String("undo")) {
+                ok = show->UndoList->Undo();
+            } else {
+                std::fprintf(stderr, "lvshow: unknown operation %s\n", argv[a]);
+                rc = 2;
+                break;
+            }
+            QString caption;
+            show->UndoList->GetUndoCaption(caption);
+            std::printf("> %s%s  (%d steps%s%s)\n", argv[a], ok ? "" : "  FAILED", show->UndoList->Count(),
+                        caption.isEmpty() ? "" : ", last: ", qPrintable(caption));
+            print(top, QString());
+            if (!ok) rc = 1;
+        }
+    }
+    units.finalize();
+    return rc;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -435,6 +555,7 @@ int main(int argc, char **argv)
         return ShowWave(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "playlist") == 0) return PrintPlayList(argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "schedule") == 0) return ScheduleCommand(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "script") == 0) return ScriptCommand(argc, argv);
     if (argc < 3 || std::strcmp(argv[1], "sound") != 0)
         return Usage();
     int output = LVSOUND_OUTPUT_AUTO;

@@ -1,0 +1,173 @@
+// Undo steps and group edits of the show document next to floors that do
+// the same work directly. Each comparison runs both sides in turn
+// (A B A B ...) and prints the ratios A/B (bench/PairedRatio.h).
+//
+// Targets: recording a delete step of 1 000 objects, deleting them and
+// undoing the step at most 1.5x saving the same objects as a document to
+// a file (the same durability: written, not synced), freeing them and
+// loading the file; 5 000 InsertObjects at index 0 of a 10 000-object list
+// at most 3x the same inserts into a vector of pointers renumbered after
+// each. ScaleDurations over 1 000 objects for 10 passes is reported.
+#include "../PairedRatio.h"
+
+#include "core/object/ClassRegistry.h"
+#include "core/object/Units.h"
+#include "core/stream/FileStream.h"
+#include "core/stream/VQFStream.h"
+#include "slideshow/document/SlideShow.h"
+#include "slideshow/objects/DurationScalingInfo.h"
+#include "slideshow/objects/SlideShowObject.h"
+#include "slideshow/objects/SlideShowObjectList.h"
+#include "slideshow/undo/SlideShowUndoList.h"
+#include "slideshow/undo/SlideShowUndoStep.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using namespace lumivox;
+
+namespace {
+
+class TBenchObject : public TSlideShowObject {
+    LV_CLASS(TBenchObject, TSlideShowObject)
+public:
+    std::int32_t Duration = 0;
+    std::int32_t GetDuration() override { return Duration; }
+    void SetDuration(std::int32_t ms) override { Duration = ms; }
+    bool HasOwnDuration() override { return true; }
+    bool SaveToVQFStream(IVQFStream *s) override
+    {
+        const bool ok = TSlideShowObject::SaveToVQFStream(s);
+        s->WriteInteger(Duration);
+        return ok;
+    }
+    bool LoadFromVQFStream(IVQFStream *s) override
+    {
+        if (!TSlideShowObject::LoadFromVQFStream(s)) return false;
+        Duration = s->ReadIntegerValue();
+        return true;
+    }
+};
+
+struct Setup {
+    Setup()
+    {
+        units.append(coreUnits());
+        units.initialize();
+        RegisterClass(TBenchObject::staticClass());
+        qputenv("TMPDIR", QFile::encodeName(root.path()));
+    }
+    UnitList units;
+    QTemporaryDir root;
+};
+
+Setup &setup()
+{
+    static Setup s;
+    return s;
+}
+
+TBenchObject *benchObject(int i)
+{
+    auto *obj = create<TBenchObject>();
+    obj->Duration = 1000 + i;
+    return obj;
+}
+
+void fill(TSlideShow *show, int count)
+{
+    for (int i = 0; i < count; ++i) show->Objects->Add(benchObject(i));
+}
+
+void BM_DeleteUndo_vs_SaveLoad(benchmark::State &state)
+{
+    setup();
+    const QString file = setup().root.filePath(QStringLiteral("show.lvs"));
+    bench::PairedRatio ratio;
+    for (auto _ : state) {
+        OwnedPtr<TSlideShow> a(create<TSlideShow>());
+        fill(a.get(), 1000);
+        const double ta = bench::PairedRatio::time([&] {
+            OwnedPtr<TSlideShowObjectList> all(create<TSlideShowObjectList>(nullptr, false));
+            all->Assign(a->Objects);
+            a->UndoList->AddStep(all.get(), QString(), UndoKind::Delete);
+            a->Objects->Clear();
+            if (!a->UndoList->Undo() || a->Objects->Count() != 1000) state.SkipWithError("undo failed");
+        });
+        OwnedPtr<TSlideShow> b(create<TSlideShow>());
+        fill(b.get(), 1000);
+        const double tb = bench::PairedRatio::time([&] {
+            {
+                TFileStream out(file, TFileOpenMode::fmCreate);
+                b->Objects->SaveToStream(&out);
+                out.Flush();
+            }
+            b->Objects->Clear();
+            TFileStream in(file, TFileOpenMode::fmOpenRead);
+            std::int32_t skip = 0;
+            std::uint8_t flags = 0;
+            b->Objects->LoadObjectsFromStream(&in, 0, -1, false, false, false, skip, flags);
+            if (b->Objects->Count() != 1000) state.SkipWithError("load failed");
+        });
+        ratio.add(ta, tb);
+    }
+    ratio.report(state, "undo", "document");
+}
+BENCHMARK(BM_DeleteUndo_vs_SaveLoad)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_InsertObjects_vs_Vector(benchmark::State &state)
+{
+    setup();
+    bench::PairedRatio ratio;
+    for (auto _ : state) {
+        OwnedPtr<TSlideShowObjectList> list(create<TSlideShowObjectList>());
+        for (int i = 0; i < 10000; ++i) list->Add(benchObject(i));
+        std::vector<TSlideShowObject *> fresh;
+        for (int i = 0; i < 5000; ++i) fresh.push_back(benchObject(i));
+        OwnedPtr<TSlideShowObjectList> one(create<TSlideShowObjectList>(nullptr, false));
+        const double ta = bench::PairedRatio::time([&] {
+            for (TSlideShowObject *obj : fresh) {
+                one->Clear();
+                one->Add(obj);
+                list->InsertObjects(one.get(), 0, false, false, false, false);
+            }
+        });
+        if (list->Count() != 15000) state.SkipWithError("insert failed");
+
+        std::vector<TSlideShowObject *> vec;
+        for (int i = 0; i < 10000; ++i) vec.push_back(benchObject(i));
+        std::vector<TSlideShowObject *> more;
+        for (int i = 0; i < 5000; ++i) more.push_back(benchObject(i));
+        const double tb = bench::PairedRatio::time([&] {
+            for (TSlideShowObject *obj : more) {
+                vec.insert(vec.begin(), obj);
+                for (std::size_t i = 0; i < vec.size(); ++i) vec[i]->Index = std::int32_t(i);
+            }
+        });
+        benchmark::DoNotOptimize(vec.data());
+        for (TSlideShowObject *obj : vec) obj->free();
+        ratio.add(ta, tb);
+    }
+    ratio.report(state, "list", "vector");
+}
+BENCHMARK(BM_InsertObjects_vs_Vector)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+void BM_ScaleDurations(benchmark::State &state)
+{
+    setup();
+    OwnedPtr<TSlideShow> show(create<TSlideShow>());
+    fill(show.get(), 1000);
+    // Every third object is capped, so that every pass has work left.
+    for (int i = 0; i < 1000; i += 3) show->Objects->GetObject(i)->CreateDurationScalingInfo()->MaxDuration = 1500;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(show->Objects->ScaleDurations(3000000, nullptr, 0.0, -1, 9));
+    }
+    state.counters["objects"] = 1000;
+    state.counters["passes"] = 10;
+}
+BENCHMARK(BM_ScaleDurations)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,165 @@
+// Moving and inserting groups of objects, with change records and undo
+// steps for the show the list belongs to.
+
+#include "core/base/Guarded.h"
+#include "slideshow/objects/SlideShowObject.h"
+#include "slideshow/objects/SlideShowObjectList.h"
+#include "slideshow/objects/SlideShowUpdatesInt.h"
+#include "slideshow/objects/UpdateList.h"
+#include "slideshow/undo/SlideShowUndoInt.h"
+#include "slideshow/undo/SlideShowUndoList.h"
+#include "slideshow/undo/SlideShowUndoStep.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace lumivox {
+
+namespace {
+
+TUpdateList *updatesOf(TObject *show)
+{
+    if (!show) return nullptr;
+    const Ref<ISlideShowUpdates> updates = query<ISlideShowUpdates>(show->objectInterface());
+    return updates ? updates->GetUpdateList() : nullptr;
+}
+
+TSlideShowUndoList *undoOf(TObject *show)
+{
+    if (!show) return nullptr;
+    const Ref<ISlideShowUndo> undo = query<ISlideShowUndo>(show->objectInterface());
+    return undo ? undo->GetUndoList() : nullptr;
+}
+
+int addRecord(TUpdateList *updates, TSlideShowObject *obj, std::uint8_t flag)
+{
+    if (!updates) return -1;
+    std::unique_ptr<TPath> path = obj->GetPath();
+    const int index = updates->Add(0, obj, path.get(), ChangeKind::Loaded, flag);
+    path.release(); // the record owns it now
+    return index;
+}
+
+std::vector<TSlideShowObject *> objectsOf(TSlideShowObjectList *list)
+{
+    std::vector<TSlideShowObject *> objects;
+    for (int i = 0; list && i < list->Count(); ++i)
+        if (TSlideShowObject *obj = list->GetObject(i)) objects.push_back(obj);
+    return objects;
+}
+
+} // namespace
+
+bool TSlideShowObjectList::MoveObjects(TSlideShowObjectList *objects, int index, bool notify, bool recordUndo)
+{
+    std::vector<TSlideShowObject *> group = objectsOf(objects);
+    // No object moves into its own descendant.
+    for (TSlideShowObject *ancestor = dynamic_cast<TSlideShowObject *>(Owner); ancestor;
+         ancestor = ancestor->GetParent())
+        group.erase(std::remove(group.begin(), group.end(), ancestor), group.end());
+    if (group.empty()) return true;
+
+    TObject *show = GetSlideShow();
+    TUpdateList *updates = notify ? updatesOf(show) : nullptr;
+    TSlideShowUndoList *undo = recordUndo ? undoOf(show) : nullptr;
+    if (undo) undo->BeginStep(QString(), UndoKind::Move);
+    int arrival = -1;     // where objects from other lists go with index -1
+    int movedToEnd = 0;   // objects of this list already moved to the end
+    try {
+        for (auto it = group.rbegin(); it != group.rend(); ++it) {
+            TSlideShowObject *obj = *it;
+            const int removedRecord = addRecord(updates, obj, UpdateFlag::Removed);
+            if (undo) undo->RememberPath(obj);
+            bool moved = false;
+            const int current = IndexOf(obj);
+            if (current >= 0) {
+                if (index < 0 || index >= Count()) {
+                    // To the end: each object goes before those moved there
+                    // already, so that the group keeps its order.
+                    if (Count() >= 2) {
+                        DeleteObject(current, false);
+                        const int target = Count() - movedToEnd;
+                        Insert(target, obj);
+                        ++movedToEnd;
+                        moved = target != current;
+                    }
+                } else {
+                    if (current < index) --index;
+                    if (current != index) {
+                        Move(current, index);
+                        moved = true;
+                    }
+                }
+            } else {
+                if (obj->OwnerList) obj->OwnerList->RemoveObject(obj, false);
+                if (index < 0) {
+                    if (arrival < 0) arrival = Count();
+                    Insert(std::min(arrival, Count()), obj);
+                } else {
+                    Insert(std::min(index, Count()), obj);
+                }
+                moved = true;
+            }
+            if (recordUndo) {
+                if (moved) {
+                    if (undo) undo->AddMovedObject(obj);
+                } else {
+                    if (undo) undo->ForgetPath();
+                    if (removedRecord >= 0) updates->Delete(removedRecord);
+                }
+            }
+            if (moved) addRecord(updates, obj, UpdateFlag::Inserted);
+        }
+    } catch (...) {
+        if (undo) undo->EndStep();
+        throw;
+    }
+    if (undo) undo->EndStep();
+    return true;
+}
+
+bool TSlideShowObjectList::InsertObjects(TSlideShowObjectList *objects, int index, bool cloneThem, bool notify,
+                                         bool recordUndo, bool createUndoStep)
+{
+    const std::vector<TSlideShowObject *> group = objectsOf(objects);
+    TObject *show = GetSlideShow();
+    TUpdateList *updates = notify ? updatesOf(show) : nullptr;
+    TSlideShowUndoList *undo = recordUndo ? undoOf(show) : nullptr;
+    const bool ownStep = undo && createUndoStep;
+    if (ownStep) undo->BeginStep(QString(), UndoKind::InsertObjects);
+    try {
+        // Kept as callers know it: an index at or past the count puts the
+        // objects before the current last object; -1 appends.
+        if (index >= Count()) index = Count() - 1;
+        if (index < 0) index = -1;
+        for (TSlideShowObject *source : group) {
+            TSlideShowObject *obj = cloneThem ? source->Clone() : source;
+            if (!obj) continue;
+            // An object has one owner: one that another owning list holds
+            // leaves that list (alive) before this one takes it.
+            if (!cloneThem && obj->OwnerList) {
+                TSlideShowObjectList *from = obj->OwnerList;
+                const int at = from->IndexOf(obj);
+                if (at >= 0 && from->OwnsObjects) {
+                    from->DeleteObject(at, false);
+                    if (from == this && index > at) --index;
+                }
+            }
+            if (index < 0) {
+                Add(obj);
+            } else {
+                Insert(std::min(index, Count()), obj);
+                ++index;
+            }
+            addRecord(updates, obj, UpdateFlag::Inserted);
+            if (undo) undo->AddObject(obj, false);
+        }
+    } catch (...) {
+        if (ownStep) undo->EndStep();
+        throw;
+    }
+    if (ownStep) undo->EndStep();
+    return true;
+}
+
+} // namespace lumivox

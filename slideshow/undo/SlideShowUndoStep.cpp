@@ -1,0 +1,439 @@
+#include "slideshow/undo/SlideShowUndoStep.h"
+
+#include "core/base/FileTools.h"
+#include "core/base/Guarded.h"
+#include "core/base/RandomGenerator.h"
+#include "core/object/ClassRegistry.h"
+#include "core/object/Plugin.h"
+#include "core/stream/FileStream.h"
+#include "core/stream/VQFStream.h"
+#include "slideshow/SlideShowLog.h"
+#include "slideshow/SlideShowStrings.h"
+#include "slideshow/document/SlideShow.h"
+#include "slideshow/objects/SlideShowFormat.h"
+#include "slideshow/objects/SlideShowObject.h"
+#include "slideshow/objects/SlideShowObjectList.h"
+#include "slideshow/objects/UpdateList.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace lumivox {
+
+// The descriptor of a claimed step file, as a file stream.
+class TUndoFileStream : public TFileStream {
+    LV_CLASS(TUndoFileStream, TFileStream)
+public:
+    TUndoFileStream(int fd, const QString &name) : TFileStream(fd, name) {}
+    // Writes what is buffered and closes; raises when the system refuses.
+    void Finish() { closeHandle(); }
+};
+
+// A step file being written: the container over the claimed descriptor.
+class TUndoStepFile : public TVQFStreamWinTypes {
+    LV_CLASS(TUndoStepFile, TVQFStreamWinTypes)
+public:
+    TUndoStepFile(TUndoFileStream *file) : TVQFStreamWinTypes(file, VQFMode::Create), file_(file)
+    {
+        SetFormatId(VQFFormat::UndoStep);
+        SetFormatVersion(VQFFormat::UndoStepVersion);
+    }
+    ~TUndoStepFile() override
+    {
+        guardedStep(lcSlideShow(), "completing an undo file", [this] { completeContainer(); });
+        detachStream();
+        freeQuietly(file_);
+    }
+    // Completes the header and the file; raises on failure.
+    void Finish()
+    {
+        completeContainer();
+        file_->Finish();
+    }
+
+private:
+    TUndoFileStream *file_;
+};
+
+namespace {
+
+using namespace SlideShowFormat;
+
+void writePath(IVQFStream *file, const TPath &path)
+{
+    file->WriteInteger(path.Count());
+    for (int i = 0; i < path.Count(); ++i) file->WriteInteger(path.Get(i));
+}
+
+std::unique_ptr<TPath> readPath(IVQFStream *file)
+{
+    const std::int32_t n = file->ReadIntegerValue();
+    // A path no deeper than a stored tree can be, and within the file.
+    if (n < 0 || n > MaxListDepth + 1 || std::int64_t(n) * 4 > file->GetSize() - file->GetPosition())
+        throw EReadError();
+    auto path = std::make_unique<TPath>();
+    for (std::int32_t i = 0; i < n; ++i) path->Add(file->ReadIntegerValue());
+    return path;
+}
+
+TSlideShowObject *objectAt(TSlideShow *show, const TPath &path)
+{
+    TSlideShowObject *obj = show->Objects->FindByPath(path);
+    if (!obj) throw EReadError();
+    return obj;
+}
+
+// Replays record their changes whatever the show's update lock.
+void addRecord(TSlideShow *show, TSlideShowObject *obj, std::uint8_t flag)
+{
+    std::unique_ptr<TPath> path = obj->GetPath();
+    show->UpdateList->Add(0, obj, path.get(), ChangeKind::Loaded, flag);
+    path.release(); // the record owns it now
+}
+
+// The object class of a stored name: the plug-in registry first, then the
+// registered classes; null for anything that is no show-object class.
+TSlideShowObject *newStoredObject(const QString &className)
+{
+    const MetaClass *cls = nullptr;
+    if (TPlugins *plugins = Plugins()) cls = plugins->FindByName(className);
+    if (!cls) cls = GetClass(className);
+    if (!cls || !cls->inheritsFrom(TSlideShowObject::staticClass())) return nullptr;
+    return static_cast<TSlideShowObject *>(cls->newInstance());
+}
+
+// Takes obj out of its list without freeing it.
+void takeOut(TSlideShowObject *obj)
+{
+    if (!obj->OwnerList) throw EReadError();
+    obj->OwnerList->RemoveObject(obj, false);
+}
+
+} // namespace
+
+// --- the base step ------------------------------------------------------------------
+
+TSlideShowUndoStep::TSlideShowUndoStep() = default;
+
+TSlideShowUndoStep::~TSlideShowUndoStep()
+{
+    if (StepFile) freeQuietly(std::exchange(StepFile, nullptr));
+    if (StepFileName.isEmpty()) return;
+    // A file that cannot be deleted stays behind; the step goes anyway.
+    const QByteArray name = QFile::encodeName(StepFileName);
+    if (::unlink(name.constData()) != 0 && errno != ENOENT)
+        qCWarning(lcSlideShow) << "an undo file could not be deleted:" << StepFileName << strerror(errno);
+}
+
+QString TSlideShowUndoStep::StepFolder()
+{
+    const QString root = GetUserTempPath();
+    if (root.isEmpty()) return {};
+    return root + QStringLiteral("NVSUndo/");
+}
+
+int TSlideShowUndoStep::MakeFileName(QString &name)
+{
+    const QString folder = StepFolder();
+    for (;;) {
+        name = folder + QStringLiteral("Undo%1.nvu").arg(RandomInt(0xFFFFFFF));
+        const QByteArray encoded = QFile::encodeName(name);
+        const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) return fd;
+        if (errno == EEXIST) continue; // taken: draw again
+        qCWarning(lcSlideShow) << "an undo file could not be created:" << name << strerror(errno);
+        name.clear();
+        return -1;
+    }
+}
+
+bool TSlideShowUndoStep::WriteObject(IVQFStream *, TSlideShowObject *)
+{
+    return true;
+}
+
+bool TSlideShowUndoStep::RestoreChunk(IVQFStream *, TSlideShow *)
+{
+    return true;
+}
+
+void TSlideShowUndoStep::Begin(const QString &caption)
+{
+    if (!caption.isEmpty()) Caption = caption;
+    if (StepFile) return;
+    const QString folder = StepFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        qCWarning(lcSlideShow) << "the undo folder could not be made:" << folder;
+        return;
+    }
+    QString name;
+    const int fd = MakeFileName(name);
+    if (fd < 0) return;
+    StepFileName = name;
+    TUndoFileStream *file = nullptr;
+    try {
+        file = create<TUndoFileStream>(fd, name);
+        StepFile = create<TUndoStepFile>(file);
+    } catch (...) {
+        logFailure(lcSlideShow(), "opening an undo file");
+        if (file) freeQuietly(file);
+        else ::close(fd);
+    }
+}
+
+bool TSlideShowUndoStep::Close()
+{
+    if (!StepFile) return false;
+    TUndoStepFile *file = std::exchange(StepFile, nullptr);
+    const bool ok = guarded(lcSlideShow(), "closing an undo file", [file] {
+        file->Finish();
+        return true;
+    });
+    freeQuietly(file);
+    return ok;
+}
+
+bool TSlideShowUndoStep::Record(TSlideShowObjectList *objects, const QString &caption)
+{
+    Begin(caption);
+    if (!StepFile) return false;
+    bool ok = guarded(lcSlideShow(), "recording an undo step", [&] {
+        for (int i = 0; objects && i < objects->Count(); ++i)
+            if (!WriteObject(StepFile, objects->GetObject(i))) return false;
+        return true;
+    });
+    if (!Close()) ok = false;
+    return ok;
+}
+
+bool TSlideShowUndoStep::AddObject(TSlideShowObject *obj, bool recursive)
+{
+    if (!StepFile || !obj) return false;
+    if (recursive)
+        if (TSlideShowObjectList *children = obj->ChildList())
+            for (int i = children->Count() - 1; i >= 0; --i)
+                if (!AddObject(children->GetObject(i), true)) return false;
+    return guarded(lcSlideShow(), "recording an object", [&] { return WriteObject(StepFile, obj); });
+}
+
+bool TSlideShowUndoStep::Restore(TSlideShow *show)
+{
+    if (!show || StepFileName.isEmpty() || !QFile::exists(StepFileName)) return false;
+    return guarded(lcSlideShow(), "undoing a step", [&] {
+        OwnedPtr<TVQFFileWinTypes> file(create<TVQFFileWinTypes>(StepFileName, VQFMode::Read));
+        if (file->GetFormatId() != VQFFormat::UndoStep) return false;
+        // The whole file is walked before anything is reversed: a damaged
+        // or cut file changes nothing.
+        const TVQFHeader &header = file->Header();
+        if (header.Size64 != file->GetSize()) return false;
+        std::vector<std::int64_t> starts;
+        for (std::int32_t i = 0; i < header.ChunkCount; ++i) {
+            if (file->EndOfStream()) return false;
+            starts.push_back(file->GetPosition());
+            TVQFChunkHeader chunk;
+            file->BeginReadChunk(chunk);
+            file->EndReadChunk();
+        }
+        if (BottomUp()) std::reverse(starts.begin(), starts.end());
+        OrderChunks(file.get(), starts);
+        bool result = true;
+        for (const std::int64_t start : starts) {
+            file->SeekAbsolute(start);
+            TVQFChunkHeader chunk;
+            file->BeginReadChunk(chunk);
+            if (result && std::uint32_t(chunk.Id - UndoChunk::Insert) < 4u) {
+                result = guarded(lcSlideShow(), "reversing an undo chunk",
+                                 [&] { return RestoreChunk(file.get(), show); });
+            }
+            file->EndReadChunk();
+        }
+        return result;
+    });
+}
+
+// --- modify -------------------------------------------------------------------------
+
+TSlideShowUndoModify::TSlideShowUndoModify()
+{
+    Caption = SlideShowStrings::UndoModifyCaption;
+}
+
+bool TSlideShowUndoModify::WriteObject(IVQFStream *file, TSlideShowObject *obj)
+{
+    file->BeginWriteChunk(UndoChunk::Modify);
+    writePath(file, *obj->GetPath());
+    const bool ok = obj->SaveToVQFStream(file);
+    file->EndWriteChunk();
+    return ok;
+}
+
+bool TSlideShowUndoModify::RestoreChunk(IVQFStream *file, TSlideShow *show)
+{
+    TSlideShowObject *obj = objectAt(show, *readPath(file));
+    return obj->LoadFromVQFStream(file);
+}
+
+// --- insert -------------------------------------------------------------------------
+
+TSlideShowUndoInsert::TSlideShowUndoInsert()
+{
+    Caption = SlideShowStrings::UndoInsertCaption;
+}
+
+bool TSlideShowUndoInsert::WriteObject(IVQFStream *file, TSlideShowObject *obj)
+{
+    file->BeginWriteChunk(UndoChunk::Insert);
+    writePath(file, *obj->GetPath());
+    file->EndWriteChunk();
+    return true;
+}
+
+bool TSlideShowUndoInsert::RestoreChunk(IVQFStream *file, TSlideShow *show)
+{
+    TSlideShowObject *obj = objectAt(show, *readPath(file));
+    if (!obj->OwnerList) return false;
+    addRecord(show, obj, UpdateFlag::Removed);
+    obj->OwnerList->Remove(obj);
+    return true;
+}
+
+// --- delete -------------------------------------------------------------------------
+
+TSlideShowUndoDelete::TSlideShowUndoDelete()
+{
+    Caption = SlideShowStrings::UndoDeleteCaption;
+}
+
+// Every object with its descendants in pre-order; an object whose ancestor
+// is recorded as well goes with that ancestor, not twice.
+bool TSlideShowUndoDelete::Record(TSlideShowObjectList *objects, const QString &caption)
+{
+    OwnedPtr<TSlideShowObjectList> flat(create<TSlideShowObjectList>(nullptr, false));
+    for (int i = 0; objects && i < objects->Count(); ++i) {
+        TSlideShowObject *obj = objects->GetObject(i);
+        bool covered = false;
+        for (int j = 0; j < objects->Count() && !covered; ++j)
+            covered = j != i && obj->IsChildOf(objects->GetObject(j));
+        if (covered) continue;
+        flat->Add(obj);
+        if (TSlideShowObjectList *children = obj->ChildList()) flat->AddFlat(children);
+    }
+    return TSlideShowUndoBottomUp::Record(flat.get(), caption);
+}
+
+bool TSlideShowUndoDelete::WriteObject(IVQFStream *file, TSlideShowObject *obj)
+{
+    return writeOne(file, obj);
+}
+
+bool TSlideShowUndoDelete::writeOne(IVQFStream *file, TSlideShowObject *obj)
+{
+    file->BeginWriteChunk(UndoChunk::Delete);
+    writePath(file, *obj->GetPath());
+    file->WriteClassName(obj);
+    const bool ok = obj->SaveToVQFStream(file);
+    file->EndWriteChunk();
+    return ok;
+}
+
+// Ascending path order: every path was taken in the tree before the
+// deletion, so putting the objects back from the smallest path on returns
+// each to its old place (parents before their children).
+void TSlideShowUndoDelete::OrderChunks(IVQFStream *file, std::vector<std::int64_t> &starts)
+{
+    std::vector<std::pair<std::vector<std::int32_t>, std::int64_t>> keyed;
+    for (const std::int64_t start : starts) {
+        file->SeekAbsolute(start);
+        TVQFChunkHeader chunk;
+        file->BeginReadChunk(chunk);
+        std::vector<std::int32_t> key;
+        if (chunk.Id == UndoChunk::Delete) {
+            const std::unique_ptr<TPath> path = readPath(file);
+            for (int i = 0; i < path->Count(); ++i) key.push_back(path->Get(i));
+        }
+        file->EndReadChunk();
+        keyed.emplace_back(std::move(key), start);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i) starts[i] = keyed[i].second;
+}
+
+bool TSlideShowUndoDelete::RestoreChunk(IVQFStream *file, TSlideShow *show)
+{
+    const std::unique_ptr<TPath> path = readPath(file);
+    TSlideShowObject *obj = newStoredObject(file->ReadAnsiStringValue());
+    if (!obj) return false;
+    try {
+        obj->LoadFromVQFStream(file);
+        if (!show->Objects->InsertAtPath(obj, *path)) {
+            freeQuietly(obj);
+            return false;
+        }
+    } catch (...) {
+        if (!obj->OwnerList || obj->OwnerList->IndexOf(obj) < 0) freeQuietly(obj);
+        throw;
+    }
+    addRecord(show, obj, UpdateFlag::Inserted);
+    return true;
+}
+
+// --- move ---------------------------------------------------------------------------
+
+TSlideShowUndoMove::TSlideShowUndoMove()
+{
+    Caption = SlideShowStrings::UndoMoveCaption;
+}
+
+void TSlideShowUndoMove::WriteMove(IVQFStream *file, const TPath &oldPath, TSlideShowObject *obj)
+{
+    file->BeginWriteChunk(UndoChunk::Modify);
+    writePath(file, oldPath);
+    writePath(file, *obj->GetPath());
+    file->EndWriteChunk();
+}
+
+bool TSlideShowUndoMove::AddMoved(TSlideShowObject *obj, const TPath *oldPath)
+{
+    if (!StepFile || !obj || !oldPath) return false;
+    return guarded(lcSlideShow(), "recording a move", [&] {
+        WriteMove(StepFile, *oldPath, obj);
+        return true;
+    });
+}
+
+bool TSlideShowUndoMove::RestoreChunk(IVQFStream *file, TSlideShow *show)
+{
+    const std::unique_ptr<TPath> oldPath = readPath(file);
+    const std::unique_ptr<TPath> newPath = readPath(file);
+    TSlideShowObject *obj = objectAt(show, *newPath);
+    addRecord(show, obj, UpdateFlag::Removed);
+    takeOut(obj);
+    // An object that cannot go back stays where it was, never lost.
+    if (!show->Objects->InsertAtPath(obj, *oldPath)) {
+        show->Objects->InsertAtPath(obj, *newPath);
+        addRecord(show, obj, UpdateFlag::Inserted);
+        return false;
+    }
+    addRecord(show, obj, UpdateFlag::Inserted);
+    return true;
+}
+
+std::unique_ptr<TSlideShowUndoStep> NewUndoStep(int kind)
+{
+    switch (kind) {
+    case UndoKind::Modify: return std::make_unique<TSlideShowUndoModify>();
+    case UndoKind::Insert:
+    case UndoKind::InsertObjects: return std::make_unique<TSlideShowUndoInsert>();
+    case UndoKind::Delete: return std::make_unique<TSlideShowUndoDelete>();
+    case UndoKind::Move: return std::make_unique<TSlideShowUndoMove>();
+    default: return nullptr;
+    }
+}
+
+} // namespace lumivox

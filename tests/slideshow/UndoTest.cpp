@@ -1,0 +1,382 @@
+// Undo steps and their files: a scripted round trip over every kind of
+// step, the failures a step file can meet, and the golden files of the
+// four chunk kinds.
+
+#include "slideshow/UndoTestSupport.h"
+
+#include "slideshow/SlideShowStrings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+
+#include <unistd.h>
+
+using namespace lumivox;
+using namespace lumivox::test;
+
+namespace {
+
+TTestDurationObject *objectWithId(const char *id, std::int32_t ms)
+{
+    TTestDurationObject *obj = durationObject(ms);
+    Guid::tryParse(std::string_view(id), obj->ObjectID);
+    return obj;
+}
+
+// The show the golden files belong to: D0, D1, D2.
+const char *const GoldenIds[] = {"{5A0D0000-1111-4222-8333-444444444400}", "{5A0D0000-1111-4222-8333-444444444401}",
+                                 "{5A0D0000-1111-4222-8333-444444444402}"};
+
+TTestDurationObject *golden(int n)
+{
+    return objectWithId(GoldenIds[n], 1000 * (n + 1));
+}
+
+QByteArray fileBytes(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile f(name);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+TEST_F(UndoFixture, ScriptedEditsUndoToTheOriginalTreeWithTheirRecords)
+{
+    auto show = newShow();
+    TSlideShowObjectList *top = show->Objects;
+    std::vector<TTestDurationObject *> a;
+    for (int i = 0; i < 7; ++i) a.push_back(static_cast<TTestDurationObject *>(durationObject(1000 + i)));
+    for (TTestDurationObject *obj : a) top->Add(obj);
+    auto *collection = create<TTestCollection>();
+    top->Add(collection);
+    collection->Children()->Add(durationObject(2001));
+    collection->Children()->Add(durationObject(2002));
+    const QString original = treeDump(top);
+    TSlideShowUndoList *undo = show->UndoList;
+    int changes = 0;
+    undo->OnChange = [&](TObject *) { ++changes; };
+
+    // Insert two objects at 2: a0 a1 n0 n1 a2 ...
+    TSlideShowObject *n0 = durationObject(5000);
+    TSlideShowObject *n1 = durationObject(5001);
+    ASSERT_TRUE(top->InsertObjects(selection({n0, n1}).get(), 2, false, true, true, true));
+    // a0 to the end, a3 into the collection, the collection into itself.
+    ASSERT_TRUE(top->MoveObjects(selection({a[0]}).get(), -1, true, true));
+    ASSERT_TRUE(collection->Children()->MoveObjects(selection({a[3]}).get(), 0, true, true));
+    const QString beforeSelfMove = treeDump(top);
+    const int stepsBeforeSelfMove = undo->Count();
+    ASSERT_TRUE(collection->Children()->MoveObjects(selection({collection}).get(), 0, true, true));
+    EXPECT_EQ(treeDump(top), beforeSelfMove);
+    EXPECT_EQ(undo->Count(), stepsBeforeSelfMove);
+    // Delete the objects at 1, 3 and 5 (n0, a2, a5), then the collection
+    // with its three children.
+    ASSERT_EQ(top->GetObject(1), n0);
+    TSlideShowObject *picked[] = {top->GetObject(1), top->GetObject(3), top->GetObject(5)};
+    ASSERT_TRUE(undo->AddStep(selection({picked[0], picked[1], picked[2]}).get(), QString(), UndoKind::Delete));
+    for (TSlideShowObject *obj : picked) top->Remove(obj);
+    ASSERT_TRUE(undo->AddStepForObject(collection, QString(), UndoKind::Delete));
+    top->Remove(collection);
+    // Modify the first object.
+    auto *first = static_cast<TTestDurationObject *>(top->GetObject(0));
+    ASSERT_TRUE(undo->AddStepForObject(first, QString(), UndoKind::Modify));
+    first->Duration = 42;
+    first->Enabled = false;
+    ASSERT_EQ(undo->Count(), 6);
+    EXPECT_EQ(stepFiles().size(), 6);
+
+    // What each undo records, last step first (the records of a replay
+    // name the object where it is at that moment).
+    const QStringList expected[] = {
+        {},                                        // modify
+        {"2 4", "2 4.0", "2 4.1", "2 4.2"},        // the collection and its children, parents first
+        {"2 1", "2 3", "2 5"},                     // n0, a2, a5 back in ascending order
+        {"3 7.0", "2 4"},                          // a3 out of the collection
+        {"3 9", "2 0"},                            // a0 back to the front
+        {"3 3", "3 2"},                            // the inserted objects, last first
+    };
+    show->BeginUpdate(); // replays record whatever the lock
+    for (const QStringList &records : expected) {
+        show->ClearUpdates();
+        changes = 0;
+        EXPECT_TRUE(undo->Undo());
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(recordsOf(show.get()), records);
+    }
+    show->EndUpdate();
+    EXPECT_FALSE(undo->CanUndo());
+    EXPECT_EQ(treeDump(top), original);
+    EXPECT_TRUE(stepFiles().isEmpty());
+}
+
+TEST_F(UndoFixture, FreeingTheShowDeletesEveryStepFile)
+{
+    auto show = newShow();
+    TSlideShowObject *obj = durationObject(1000);
+    show->Objects->Add(obj);
+    for (int kind : {UndoKind::Modify, UndoKind::Insert, UndoKind::Delete, UndoKind::Move})
+        show->UndoList->AddStepForObject(obj, QString(), kind);
+    EXPECT_EQ(stepFiles().size(), 4);
+    show.reset();
+    EXPECT_TRUE(stepFiles().isEmpty());
+    EXPECT_TRUE(QDir(undoFolder()).exists()); // the folder stays
+}
+
+TEST_F(UndoFixture, CaptionsAndKinds)
+{
+    auto show = newShow();
+    TSlideShowObject *obj = durationObject(1000);
+    show->Objects->Add(obj);
+    TSlideShowUndoList *undo = show->UndoList;
+    int changes = 0;
+    undo->OnChange = [&](TObject *) { ++changes; };
+    struct Case {
+        int kind;
+        QString caption;
+    };
+    const Case cases[] = {{UndoKind::Modify, QStringLiteral("Objekt-Einstellungen ändern")},
+                          {UndoKind::Insert, QStringLiteral("Objekt(e) einfügen")},
+                          {UndoKind::InsertObjects, QStringLiteral("Objekt(e) einfügen")},
+                          {UndoKind::Delete, QStringLiteral("Objekt(e) löschen")},
+                          {UndoKind::Move, QStringLiteral("Objekt(e) verschieben")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_TRUE(undo->AddStepForObject(obj, QString(), c.kind));
+        QString caption;
+        undo->GetUndoCaption(caption);
+        EXPECT_EQ(caption, c.caption);
+    }
+    // A caption of the caller's replaces the class's.
+    undo->AddStepForObject(obj, QStringLiteral("Drehen"), UndoKind::Modify);
+    QString caption;
+    undo->GetUndoCaption(caption);
+    EXPECT_EQ(caption, QStringLiteral("Drehen"));
+    // An unknown kind makes no step, but the list still reports.
+    changes = 0;
+    const int steps = undo->Count();
+    EXPECT_FALSE(undo->AddStepForObject(obj, QString(), 5));
+    EXPECT_EQ(undo->Count(), steps);
+    EXPECT_EQ(changes, 1);
+    // The caption after a real move.
+    show->Objects->Add(durationObject(2000));
+    show->Objects->MoveObjects(selection({obj}).get(), -1, false, true);
+    undo->GetUndoCaption(caption);
+    EXPECT_EQ(caption, QStringLiteral("Objekt(e) verschieben"));
+}
+
+TEST_F(UndoFixture, FailuresOfStepsAndFiles)
+{
+    auto show = newShow();
+    TSlideShowObject *obj = durationObject(1000);
+    show->Objects->Add(obj);
+    TSlideShowUndoList *undo = show->UndoList;
+    int changes = 0;
+    undo->OnChange = [&](TObject *) { ++changes; };
+
+    // An empty list: nothing to undo, nothing reported.
+    EXPECT_FALSE(undo->Undo());
+    EXPECT_EQ(changes, 0);
+
+    // A step whose file has gone answers false and is dropped.
+    ASSERT_TRUE(undo->AddStepForObject(obj, QString(), UndoKind::Modify));
+    ASSERT_TRUE(QFile::remove(undo->Step(0)->StepFileName));
+    EXPECT_FALSE(undo->Undo());
+    EXPECT_EQ(undo->Count(), 0);
+
+    // A cancelled step leaves neither step nor file.
+    undo->BeginStep(QString(), UndoKind::InsertObjects);
+    undo->AddObject(obj, false);
+    ASSERT_EQ(stepFiles().size(), 1);
+    undo->CancelStep();
+    EXPECT_EQ(undo->Count(), 0);
+    EXPECT_TRUE(stepFiles().isEmpty());
+
+    // Undo while a step is open changes nothing; a new step ends it.
+    undo->BeginStep(QString(), UndoKind::Move);
+    EXPECT_FALSE(undo->Undo());
+    EXPECT_EQ(undo->Count(), 1);
+    TSlideShowUndoStep *open = undo->CurrentStep();
+    undo->BeginStep(QString(), UndoKind::InsertObjects);
+    EXPECT_FALSE(open->IsOpen());
+    undo->EndStep();
+    EXPECT_EQ(undo->Count(), 2);
+    EXPECT_TRUE(undo->Undo());
+    EXPECT_TRUE(undo->Undo());
+
+    // A step file that cannot be deleted (a folder with content took its
+    // place) is logged when the step goes, never thrown.
+    ASSERT_TRUE(undo->AddStepForObject(obj, QString(), UndoKind::Modify));
+    const QString name = undo->Step(0)->StepFileName;
+    ASSERT_TRUE(QFile::remove(name));
+    ASSERT_TRUE(QDir().mkpath(name + QStringLiteral("/inhalt")));
+    EXPECT_FALSE(undo->Undo());
+    EXPECT_TRUE(QFileInfo(name).isDir());
+    QDir(name).removeRecursively();
+
+    // An undo folder replaced by a regular file: nothing can be recorded.
+    QDir(undoFolder()).removeRecursively();
+    QString folder = undoFolder();
+    folder.chop(1);
+    ASSERT_TRUE(writeFile(folder, "kein Ordner"));
+    EXPECT_FALSE(undo->AddStepForObject(obj, QString(), UndoKind::Modify));
+    EXPECT_FALSE(undo->Undo());
+    EXPECT_EQ(fileBytes(folder), QByteArray("kein Ordner"));
+}
+
+TEST_F(UndoFixture, ANameTakenOnDiskIsDrawnAgain)
+{
+    SeedRandomGenerator(7);
+    const int first = RandomInt(0xFFFFFFF);
+    ASSERT_TRUE(QDir().mkpath(undoFolder()));
+    const QString taken = undoFolder() + QStringLiteral("Undo%1.nvu").arg(first);
+    ASSERT_TRUE(writeFile(taken, "fremd"));
+
+    auto show = newShow();
+    TSlideShowObject *obj = durationObject(1000);
+    show->Objects->Add(obj);
+    SeedRandomGenerator(7);
+    ASSERT_TRUE(show->UndoList->AddStepForObject(obj, QString(), UndoKind::Modify));
+    EXPECT_NE(show->UndoList->Step(0)->StepFileName, taken);
+    show.reset();
+    EXPECT_EQ(fileBytes(taken), QByteArray("fremd"));
+}
+
+// Run as a child of the test below: records 1000 steps under the parent's
+// temporary root with the same seed as its sibling, writes their file
+// names and leaves without freeing them.
+TEST_F(UndoFixture, TwoProcessesShareNoStepFile)
+{
+    const QByteArray childOut = qgetenv("LUMIVOX_UNDO_CHILD_OUT");
+    if (!childOut.isEmpty()) {
+        qputenv("TMPDIR", qgetenv("LUMIVOX_UNDO_CHILD_ROOT"));
+        SeedRandomGenerator(35);
+        TSlideShow *show = create<TSlideShow>();
+        TSlideShowObject *obj = durationObject(int(getpid()));
+        show->Objects->Add(obj);
+        QStringList names;
+        for (int i = 0; i < 1000; ++i) {
+            if (!show->UndoList->AddStepForObject(obj, QString(), UndoKind::Modify)) _exit(3);
+            names << show->UndoList->Step(i)->StepFileName;
+        }
+        _exit(writeFile(QString::fromLocal8Bit(childOut), names.join(QLatin1Char('\n')).toUtf8()) ? 0 : 2);
+    }
+    QProcess children[2];
+    QString outs[2];
+    for (int i = 0; i < 2; ++i) {
+        outs[i] = root_.filePath(QStringLiteral("child%1.txt").arg(i));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LUMIVOX_UNDO_CHILD_OUT"), outs[i]);
+        env.insert(QStringLiteral("LUMIVOX_UNDO_CHILD_ROOT"), root_.path());
+        children[i].setProcessEnvironment(env);
+        children[i].start(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--gtest_filter=UndoFixture.TwoProcessesShareNoStepFile")});
+    }
+    QSet<QString> seen;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(children[i].waitForFinished(300000));
+        ASSERT_EQ(children[i].exitCode(), 0) << children[i].readAllStandardError().toStdString();
+        const QStringList names = QString::fromUtf8(fileBytes(outs[i])).split(QLatin1Char('\n'));
+        ASSERT_EQ(names.size(), 1000);
+        for (const QString &name : names) {
+            EXPECT_FALSE(seen.contains(name)) << name.toStdString();
+            seen.insert(name);
+        }
+    }
+    EXPECT_EQ(stepFiles().size(), 2000);
+}
+
+// --- golden files -------------------------------------------------------------------
+
+namespace {
+
+struct GoldenCase {
+    const char *file;
+    int kind;
+    std::vector<int> before; // the show the file is replayed on (golden objects; -1, -2 new ones)
+};
+
+const GoldenCase goldenCases[] = {
+    {"undo_insert.nvu", UndoKind::InsertObjects, {0, -1, -2, 1, 2}},
+    {"undo_modify.nvu", UndoKind::Modify, {0, 1, 2}},
+    {"undo_move.nvu", UndoKind::Move, {1, 2, 0}},
+    {"undo_delete.nvu", UndoKind::Delete, {0, 2}},
+};
+
+// The show a golden file is replayed on; for the modify case D1 has been
+// changed since.
+OwnedPtr<TSlideShow> goldenShow(const GoldenCase &c)
+{
+    OwnedPtr<TSlideShow> show(create<TSlideShow>());
+    for (int n : c.before) show->Objects->Add(n >= 0 ? golden(n) : durationObject(9000 - n));
+    if (c.kind == UndoKind::Modify) static_cast<TTestDurationObject *>(show->Objects->GetObject(1))->Duration = 7777;
+    return show;
+}
+
+QString goldenTree()
+{
+    OwnedPtr<TSlideShowObjectList> list(create<TSlideShowObjectList>());
+    for (int n = 0; n < 3; ++n) list->Add(golden(n));
+    return treeDump(list.get());
+}
+
+} // namespace
+
+TEST_F(UndoFixture, GoldenFilesAreWhatTheStepsRecordAndReplay)
+{
+    for (const GoldenCase &c : goldenCases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray bytes = testData(QStringLiteral("slideshow/") + QLatin1String(c.file));
+        ASSERT_FALSE(bytes.isEmpty());
+
+        // Recording the action on the golden show writes the same bytes.
+        OwnedPtr<TSlideShow> show(create<TSlideShow>());
+        for (int n = 0; n < 3; ++n) show->Objects->Add(golden(n));
+        TSlideShowUndoList *undo = show->UndoList;
+        TSlideShowObjectList *top = show->Objects;
+        switch (c.kind) {
+        case UndoKind::InsertObjects:
+            top->InsertObjects(selection({durationObject(1), durationObject(2)}).get(), 1, false, false, true, true);
+            break;
+        case UndoKind::Move: top->MoveObjects(selection({top->GetObject(0)}).get(), -1, false, true); break;
+        default: undo->AddStepForObject(top->GetObject(1), QString(), c.kind); break;
+        }
+        ASSERT_EQ(undo->Count(), 1);
+        EXPECT_EQ(fileBytes(undo->Step(0)->StepFileName).toHex(' '), bytes.toHex(' '));
+
+        // Replaying the golden file brings back the golden show.
+        OwnedPtr<TSlideShow> replayed = goldenShow(c);
+        std::unique_ptr<TSlideShowUndoStep> step = NewUndoStep(c.kind);
+        step->StepFileName = root_.filePath(QLatin1String(c.file));
+        ASSERT_TRUE(writeFile(step->StepFileName, bytes));
+        EXPECT_TRUE(step->Restore(replayed.get()));
+        EXPECT_EQ(treeDump(replayed->Objects), goldenTree());
+        step.reset();
+        EXPECT_FALSE(QFile::exists(root_.filePath(QLatin1String(c.file)))); // the step took its file along
+    }
+}
+
+TEST_F(UndoFixture, EveryPrefixOfAGoldenFileFailsCleanly)
+{
+    for (const GoldenCase &c : goldenCases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray bytes = testData(QStringLiteral("slideshow/") + QLatin1String(c.file));
+        ASSERT_FALSE(bytes.isEmpty());
+        OwnedPtr<TSlideShow> show = goldenShow(c);
+        const QString before = treeDump(show->Objects);
+        for (qsizetype n = 0; n < bytes.size(); ++n) {
+            SCOPED_TRACE(n);
+            std::unique_ptr<TSlideShowUndoStep> step = NewUndoStep(c.kind);
+            step->StepFileName = root_.filePath(QStringLiteral("prefix.nvu"));
+            ASSERT_TRUE(writeFile(step->StepFileName, bytes.left(n)));
+            EXPECT_FALSE(step->Restore(show.get()));
+            EXPECT_EQ(treeDump(show->Objects), before);
+        }
+    }
+}
