@@ -12,7 +12,6 @@
 #include "slideshow/objects/ExtraData.h"
 #include "slideshow/objects/SlideShowObjectList.h"
 
-#include <map>
 
 namespace lumivox {
 
@@ -62,33 +61,20 @@ TLoadFlags TSlideShow::LoadFromVQFStream(TVQFStream *stream)
 }
 
 // The nested container at the chunk's content: the host reads its own
-// blocks; every block of the container's top level is kept, whether the
-// host read it or not, so that the next save writes it back.
+// blocks first; then every block of the container's top level is kept
+// (RecordExtraChunk through the container's OnChunk), whether the host read
+// it or not, so that the next save writes back what the host does not
+// write itself. Chunks inside a block belong to that block.
 void TSlideShow::readExtraData(TVQFStream *stream, std::int32_t contentSize)
 {
     TVQFStream *nested = stream->CreateEmbeddedStream(VQFEmbedded::Read, false);
     if (!nested) throw EReadError();
-    // A container larger than its chunk is damage.
-    if (nested->Header().Size64 > contentSize) {
-        nested->free();
-        throw EReadError();
-    }
-    struct Block {
-        std::int32_t id;
-        std::int64_t end;
-        QByteArray bytes;
-    };
-    std::map<std::int64_t, Block> blocks; // by the chunk's start
     try {
-        nested->OnChunk = [&blocks](const TVQFChunkHeader &header, TVQFStream *s) {
-            const std::int64_t start = s->GetPosition() - 12;
-            if (blocks.count(start)) return;
-            QByteArray bytes(qsizetype(header.Size - 12), Qt::Uninitialized);
-            if (!bytes.isEmpty()) s->ReadBuffer(bytes.data(), std::int32_t(bytes.size()));
-            blocks.emplace(start, Block{header.Id, start + header.Size, std::move(bytes)});
-        };
+        // A container larger than its chunk is damage.
+        if (nested->Header().Size64 > contentSize) throw EReadError();
         if (OnReadExtraData)
             guardedStep(lcSlideShow(), "the host reading its extra data", [&] { OnReadExtraData(nested); });
+        nested->OnChunk = [this](const TVQFChunkHeader &header, TVQFStream *s) { RecordExtraChunk(header, s); };
         nested->SeekToFirstChunk();
         for (std::int32_t i = 0; i < nested->Header().ChunkCount && !nested->EndOfStream(); ++i) {
             TVQFChunkHeader header;
@@ -101,16 +87,6 @@ void TSlideShow::readExtraData(TVQFStream *stream, std::int32_t contentSize)
         throw;
     }
     stream->SkipEmbeddedStream(nested, true);
-    // Chunks that the host read inside its own blocks belong to them.
-    std::int64_t coveredTo = -1;
-    for (auto &[start, block] : blocks) {
-        if (start < coveredTo) continue;
-        coveredTo = block.end;
-        auto *data = new TMemoryStream;
-        if (!block.bytes.isEmpty()) data->WriteBuffer(block.bytes.constData(), std::int32_t(block.bytes.size()));
-        data->SetPosition(0);
-        ExtraData->Add(data, block.id);
-    }
 }
 
 void TSlideShow::RecordExtraChunk(const TVQFChunkHeader &header, TVQFStream *stream)

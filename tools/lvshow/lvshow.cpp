@@ -2,13 +2,16 @@
 // installed with the programs.
 //
 //   lvshow sound FILE [--output auto|alsa|pulse|null] [--wav OUT]
+//   lvshow wave FILE
 //
 // Plays a sound file (a stream, or a song when the file is none) through
 // the sound library, as the sound system would, printing the position
 // until the end (Ctrl-C stops); with --wav the mix is rendered faster than
 // real time into a WAV file instead, for a listening check elsewhere.
-// The library is the one built next to the programs, or the one named in
-// LUMIVOX_SOUND_LIBRARY.
+// "wave" prints the peak overview of a sound file as the sound system
+// computes it (one signed value per slice, -128 to 128, where 128 shows as
+// -128). The library is the one built next to the programs, or the one
+// named in LUMIVOX_SOUND_LIBRARY.
 //
 // Exit code 0 when the file played to its end, 1 when it could not be
 // played, 2 for wrong use.
@@ -42,9 +45,12 @@
 #include "slideshow/objects/SlideShowObjectList.h"
 #include "slideshow/undo/SlideShowUndoList.h"
 #include "slideshow/undo/SlideShowUndoStep.h"
+#include "slideshow/sound/SoundSystem.h"
+#include "slideshow/sound/SoundWaveData.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <dlfcn.h>
@@ -95,6 +101,7 @@ int Usage()
     std::fprintf(stderr, "       lvshow dump FILE | lvshow roundtrip IN OUT\n");
     std::fprintf(stderr, "       lvshow playlist FILE\n");
     std::fprintf(stderr, "       lvshow script SHOW|- OP... (insert:I[:N] move:I,J@[PATH:]I delete:I,J modify:I undo)\n");
+    std::fprintf(stderr, "       lvshow wave FILE\n");
     return 2;
 }
 
@@ -310,7 +317,6 @@ int PrintPlayList(const char *file)
     return 0;
 }
 
-
 //   lvshow script SHOW OP...
 //
 // Applies edits and undos to a show (a show file, or "-" for an empty
@@ -424,11 +430,32 @@ int ScriptCommand(int argc, char **argv)
     return rc;
 }
 
+// The waveform overview of a file, through a private copy of the library
+// found in the library's folder.
+int ShowWave(const char *file)
+{
+    const char *named = std::getenv("LUMIVOX_SOUND_LIBRARY");
+    const char *library = named && *named ? named : LUMIVOX_SOUND_LIBRARY;
+    lumivox::SetSoundProgramFolder(QFileInfo(QString::fromLocal8Bit(library)).absolutePath());
+    lumivox::TSoundWaveData wave;
+    if (!wave.Analyse(QString::fromLocal8Bit(file), false, -1)) {
+        std::fprintf(stderr, "lvshow: no overview of %s\n", file);
+        return 1;
+    }
+    std::printf("%s: %d slices over %d ms\n", file, wave.SliceCount, wave.LengthMs);
+    for (std::int32_t i = 0; i < wave.SliceCount; ++i)
+        std::printf("%4d%c", int(static_cast<std::int8_t>(wave.Data->at(i))), i % 20 == 19 ? '\n' : ' ');
+    if (wave.SliceCount % 20 != 0) std::printf("\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc >= 2 && (std::strcmp(argv[1], "dump") == 0 || std::strcmp(argv[1], "roundtrip") == 0)) return ShowDocumentCommand(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "wave") == 0)
+        return ShowWave(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "playlist") == 0) return PrintPlayList(argv[2]);
     if (argc >= 2 && std::strcmp(argv[1], "script") == 0) return ScriptCommand(argc, argv);
     if (argc < 3 || std::strcmp(argv[1], "sound") != 0)
