@@ -259,8 +259,10 @@ void TSlideShowObjectList::AddFlat(TSlideShowObjectList *source)
 void TSlideShowObjectList::Reindex(int from)
 {
     if (!OwnsObjects || !KeepIndexes) return;
-    for (int i = std::max(from, 0); i < Count(); ++i)
-        if (TSlideShowObject *obj = GetObject(i)) obj->Index = i;
+    // Runs after every insert and delete: straight over the entries.
+    const std::vector<TObject *> &all = items();
+    for (std::size_t i = std::size_t(std::max(from, 0)); i < all.size(); ++i)
+        if (all[i]) static_cast<TSlideShowObject *>(all[i])->Index = std::int32_t(i);
 }
 
 void TSlideShowObjectList::Sort(const TCompare &compare)

@@ -105,9 +105,12 @@ int TSlideShowObjectList::loadRecorded(IVQFStream *stream, std::int32_t dataSize
     const bool ownStep = undo.List && createUndoStep;
     if (ownStep) undo.List->BeginStep(QString(), UndoKind::InsertObjects);
     TStoredClassCache classes;
+    const int countBefore = Count();
     const int result = loadObjects(stream, dataSize, index, notify, skipCounter, flags, 0, classes, undo);
     if (ownStep) {
-        if (result == 0)
+        // A step goes only when it holds nothing: objects that went in
+        // stay undoable, also when the read then broke off.
+        if (result == 0 && Count() == countBefore)
             undo.List->CancelStep();
         else
             undo.List->EndStep();

@@ -6,6 +6,7 @@
 #include "core/object/ClassRegistry.h"
 #include "core/object/Plugin.h"
 #include "core/stream/FileStream.h"
+#include "core/stream/Stream.h"
 #include "core/stream/VQFStream.h"
 #include "slideshow/SlideShowLog.h"
 #include "slideshow/SlideShowStrings.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <unordered_set>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -98,13 +100,17 @@ void addRecord(TSlideShow *show, TSlideShowObject *obj, std::uint8_t flag)
 
 // The object class of a stored name: the plug-in registry first, then the
 // registered classes; null for anything that is no show-object class.
-TSlideShowObject *newStoredObject(const QString &className)
+TSlideShowObject *newStoredObject(const QString &className, std::pair<QString, const MetaClass *> &last)
 {
-    const MetaClass *cls = nullptr;
-    if (TPlugins *plugins = Plugins()) cls = plugins->FindByName(className);
-    if (!cls) cls = GetClass(className);
-    if (!cls || !cls->inheritsFrom(TSlideShowObject::staticClass())) return nullptr;
-    return static_cast<TSlideShowObject *>(cls->newInstance());
+    // A step holds many objects of few classes: the last class is kept.
+    if (last.first != className || !last.second) {
+        const MetaClass *cls = nullptr;
+        if (TPlugins *plugins = Plugins()) cls = plugins->FindByName(className);
+        if (!cls) cls = GetClass(className);
+        if (cls && !cls->inheritsFrom(TSlideShowObject::staticClass())) cls = nullptr;
+        last = {className, cls};
+    }
+    return last.second ? static_cast<TSlideShowObject *>(last.second->newInstance()) : nullptr;
 }
 
 // Takes obj out of its list without freeing it.
@@ -225,25 +231,37 @@ bool TSlideShowUndoStep::Restore(TSlideShow *show)
 {
     if (!show || StepFileName.isEmpty() || !QFile::exists(StepFileName)) return false;
     return guarded(lcSlideShow(), "undoing a step", [&] {
-        OwnedPtr<TVQFFileWinTypes> file(create<TVQFFileWinTypes>(StepFileName, VQFMode::Read));
+        // Step files are small: read at once, the replay seeks in memory.
+        TMemoryStream memory;
+        {
+            QFile f(StepFileName);
+            if (!f.open(QIODevice::ReadOnly)) return false;
+            const QByteArray bytes = f.readAll();
+            if (!bytes.isEmpty()) memory.WriteBuffer(bytes.constData(), std::int32_t(bytes.size()));
+            memory.SetPosition(0);
+        }
+        OwnedPtr<TVQFStreamWinTypes> file(create<TVQFStreamWinTypes>(&memory, VQFMode::Read));
         if (file->GetFormatId() != VQFFormat::UndoStep) return false;
         // The whole file is walked before anything is reversed: a damaged
         // or cut file changes nothing.
         const TVQFHeader &header = file->Header();
         if (header.Size64 != file->GetSize()) return false;
-        std::vector<std::int64_t> starts;
+        std::vector<TChunkKey> chunks;
         for (std::int32_t i = 0; i < header.ChunkCount; ++i) {
             if (file->EndOfStream()) return false;
-            starts.push_back(file->GetPosition());
+            TChunkKey key;
+            key.Start = file->GetPosition();
             TVQFChunkHeader chunk;
             file->BeginReadChunk(chunk);
+            KeyOf(file.get(), chunk, key.Path);
             file->EndReadChunk();
+            chunks.push_back(std::move(key));
         }
-        if (BottomUp()) std::reverse(starts.begin(), starts.end());
-        OrderChunks(file.get(), starts);
+        if (BottomUp()) std::reverse(chunks.begin(), chunks.end());
+        OrderChunks(chunks);
         bool result = true;
-        for (const std::int64_t start : starts) {
-            file->SeekAbsolute(start);
+        for (const TChunkKey &key : chunks) {
+            file->SeekAbsolute(key.Start);
             TVQFChunkHeader chunk;
             file->BeginReadChunk(chunk);
             if (result && std::uint32_t(chunk.Id - UndoChunk::Insert) < 4u) {
@@ -314,11 +332,13 @@ TSlideShowUndoDelete::TSlideShowUndoDelete()
 bool TSlideShowUndoDelete::Record(TSlideShowObjectList *objects, const QString &caption)
 {
     OwnedPtr<TSlideShowObjectList> flat(create<TSlideShowObjectList>(nullptr, false));
+    std::unordered_set<TSlideShowObject *> recorded;
+    for (int i = 0; objects && i < objects->Count(); ++i) recorded.insert(objects->GetObject(i));
     for (int i = 0; objects && i < objects->Count(); ++i) {
         TSlideShowObject *obj = objects->GetObject(i);
         bool covered = false;
-        for (int j = 0; j < objects->Count() && !covered; ++j)
-            covered = j != i && obj->IsChildOf(objects->GetObject(j));
+        for (TSlideShowObject *parent = obj->GetParent(); parent && !covered; parent = parent->GetParent())
+            covered = recorded.count(parent) > 0;
         if (covered) continue;
         flat->Add(obj);
         if (TSlideShowObjectList *children = obj->ChildList()) flat->AddFlat(children);
@@ -341,33 +361,26 @@ bool TSlideShowUndoDelete::writeOne(IVQFStream *file, TSlideShowObject *obj)
     return ok;
 }
 
+void TSlideShowUndoDelete::KeyOf(IVQFStream *file, const TVQFChunkHeader &chunk, std::vector<std::int32_t> &key)
+{
+    if (chunk.Id != UndoChunk::Delete) return;
+    const std::unique_ptr<TPath> path = readPath(file);
+    for (int i = 0; i < path->Count(); ++i) key.push_back(path->Get(i));
+}
+
 // Ascending path order: every path was taken in the tree before the
 // deletion, so putting the objects back from the smallest path on returns
 // each to its old place (parents before their children).
-void TSlideShowUndoDelete::OrderChunks(IVQFStream *file, std::vector<std::int64_t> &starts)
+void TSlideShowUndoDelete::OrderChunks(std::vector<TChunkKey> &chunks)
 {
-    std::vector<std::pair<std::vector<std::int32_t>, std::int64_t>> keyed;
-    for (const std::int64_t start : starts) {
-        file->SeekAbsolute(start);
-        TVQFChunkHeader chunk;
-        file->BeginReadChunk(chunk);
-        std::vector<std::int32_t> key;
-        if (chunk.Id == UndoChunk::Delete) {
-            const std::unique_ptr<TPath> path = readPath(file);
-            for (int i = 0; i < path->Count(); ++i) key.push_back(path->Get(i));
-        }
-        file->EndReadChunk();
-        keyed.emplace_back(std::move(key), start);
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i) starts[i] = keyed[i].second;
+    std::stable_sort(chunks.begin(), chunks.end(),
+                     [](const TChunkKey &a, const TChunkKey &b) { return a.Path < b.Path; });
 }
 
 bool TSlideShowUndoDelete::RestoreChunk(IVQFStream *file, TSlideShow *show)
 {
     const std::unique_ptr<TPath> path = readPath(file);
-    TSlideShowObject *obj = newStoredObject(file->ReadAnsiStringValue());
+    TSlideShowObject *obj = newStoredObject(file->ReadAnsiStringValue(), lastClass_);
     if (!obj) return false;
     try {
         obj->LoadFromVQFStream(file);

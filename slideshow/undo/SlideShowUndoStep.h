@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace lumivox {
@@ -14,6 +15,8 @@ class TSlideShow;
 class TSlideShowObject;
 class TSlideShowObjectList;
 class TUndoStepFile;
+class MetaClass;
+struct TVQFChunkHeader;
 
 // The chunk ids of an undo file (document kind 1284).
 namespace UndoChunk {
@@ -71,11 +74,19 @@ public:
     bool IsOpen() const { return StepFile != nullptr; }
 
 protected:
+    // A chunk of the step file: where it starts, and the key a step may
+    // order its replay by.
+    struct TChunkKey {
+        std::int64_t Start = 0;
+        std::vector<std::int32_t> Path;
+    };
     TUndoStepFile *StepFile = nullptr; // while the step is being recorded
     // The chunk order in which Restore replays: file order here.
     virtual bool BottomUp() const { return false; }
-    // Reorders the chunks of a replay (start positions in replay order).
-    virtual void OrderChunks(IVQFStream *, std::vector<std::int64_t> &) {}
+    // Reads the key of the chunk the file stands in; none in the base class.
+    virtual void KeyOf(IVQFStream *, const TVQFChunkHeader &, std::vector<std::int32_t> &) {}
+    // Reorders the chunks of a replay (given in replay order).
+    virtual void OrderChunks(std::vector<TChunkKey> &) {}
 };
 
 // Replays its chunks from the last to the first.
@@ -112,10 +123,12 @@ public:
     bool RestoreChunk(IVQFStream *file, TSlideShow *show) override;
 
 protected:
-    void OrderChunks(IVQFStream *file, std::vector<std::int64_t> &starts) override;
+    void KeyOf(IVQFStream *file, const TVQFChunkHeader &chunk, std::vector<std::int32_t> &key) override;
+    void OrderChunks(std::vector<TChunkKey> &chunks) override;
 
 private:
     bool writeOne(IVQFStream *file, TSlideShowObject *obj);
+    std::pair<QString, const MetaClass *> lastClass_{}; // the class of the last restored object
 };
 
 // Moved objects: chunk 257 with the old and the new path.
