@@ -61,7 +61,10 @@ private:
 
     int fd_ = -1;
     QString fileName_;
-    std::unique_ptr<std::uint8_t[]> buffer_;
+    struct ReturnBuffer {
+        void operator()(std::uint8_t *buffer) const;
+    };
+    std::unique_ptr<std::uint8_t[], ReturnBuffer> buffer_;
     std::int64_t bufferStart_ = 0; // file offset of buffer_[0]
     std::int32_t bufferLength_ = 0; // valid bytes in buffer_
     std::int32_t dirtyFrom_ = 0;    // [dirtyFrom_, dirtyTo_) awaits writing
