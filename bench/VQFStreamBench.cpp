@@ -190,8 +190,9 @@ BENCHMARK(BM_VQFRead_File)->Unit(benchmark::kMillisecond)->UseRealTime();
 // the container serialised into fresh memory, then one write() of all of
 // it (and, for the durable save, into a temporary file with one fsync and
 // a rename over the target); for reading, one read() of the whole file into
-// memory, then the container parsed from there. 9 pairs per iteration; the
-// counters give the ratios file/floor.
+// memory reused from run to run (see floorRead), then the container parsed
+// from there. 9 pairs per iteration (15 for reading); the counters give the
+// ratios file/floor.
 
 bool writeAllTo(int fd, const void *data, std::int64_t size)
 {
