@@ -2,7 +2,6 @@
 
 #include "ui/GUITools.h"
 
-#include <QEvent>
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
@@ -32,125 +31,6 @@ QSize AutoSizeCaptionSize(const QWidget *control, const QString &caption, bool w
     const int right = r.x() + r.width();
     const int bottom = r.y() + std::max(r.height(), lines * fm.lineSpacing());
     return {int(std::ceil(right * f)) + 25, std::max(17, int(std::ceil(bottom * f)) + 2)};
-}
-
-namespace {
-
-template <class Button>
-void adjust(Button *b, bool autoSize, bool wordWrap)
-{
-    if (!autoSize) return;
-    const QSize s = AutoSizeCaptionSize(b, b->text(), wordWrap);
-    if (b->size() != s) b->resize(s);
-    b->updateGeometry();
-}
-
-} // namespace
-
-TAutoSizeCheckBox::TAutoSizeCheckBox(QWidget *parent) : QCheckBox(parent)
-{
-    setAutoFillBackground(true);
-    AdjustCaptionSize();
-}
-
-TAutoSizeCheckBox::TAutoSizeCheckBox(const QString &caption, QWidget *parent) : QCheckBox(caption, parent)
-{
-    setAutoFillBackground(true);
-    AdjustCaptionSize();
-}
-
-void TAutoSizeCheckBox::SetAutoSize(bool value)
-{
-    autoSize_ = value;
-    AdjustCaptionSize();
-}
-
-void TAutoSizeCheckBox::SetCaption(const QString &value)
-{
-    setText(value);
-    AdjustCaptionSize();
-}
-
-void TAutoSizeCheckBox::SetWordWrap(bool value)
-{
-    wordWrap_ = value;
-    AdjustCaptionSize();
-}
-
-void TAutoSizeCheckBox::AdjustCaptionSize()
-{
-    adjust(this, autoSize_, wordWrap_);
-}
-
-QSize TAutoSizeCheckBox::sizeHint() const
-{
-    return autoSize_ ? AutoSizeCaptionSize(this, text(), wordWrap_) : QCheckBox::sizeHint();
-}
-
-bool TAutoSizeCheckBox::event(QEvent *event)
-{
-    const bool result = QCheckBox::event(event);
-    if (event->type() == QEvent::Polish || event->type() == QEvent::ParentChange) AdjustCaptionSize();
-    return result;
-}
-
-void TAutoSizeCheckBox::changeEvent(QEvent *event)
-{
-    QCheckBox::changeEvent(event);
-    if (event->type() == QEvent::FontChange) AdjustCaptionSize();
-}
-
-TAutoSizeRadioButton::TAutoSizeRadioButton(QWidget *parent) : QRadioButton(parent)
-{
-    setAutoFillBackground(true);
-    AdjustCaptionSize();
-}
-
-TAutoSizeRadioButton::TAutoSizeRadioButton(const QString &caption, QWidget *parent) : QRadioButton(caption, parent)
-{
-    setAutoFillBackground(true);
-    AdjustCaptionSize();
-}
-
-void TAutoSizeRadioButton::SetAutoSize(bool value)
-{
-    autoSize_ = value;
-    AdjustCaptionSize();
-}
-
-void TAutoSizeRadioButton::SetCaption(const QString &value)
-{
-    setText(value);
-    AdjustCaptionSize();
-}
-
-void TAutoSizeRadioButton::SetWordWrap(bool value)
-{
-    wordWrap_ = value;
-    AdjustCaptionSize();
-}
-
-void TAutoSizeRadioButton::AdjustCaptionSize()
-{
-    adjust(this, autoSize_, wordWrap_);
-}
-
-QSize TAutoSizeRadioButton::sizeHint() const
-{
-    return autoSize_ ? AutoSizeCaptionSize(this, text(), wordWrap_) : QRadioButton::sizeHint();
-}
-
-bool TAutoSizeRadioButton::event(QEvent *event)
-{
-    const bool result = QRadioButton::event(event);
-    if (event->type() == QEvent::Polish || event->type() == QEvent::ParentChange) AdjustCaptionSize();
-    return result;
-}
-
-void TAutoSizeRadioButton::changeEvent(QEvent *event)
-{
-    QRadioButton::changeEvent(event);
-    if (event->type() == QEvent::FontChange) AdjustCaptionSize();
 }
 
 } // namespace lumivox

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QRadioButton>
 #include <QSize>
 #include <QString>
@@ -13,64 +14,85 @@ namespace lumivox {
 // and at least 17 pixels high.
 QSize AutoSizeCaptionSize(const QWidget *control, const QString &caption, bool wordWrap);
 
-// Check box and radio button that size themselves to their caption
+// A check box or radio button (Button) that sizes itself to its caption
 // whenever it, the font or AutoSize changes (translated captions change
 // length at run time). Left and top stay. Transparent: no background of
-// their own; otherwise they fill it with the palette's window colour.
-class TAutoSizeCheckBox : public QCheckBox {
-    Q_OBJECT
+// its own; otherwise it fills it with the palette's window colour.
+template <class Button>
+class TAutoSizeButton : public Button {
 public:
-    explicit TAutoSizeCheckBox(QWidget *parent = nullptr);
-    TAutoSizeCheckBox(const QString &caption, QWidget *parent = nullptr);
+    explicit TAutoSizeButton(QWidget *parent = nullptr) : Button(parent) { setUp(); }
+    TAutoSizeButton(const QString &caption, QWidget *parent = nullptr) : Button(caption, parent) { setUp(); }
 
     bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value);
-    QString Caption() const { return text(); }
+    void SetAutoSize(bool value)
+    {
+        autoSize_ = value;
+        AdjustCaptionSize();
+    }
+    QString Caption() const { return this->text(); }
     // Sizes the control even when the caption stays the same.
-    void SetCaption(const QString &value);
-    bool Transparent() const { return !autoFillBackground(); }
-    void SetTransparent(bool value) { setAutoFillBackground(!value); }
+    void SetCaption(const QString &value)
+    {
+        this->setText(value);
+        AdjustCaptionSize();
+    }
+    bool Transparent() const { return !this->autoFillBackground(); }
+    void SetTransparent(bool value) { this->setAutoFillBackground(!value); }
     // Whether the caption is measured with word breaks.
     bool WordWrap() const { return wordWrap_; }
-    void SetWordWrap(bool value);
+    void SetWordWrap(bool value)
+    {
+        wordWrap_ = value;
+        AdjustCaptionSize();
+    }
 
-    virtual void AdjustCaptionSize();
-    QSize sizeHint() const override;
+    virtual void AdjustCaptionSize()
+    {
+        if (!autoSize_) return;
+        const QSize s = AutoSizeCaptionSize(this, this->text(), wordWrap_);
+        if (this->size() != s) this->resize(s);
+        this->updateGeometry();
+    }
+    QSize sizeHint() const override
+    {
+        return autoSize_ ? AutoSizeCaptionSize(this, this->text(), wordWrap_) : Button::sizeHint();
+    }
 
 protected:
-    bool event(QEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override
+    {
+        const bool result = Button::event(event);
+        if (event->type() == QEvent::Polish || event->type() == QEvent::ParentChange) AdjustCaptionSize();
+        return result;
+    }
+    void changeEvent(QEvent *event) override
+    {
+        Button::changeEvent(event);
+        if (event->type() == QEvent::FontChange) AdjustCaptionSize();
+    }
 
 private:
+    void setUp()
+    {
+        this->setAutoFillBackground(true);
+        AdjustCaptionSize();
+    }
+
     bool autoSize_ = true;
     bool wordWrap_ = false;
 };
 
-class TAutoSizeRadioButton : public QRadioButton {
+class TAutoSizeCheckBox : public TAutoSizeButton<QCheckBox> {
     Q_OBJECT
 public:
-    explicit TAutoSizeRadioButton(QWidget *parent = nullptr);
-    TAutoSizeRadioButton(const QString &caption, QWidget *parent = nullptr);
+    using TAutoSizeButton<QCheckBox>::TAutoSizeButton;
+};
 
-    bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value);
-    QString Caption() const { return text(); }
-    void SetCaption(const QString &value);
-    bool Transparent() const { return !autoFillBackground(); }
-    void SetTransparent(bool value) { setAutoFillBackground(!value); }
-    bool WordWrap() const { return wordWrap_; }
-    void SetWordWrap(bool value);
-
-    virtual void AdjustCaptionSize();
-    QSize sizeHint() const override;
-
-protected:
-    bool event(QEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
-private:
-    bool autoSize_ = true;
-    bool wordWrap_ = false;
+class TAutoSizeRadioButton : public TAutoSizeButton<QRadioButton> {
+    Q_OBJECT
+public:
+    using TAutoSizeButton<QRadioButton>::TAutoSizeButton;
 };
 
 } // namespace lumivox

@@ -20,20 +20,12 @@
 
 namespace lumivox {
 
-namespace {
-} // namespace
-
 TLanguagePropertyEditorFrame::TLanguagePropertyEditorFrame(QWidget *owner) : TPropertyEditorFrame(owner)
 {
     setObjectName(QStringLiteral("LanguagePropertyEditorFrame"));
     resize(433, 162);
     HelpContext = HelpContextId;
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    layout->addWidget(GroupBox1);
-    auto *group = new QVBoxLayout(GroupBox1);
+    QVBoxLayout *group = AddGroupBox("GroupBox1", GroupBox1);
     lbl_LanguageChangeInfo = new QLabel(GroupBox1);
     lbl_LanguageChangeInfo->setObjectName(QStringLiteral("lbl_LanguageChangeInfo"));
     lbl_LanguageChangeInfo->setWordWrap(true);
@@ -45,10 +37,7 @@ TLanguagePropertyEditorFrame::TLanguagePropertyEditorFrame(QWidget *owner) : TPr
     group->addWidget(lbl_LanguageChangeInfo);
     group->addWidget(lblSprache);
     group->addWidget(LanguageComboBox);
-    MoreLanguagesPanel = new QWidget(GroupBox1);
-    MoreLanguagesPanel->setObjectName(QStringLiteral("MoreLanguagesPanel"));
-    auto *panel = new QVBoxLayout(MoreLanguagesPanel);
-    panel->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *panel = AddPanel(GroupBox1, "MoreLanguagesPanel", MoreLanguagesPanel);
     Label3 = new QLabel(MoreLanguagesPanel);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setWordWrap(true);

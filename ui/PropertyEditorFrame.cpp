@@ -3,8 +3,10 @@
 #include "ui/GUITools.h"
 #include "ui/PropertyFrameDialog.h"
 
+#include <QGroupBox>
 #include <QMetaObject>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace lumivox {
 
@@ -51,6 +53,25 @@ void TPropertyEditorFrame::PropertiesToControls() {}
 bool TPropertyEditorFrame::CanClose()
 {
     return true;
+}
+
+QVBoxLayout *TPropertyEditorFrame::AddGroupBox(const char *name, QGroupBox *&box)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    box = new QGroupBox(this);
+    box->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(box);
+    return new QVBoxLayout(box);
+}
+
+QVBoxLayout *TPropertyEditorFrame::AddPanel(QWidget *parent, const char *name, QWidget *&panel)
+{
+    panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
 }
 
 void TPropertyEditorFrame::PostRefresh()

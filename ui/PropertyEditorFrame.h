@@ -3,6 +3,9 @@
 #include "core/settings/Properties.h"
 
 #include <QFrame>
+
+class QGroupBox;
+class QVBoxLayout;
 #include <functional>
 
 namespace lumivox {
@@ -73,6 +76,14 @@ public:
     TProperties *Properties = nullptr;
     // The page's help context number; 0: the page has no help.
     int HelpContext = 0;
+
+protected:
+    // The common set-up of a page: one group box filling the page, whose
+    // vertical layout the page fills with its controls.
+    QVBoxLayout *AddGroupBox(const char *name, QGroupBox *&box);
+    // A panel of controls inside parent's group, laid out vertically without
+    // margins, which the page shows, hides or disables as one.
+    static QVBoxLayout *AddPanel(QWidget *parent, const char *name, QWidget *&panel);
 
 private:
     bool refreshPending_ = false;

@@ -21,12 +21,7 @@ TTempPropertyEditorFrame::TTempPropertyEditorFrame(QWidget *owner) : TPropertyEd
     setObjectName(QStringLiteral("TempPropertyEditorFrame"));
     resize(396, 229);
     HelpContext = HelpContextId;
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    layout->addWidget(GroupBox1);
-    auto *group = new QVBoxLayout(GroupBox1);
+    QVBoxLayout *group = AddGroupBox("GroupBox1", GroupBox1);
     Label1 = new QLabel(GroupBox1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
@@ -34,10 +29,7 @@ TTempPropertyEditorFrame::TTempPropertyEditorFrame(QWidget *owner) : TPropertyEd
     WinTempCheck = new QCheckBox(GroupBox1);
     WinTempCheck->setObjectName(QStringLiteral("WinTempCheck"));
     group->addWidget(WinTempCheck);
-    TempDirNamePanel = new QWidget(GroupBox1);
-    TempDirNamePanel->setObjectName(QStringLiteral("TempDirNamePanel"));
-    auto *panel = new QVBoxLayout(TempDirNamePanel);
-    panel->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *panel = AddPanel(GroupBox1, "TempDirNamePanel", TempDirNamePanel);
     Label2 = new QLabel(TempDirNamePanel);
     Label2->setObjectName(QStringLiteral("Label2"));
     TempDirEdit = new TVETDirectoryEdit(TempDirNamePanel);

@@ -79,9 +79,11 @@ bool samePath(const QString &a, const QString &b)
 struct Folders {
     QString program, appData, presets, userPresets, styles, userStyles;
 };
+// Kept for the whole process: units finalised by a static unit list (or
+// at exit) still ask for the folders after function statics are gone.
 Folders &folders()
 {
-    static Folders f;
+    static Folders &f = *new Folders;
     return f;
 }
 

@@ -17,12 +17,8 @@ namespace lumivox {
 TAutoUpdatePropertiesEditorFrame::TAutoUpdatePropertiesEditorFrame(QWidget *owner) : TPropertyEditorFrame(owner)
 {
     setObjectName(QStringLiteral("TAutoUpdatePropertiesEditorFrame"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *group = group_ = new QGroupBox(this);
-    group->setObjectName(QStringLiteral("AutoUpdateGroup"));
-    layout->addWidget(group);
-    auto *inner = new QVBoxLayout(group);
+    QVBoxLayout *inner = AddGroupBox("AutoUpdateGroup", group_);
+    QGroupBox *group = group_;
     auto *explanation = explanation_ = new QLabel(group);
     explanation->setObjectName(QStringLiteral("lbl_Explanation"));
     explanation->setWordWrap(true);
