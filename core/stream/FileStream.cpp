@@ -167,22 +167,6 @@ void TFileStream::Flush()
     if (!flushBuffer()) throw EWriteError();
 }
 
-namespace {
-
-// Small values (the container's numbers) copied without a call.
-inline void copySmall(void *to, const void *from, std::int32_t count)
-{
-    switch (count) {
-    case 1: std::memcpy(to, from, 1); break;
-    case 2: std::memcpy(to, from, 2); break;
-    case 4: std::memcpy(to, from, 4); break;
-    case 8: std::memcpy(to, from, 8); break;
-    default: std::memcpy(to, from, std::size_t(count)); break;
-    }
-}
-
-} // namespace
-
 std::int32_t TFileStream::Read(void *buffer, std::int32_t count)
 {
     // Most reads are small and find their bytes in the buffer.
