@@ -190,8 +190,9 @@ BENCHMARK(BM_VQFRead_File)->Unit(benchmark::kMillisecond)->UseRealTime();
 // the container serialised into fresh memory, then one write() of all of
 // it (and, for the durable save, into a temporary file with one fsync and
 // a rename over the target); for reading, one read() of the whole file into
-// memory, then the container parsed from there. 9 pairs per iteration; the
-// counters give the ratios file/floor.
+// memory reused from run to run (see floorRead), then the container parsed
+// from there. 9 pairs per iteration (15 for reading); the counters give the
+// ratios file/floor.
 
 bool writeAllTo(int fd, const void *data, std::int64_t size)
 {
@@ -223,12 +224,15 @@ void floorWrite(const QString &path, bool durable)
     if (!ok) std::abort();
 }
 
-std::int64_t floorRead(const QString &path)
+// m is reused from run to run, so that the floor pays the kernel's copy and
+// the parsing but not the first touch of fresh pages, which the file
+// stream's reused buffer does not pay either.
+std::int64_t floorRead(const QString &path, TMemoryStream &m)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     const std::int64_t size = ::lseek(fd, 0, SEEK_END);
-    TMemoryStream m;
     m.SetSize(size);
+    m.SetPosition(0);
     const ssize_t n = ::pread(fd, m.Memory(), std::size_t(size), 0);
     ::close(fd);
     if (n != size) std::abort();
@@ -287,16 +291,18 @@ void BM_VQFRead_FileVsFloor(benchmark::State &state)
     const QString path = dir.filePath(QStringLiteral("bench.vqf"));
     floorWrite(path, false);
     std::int64_t sum = 0;
+    TMemoryStream memory;
+    sum += floorRead(path, memory) - floorRead(path, memory); // touches the floor's pages once
     bench::PairedRatio pairs;
     for (auto _ : state)
         pairs.run(
-            9,
+            15,
             [&] {
                 auto *s = create<TVQFFileWinTypes>(path, VQFMode::Read);
                 sum += readChunks(*s);
                 s->free();
             },
-            [&] { sum -= floorRead(path); });
+            [&] { sum -= floorRead(path, memory); });
     if (sum != 0) state.SkipWithError("the two reads differ");
     pairs.report(state, "file", "floor");
 }
