@@ -116,7 +116,7 @@ void BM_DeleteUndo_vs_SaveLoad(benchmark::State &state)
     }
     ratio.report(state, "undo", "document");
 }
-BENCHMARK(BM_DeleteUndo_vs_SaveLoad)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_DeleteUndo_vs_SaveLoad)->Unit(benchmark::kMillisecond)->Iterations(41);
 
 void BM_InsertObjects_vs_Vector(benchmark::State &state)
 {
