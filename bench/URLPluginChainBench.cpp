@@ -1,8 +1,8 @@
 // The menu window offers every link to the link handlers before the
 // browser follows it. This measures that chain (fresh handlers per link, as
 // the window does) over 1000 mixed links, with the default startable types
-// and with 10, 100 and 1000 of them (the cost must grow linearly), next to
-// the floor: the same expressions compiled once, matched the same way.
+// and with 10, 100 and 1000 of them (the cost must grow linearly), in turn
+// with the floor: the same expressions compiled once, matched the same way.
 #include "core/object/InterfaceFactoryInt.h"
 #include "core/threads/TimerManagerImp.h"
 #include "menu/LumivoxMainApplicationInt.h"
@@ -14,8 +14,11 @@
 #include "project/MenuProject.h"
 #include "menu/URLPluginImp.h"
 
+#include "PairedRatio.h"
+
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace lumivox;
 
@@ -70,17 +73,82 @@ QString startableTypes(std::int64_t count)
     return types.join(QLatin1Char(';'));
 }
 
-void BM_URLPluginChain_1000MixedLinks(benchmark::State &state)
-{
-    UnitList units;
-    AppendMenuProgramUnits(units);
-    units.initialize();
-    const Ref<TBenchMainApplication> app = make<TBenchMainApplication>();
-    app->GetMenuProject()->MenuConfig()->StartableTypes = startableTypes(state.range(0));
-    GetInterfaceFactory()->RegisterSingleton(ILumivoxMainApplication::iid, Ref<IInterface>(app), thisModuleHandle());
-    SetProgramStartHook([](const ProgramStartRequest &) { return 0; });
-    SetMessageBoxHook([](const MessageBoxRequest &) { return int(IDOK); });
+// One side of the comparison: the window's chain (fresh handlers per link)
+// or the floor, the four handlers' expressions built and compiled once and
+// each link matched against them in the handlers' order until one matches
+// (the file handlers on the link's local text, as the handlers do).
+class TURLSides {
+public:
+    explicit TURLSides(std::int64_t types)
+    {
+        units_.initialize();
+        app_ = make<TBenchMainApplication>();
+        app_->GetMenuProject()->MenuConfig()->StartableTypes = startableTypes(types);
+        GetInterfaceFactory()->RegisterSingleton(ILumivoxMainApplication::iid, Ref<IInterface>(app_), thisModuleHandle());
+        SetProgramStartHook([](const ProgramStartRequest &) { return 0; });
+        SetMessageBoxHook([](const MessageBoxRequest &) { return int(IDOK); });
+        const Ref<TExecuteURLPlugin> exe = make<TExecuteURLPlugin>();
+        const Ref<TCommandPlugin> command = make<TCommandPlugin>();
+        const Ref<TLumivoxURLPlugin> typesPlugin = make<TLumivoxURLPlugin>();
+        const Ref<TNVSURLPlugin> nvs = make<TNVSURLPlugin>();
+        const QString word = exe->GetWordChars();
+        for (const QString &e : {exe->GetExpression(), command->GetExpression(), typesPlugin->GetExpression(),
+                                 nvs->GetExpression()})
+            exprs_.push_back(QRegularExpression(ExpandWordClass(e, word)));
+        for (QRegularExpression &e : exprs_) e.optimize();
+    }
+    ~TURLSides()
+    {
+        SetProgramStartHook({});
+        SetMessageBoxHook({});
+        app_ = nullptr;
+        units_.finalize();
+        WaitForTimerThreads();
+    }
 
+    int Chain()
+    {
+        int handled = 0;
+        for (const QString &link : links_) handled += OfferURLToPlugins(link) ? 1 : 0;
+        return handled;
+    }
+    int Floor()
+    {
+        static constexpr bool onLocalText[] = {true, false, true, true};
+        int matched = 0;
+        for (const QString &link : links_) {
+            QString local;
+            const bool isLocal = LocalLinkText(link, local);
+            for (std::size_t i = 0; i < exprs_.size(); ++i) {
+                if (onLocalText[i] && !isLocal) continue;
+                if (exprs_[i].match(onLocalText[i] ? local : link).hasMatch()) {
+                    ++matched;
+                    break;
+                }
+            }
+        }
+        return matched;
+    }
+    int Links() const { return int(links_.size()); }
+
+private:
+    struct Units {
+        UnitList list;
+        Units() { AppendMenuProgramUnits(list); }
+        void initialize() { list.initialize(); }
+        void finalize() { list.finalize(); }
+    } units_;
+    Ref<TBenchMainApplication> app_;
+    std::vector<QRegularExpression> exprs_;
+    const QStringList links_ = mixedLinks();
+};
+
+// The chain against its floor over 1000 mixed links, the two alternated
+// (15 pairs per iteration); the counters give each side's median time per
+// link and the ratios chain/floor. Argument 0: the default types, else that
+// many types (the chain's time must grow linearly with them).
+void BM_URLPluginChainVsCompiledOnce_1000MixedLinks(benchmark::State &state)
+{
     // As in the window, the handlers answer first and the starts they
     // queue run afterwards from the event loop: those run outside the
     // timing, after each round of links.
@@ -88,70 +156,27 @@ void BM_URLPluginChain_1000MixedLinks(benchmark::State &state)
     static char name[] = "lumivox_bench";
     static char *argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    const QStringList links = mixedLinks();
-    int handled = 0;
+    TURLSides sides(state.range(0));
+    bench::PairedRatio ratio;
+    int sink = 0;
     for (auto _ : state) {
-        for (const QString &link : links) handled += OfferURLToPlugins(link) ? 1 : 0;
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-    benchmark::DoNotOptimize(handled);
-    state.SetItemsProcessed(state.iterations() * links.size());
-    // Seconds per link (printed with an SI prefix, e.g. "140us").
-    state.counters["time_per_link"] = benchmark::Counter(double(state.iterations() * links.size()),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-
-    SetProgramStartHook({});
-    SetMessageBoxHook({});
-    units.finalize();
-    WaitForTimerThreads();
-}
-BENCHMARK(BM_URLPluginChain_1000MixedLinks)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-
-// The floor: the four handlers' expressions built and compiled once, each
-// link matched against them in the handlers' order until one matches (the
-// file handlers on the link's local text, as the handlers do).
-void BM_URLExpressionsCompiledOnce_1000MixedLinks(benchmark::State &state)
-{
-    UnitList units;
-    AppendMenuProgramUnits(units);
-    units.initialize();
-    const Ref<TBenchMainApplication> app = make<TBenchMainApplication>();
-    app->GetMenuProject()->MenuConfig()->StartableTypes = startableTypes(state.range(0));
-    GetInterfaceFactory()->RegisterSingleton(ILumivoxMainApplication::iid, Ref<IInterface>(app), thisModuleHandle());
-    const Ref<TExecuteURLPlugin> exe = make<TExecuteURLPlugin>();
-    const Ref<TCommandPlugin> command = make<TCommandPlugin>();
-    const Ref<TLumivoxURLPlugin> types = make<TLumivoxURLPlugin>();
-    const Ref<TNVSURLPlugin> nvs = make<TNVSURLPlugin>();
-    const QString word = exe->GetWordChars();
-    const QRegularExpression exprs[] = {
-        QRegularExpression(ExpandWordClass(exe->GetExpression(), word)),
-        QRegularExpression(ExpandWordClass(command->GetExpression(), word)),
-        QRegularExpression(ExpandWordClass(types->GetExpression(), word)),
-        QRegularExpression(ExpandWordClass(nvs->GetExpression(), word))};
-    const bool onLocalText[] = {true, false, true, true};
-    const QStringList links = mixedLinks();
-    int matched = 0;
-    for (auto _ : state)
-        for (const QString &link : links) {
-            QString local;
-            const bool isLocal = LocalLinkText(link, local);
-            for (int i = 0; i < 4; ++i) {
-                if (onLocalText[i] && !isLocal) continue;
-                if (exprs[i].match(onLocalText[i] ? local : link).hasMatch()) {
-                    ++matched;
-                    break;
-                }
-            }
+        for (int pair = 0; pair < 15; ++pair) {
+            const double chain = bench::PairedRatio::time([&] { sink += sides.Chain(); });
+            QCoreApplication::processEvents();
+            const double floor = bench::PairedRatio::time([&] { sink += sides.Floor(); });
+            ratio.add(chain, floor);
         }
-    benchmark::DoNotOptimize(matched);
-    state.SetItemsProcessed(state.iterations() * links.size());
-    state.counters["time_per_link"] = benchmark::Counter(double(state.iterations() * links.size()),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    units.finalize();
-    WaitForTimerThreads();
+    }
+    benchmark::DoNotOptimize(sink);
+    // "chain_ms" and "floor_ms" are the medians per 1000 links: µs per link.
+    ratio.report(state, "chain", "floor");
 }
-BENCHMARK(BM_URLExpressionsCompiledOnce_1000MixedLinks)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_URLPluginChainVsCompiledOnce_1000MixedLinks)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

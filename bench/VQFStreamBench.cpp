@@ -187,11 +187,12 @@ BENCHMARK(BM_VQFRead_File)->Unit(benchmark::kMillisecond)->UseRealTime();
 // --- the file paths against their floor, alternated ------------------------
 //
 // The floor pays the same kernel copy as the file path and nothing else:
-// the container serialised into fresh memory, then one write() of all of
+// the container serialised into memory reused from run to run, then one write() of all of
 // it (and, for the durable save, into a temporary file with one fsync and
 // a rename over the target); for reading, one read() of the whole file into
-// memory, then the container parsed from there. 9 pairs per iteration; the
-// counters give the ratios file/floor.
+// memory reused from run to run (see floorRead), then the container parsed
+// from there. 9 pairs per iteration (15 for reading); the counters give the
+// ratios file/floor.
 
 bool writeAllTo(int fd, const void *data, std::int64_t size)
 {
@@ -205,11 +206,14 @@ bool writeAllTo(int fd, const void *data, std::int64_t size)
     return true;
 }
 
-// The container in fresh memory, written with one write() to path; with
-// durable, into a temporary file that is synced and renamed over path.
-void floorWrite(const QString &path, bool durable)
+// The container serialised into m, written with one write() to path; with
+// durable, into a temporary file that is synced and renamed over path. m is
+// reused from run to run (the same bytes land at the same places), so the
+// floor does not pay the first touch of fresh pages, which the file
+// stream's reused buffer does not pay either.
+void floorWrite(const QString &path, bool durable, TMemoryStream &m)
 {
-    TMemoryStream m;
+    m.SetPosition(0);
     TVQFStream *s = create<TVQFStream>(&m, VQFMode::Create);
     writeChunks(*s);
     s->free();
@@ -223,12 +227,15 @@ void floorWrite(const QString &path, bool durable)
     if (!ok) std::abort();
 }
 
-std::int64_t floorRead(const QString &path)
+// m is reused from run to run, so that the floor pays the kernel's copy and
+// the parsing but not the first touch of fresh pages, which the file
+// stream's reused buffer does not pay either.
+std::int64_t floorRead(const QString &path, TMemoryStream &m)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     const std::int64_t size = ::lseek(fd, 0, SEEK_END);
-    TMemoryStream m;
     m.SetSize(size);
+    m.SetPosition(0);
     const ssize_t n = ::pread(fd, m.Memory(), std::size_t(size), 0);
     ::close(fd);
     if (n != size) std::abort();
@@ -243,6 +250,8 @@ void BM_VQFWrite_FileVsFloor(benchmark::State &state)
 {
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/vqfbench-XXXXXX"));
     const QString a = dir.filePath(QStringLiteral("a.vqf")), b = dir.filePath(QStringLiteral("b.vqf"));
+    TMemoryStream memory;
+    floorWrite(b, false, memory); // touches the floor's pages once
     bench::PairedRatio pairs;
     for (auto _ : state)
         pairs.run(
@@ -255,7 +264,7 @@ void BM_VQFWrite_FileVsFloor(benchmark::State &state)
                 file->Flush();
                 file->free();
             },
-            [&] { floorWrite(b, false); });
+            [&] { floorWrite(b, false, memory); });
     pairs.report(state, "file", "floor");
 }
 BENCHMARK(BM_VQFWrite_FileVsFloor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -266,6 +275,8 @@ void BM_VQFSave_DurableVsFloor(benchmark::State &state)
 {
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/vqfbench-XXXXXX"));
     const QString a = dir.filePath(QStringLiteral("a.vqf")), b = dir.filePath(QStringLiteral("b.vqf"));
+    TMemoryStream memory;
+    floorWrite(b, true, memory); // touches the floor's pages once
     bench::PairedRatio pairs;
     for (auto _ : state)
         pairs.run(
@@ -276,7 +287,7 @@ void BM_VQFSave_DurableVsFloor(benchmark::State &state)
                 s->Close();
                 s->free();
             },
-            [&] { floorWrite(b, true); });
+            [&] { floorWrite(b, true, memory); });
     pairs.report(state, "save", "floor");
 }
 BENCHMARK(BM_VQFSave_DurableVsFloor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -285,18 +296,23 @@ void BM_VQFRead_FileVsFloor(benchmark::State &state)
 {
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/vqfbench-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("bench.vqf"));
-    floorWrite(path, false);
+    {
+        TMemoryStream scratch;
+        floorWrite(path, false, scratch);
+    }
     std::int64_t sum = 0;
+    TMemoryStream memory;
+    sum += floorRead(path, memory) - floorRead(path, memory); // touches the floor's pages once
     bench::PairedRatio pairs;
     for (auto _ : state)
         pairs.run(
-            9,
+            15,
             [&] {
                 auto *s = create<TVQFFileWinTypes>(path, VQFMode::Read);
                 sum += readChunks(*s);
                 s->free();
             },
-            [&] { sum -= floorRead(path); });
+            [&] { sum -= floorRead(path, memory); });
     if (sum != 0) state.SkipWithError("the two reads differ");
     pairs.report(state, "file", "floor");
 }

@@ -1,6 +1,7 @@
 #include "graphics/Resamplers.h"
 
 #include "graphics/Blend.h"
+#include "graphics/SeparableFilter.h"
 
 #include <pixman.h>
 
@@ -9,9 +10,6 @@
 #include <cstring>
 #include <numbers>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace lumivox {
 
@@ -69,7 +67,7 @@ namespace {
 
 // --- weight tables ---
 
-constexpr int WeightBits = 14;
+constexpr int WeightBits = FilterWeightBits;
 constexpr int WeightOne = 1 << WeightBits;
 
 // For each destination pixel of one axis: the first source pixel and the
@@ -184,171 +182,64 @@ Taps areaTaps(int srcLen, int dstLen, int visStart, int visLen)
     return t;
 }
 
-// The filter loops work on premultiplied pixels with 14-bit weights. With
-// SSE2 (every x86-64) two taps are multiplied and added per instruction.
-#if defined(__SSE2__)
-
-// Four 32-bit sums (blue, green, red, alpha) → a premultiplied pixel:
-// rounded, colours limited to the alpha, all to 0..255.
-inline TColor32 packSums(__m128i sums)
+// The taps in the filter's form: the same count for every destination
+// pixel (padded with zero weights to an even count).
+TFilterTaps filterTaps(const Taps &t)
 {
-    const __m128i v = _mm_srai_epi32(_mm_add_epi32(sums, _mm_set1_epi32(1 << (WeightBits - 1))), WeightBits);
-    __m128i w = _mm_packs_epi32(v, v);                      // b g r a (16 bit)
-    w = _mm_min_epi16(w, _mm_shufflelo_epi16(w, 0xFF));     // colours <= alpha
-    return TColor32(_mm_cvtsi128_si32(_mm_packus_epi16(w, w)));
+    TFilterTaps f;
+    const int n = int(t.first.size());
+    int count = 1;
+    for (int c : t.count) count = std::max(count, c);
+    f.Count = (count + 1) & ~1;
+    f.First = t.first;
+    f.Weights.assign(std::size_t(n) * std::size_t(f.Count), 0);
+    for (int i = 0; i < n; ++i)
+        std::copy_n(t.weightsOf(i), t.count[std::size_t(i)], f.Weights.data() + std::ptrdiff_t(i) * f.Count);
+    f.PreparePairs();
+    return f;
 }
 
-inline __m128i weightPair(int w0, int w1)
+// The taps of one axis depend only on the filter and the geometry, so each
+// thread keeps the last few per axis: a picture drawn again at the same
+// size reuses its tables. Kernels are stateless, so a kernel class names
+// its filter.
+struct TapsKey {
+    const void *filter = nullptr;
+    int srcLen = 0, dstLen = 0, visStart = 0, visLen = 0;
+    bool operator==(const TapsKey &) const = default;
+};
+
+template <class Build>
+const TFilterTaps &cachedTaps(bool vertical, const TapsKey &key, Build &&build)
 {
-    return _mm_set1_epi32(int((std::uint32_t(std::uint16_t(w1)) << 16) | std::uint16_t(w0)));
+    struct Entry {
+        TapsKey key;
+        TFilterTaps taps;
+    };
+    constexpr int Slots = 4;
+    thread_local Entry cache[2][Slots];
+    thread_local int next[2] = {0, 0};
+    Entry *axis = cache[vertical ? 1 : 0];
+    for (int i = 0; i < Slots; ++i)
+        if (axis[i].key.filter != nullptr && axis[i].key == key) return axis[i].taps;
+    int &n = next[vertical ? 1 : 0];
+    Entry &e = axis[n];
+    n = (n + 1) % Slots;
+    e.key = TapsKey{};
+    e.taps = filterTaps(build());
+    e.key = key;
+    return e.taps;
 }
 
-// Horizontal pass of one premultiplied source row.
-void filterRow(const TColor32 *row, const Taps &xt, TColor32 *out, int visW)
+// Where a table filter's taps come from.
+const char AreaFilter = 'a';
+const char NearestFilter = 'n';
+
+void separableResample(const TSourceView &src, const TFilterTaps &xt, const TFilterTaps &yt, TResampledBlock &out)
 {
-    const __m128i zero = _mm_setzero_si128();
-    for (int x = 0; x < visW; ++x) {
-        const TColor32 *p = row + xt.first[std::size_t(x)];
-        const std::int16_t *w = xt.weightsOf(x);
-        const int n = xt.count[std::size_t(x)];
-        __m128i sums = zero;
-        int k = 0;
-        for (; k + 2 <= n; k += 2) {
-            const __m128i px = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + k)), zero);
-            const __m128i pairs = _mm_unpacklo_epi16(px, _mm_srli_si128(px, 8)); // b0 b1 g0 g1 r0 r1 a0 a1
-            sums = _mm_add_epi32(sums, _mm_madd_epi16(pairs, weightPair(w[k], w[k + 1])));
-        }
-        if (k < n) {
-            const __m128i px = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p[k])), zero);
-            sums = _mm_add_epi32(sums, _mm_madd_epi16(_mm_unpacklo_epi16(px, zero), weightPair(w[k], 0)));
-        }
-        out[x] = packSums(sums);
-    }
-}
-
-// Vertical pass: rows[k] is the filtered source row of tap k.
-void filterColumns(const TColor32 *const *rows, const std::int16_t *w, int n, TColor32 *out, int visW)
-{
-    const __m128i zero = _mm_setzero_si128();
-    int x = 0;
-    for (; x + 2 <= visW; x += 2) {
-        __m128i s0 = zero;
-        __m128i s1 = zero;
-        int k = 0;
-        for (; k + 2 <= n; k += 2) {
-            const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(rows[k] + x)), zero);
-            const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(rows[k + 1] + x)), zero);
-            const __m128i wp = weightPair(w[k], w[k + 1]);
-            s0 = _mm_add_epi32(s0, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), wp));
-            s1 = _mm_add_epi32(s1, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), wp));
-        }
-        if (k < n) {
-            const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(rows[k] + x)), zero);
-            const __m128i wp = weightPair(w[k], 0);
-            s0 = _mm_add_epi32(s0, _mm_madd_epi16(_mm_unpacklo_epi16(a, zero), wp));
-            s1 = _mm_add_epi32(s1, _mm_madd_epi16(_mm_unpackhi_epi16(a, zero), wp));
-        }
-        out[x] = packSums(s0);
-        out[x + 1] = packSums(s1);
-    }
-    for (; x < visW; ++x) {
-        __m128i s = zero;
-        for (int k = 0; k < n; ++k) {
-            const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(rows[k][x])), zero);
-            s = _mm_add_epi32(s, _mm_madd_epi16(_mm_unpacklo_epi16(a, zero), weightPair(w[k], 0)));
-        }
-        out[x] = packSums(s);
-    }
-}
-
-#else
-
-inline int clamp255(int v)
-{
-    return v < 0 ? 0 : (v > 255 ? 255 : v);
-}
-
-inline TColor32 packSums(int b, int g, int r, int a)
-{
-    constexpr int half = 1 << (WeightBits - 1);
-    const int aa = clamp255((a + half) >> WeightBits);
-    const int rr = std::min(aa, clamp255((r + half) >> WeightBits));
-    const int gg = std::min(aa, clamp255((g + half) >> WeightBits));
-    const int bb = std::min(aa, clamp255((b + half) >> WeightBits));
-    return (TColor32(aa) << 24) | (TColor32(rr) << 16) | (TColor32(gg) << 8) | TColor32(bb);
-}
-
-void filterRow(const TColor32 *row, const Taps &xt, TColor32 *out, int visW)
-{
-    for (int x = 0; x < visW; ++x) {
-        const TColor32 *p = row + xt.first[std::size_t(x)];
-        const std::int16_t *w = xt.weightsOf(x);
-        int b = 0, g = 0, r = 0, a = 0;
-        for (int k = 0; k < xt.count[std::size_t(x)]; ++k) {
-            const TColor32 c = p[k];
-            b += int(c & 0xFF) * w[k];
-            g += int((c >> 8) & 0xFF) * w[k];
-            r += int((c >> 16) & 0xFF) * w[k];
-            a += int(c >> 24) * w[k];
-        }
-        out[x] = packSums(b, g, r, a);
-    }
-}
-
-void filterColumns(const TColor32 *const *rows, const std::int16_t *w, int n, TColor32 *out, int visW)
-{
-    for (int x = 0; x < visW; ++x) {
-        int b = 0, g = 0, r = 0, a = 0;
-        for (int k = 0; k < n; ++k) {
-            const TColor32 c = rows[k][x];
-            b += int(c & 0xFF) * w[k];
-            g += int((c >> 8) & 0xFF) * w[k];
-            r += int((c >> 16) & 0xFF) * w[k];
-            a += int(c >> 24) * w[k];
-        }
-        out[x] = packSums(b, g, r, a);
-    }
-}
-
-#endif
-
-// Two passes: each needed source row is filtered horizontally once into a
-// ring of premultiplied rows, just large enough for the vertical taps, so
-// the intermediate stays in cache; then the ring's rows are filtered
-// vertically. The taps' first rows never decrease.
-void separableResample(const TSourceView &src, const Taps &xt, const Taps &yt, int visW, int visH,
-                       TResampledBlock &out)
-{
-    int x0 = src.Width;
-    int x1 = -1;
-    for (int x = 0; x < visW; ++x) {
-        x0 = std::min(x0, xt.first[std::size_t(x)]);
-        x1 = std::max(x1, xt.first[std::size_t(x)] + xt.count[std::size_t(x)] - 1);
-    }
-    const int ringRows = std::max(1, yt.maxTaps);
-    std::unique_ptr<TColor32[]> ring(new TColor32[std::size_t(ringRows) * std::size_t(visW)]);
-    std::unique_ptr<TColor32[]> premultiplied(new TColor32[std::size_t(src.Width)]);
-    std::vector<const TColor32 *> rows(static_cast<std::size_t>(ringRows));
-    auto slot = [&](int y) { return ring.get() + std::ptrdiff_t(y % ringRows) * visW; };
-
-    out.Allocate(visW, visH);
+    out.Allocate(xt.Size(), yt.Size());
     out.Premultiplied = true;
-    int done = -1; // the last source row filtered horizontally
-    for (int y = 0; y < visH; ++y) {
-        const int first = yt.first[std::size_t(y)];
-        const int n = yt.count[std::size_t(y)];
-        for (int sy = std::max(done + 1, first); sy < first + n; ++sy) {
-            const TColor32 *row = src.Bits + std::ptrdiff_t(sy) * src.Stride;
-            if (!RowIsOpaque(row + x0, x1 - x0 + 1)) {
-                PremultiplyRow(row + x0, premultiplied.get() + x0, x1 - x0 + 1);
-                row = premultiplied.get();
-            }
-            filterRow(row, xt, slot(sy), visW);
-        }
-        done = std::max(done, first + n - 1);
-        for (int k = 0; k < n; ++k) rows[std::size_t(k)] = slot(first + k);
-        filterColumns(rows.data(), yt.weightsOf(y), n, out.Bits() + std::ptrdiff_t(y) * visW, visW);
-    }
+    SeparableFilter(src, xt, yt, out.Bits(), out.Width, false);
 }
 
 // pixman keeps source coordinates in 16.16 fixed point.
@@ -413,34 +304,65 @@ void pixmanScaleInto(const TColor32 *bits, int stride, int srcWidth, int srcHeig
     pixman_image_unref(s);
 }
 
-void kernelResample(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,
-                    const TCustomKernel &kernel, TResampledBlock &out)
+// The taps of both axes for a kernel filter.
+struct AxisTaps {
+    const TFilterTaps *x;
+    const TFilterTaps *y;
+};
+
+AxisTaps kernelAxes(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,
+                    const TCustomKernel &kernel)
 {
-    const Taps xt = kernelTaps(src.Width, dstWidth, visible.Left, visible.Width(), kernel);
-    const Taps yt = kernelTaps(src.Height, dstHeight, visible.Top, visible.Height(), kernel);
-    separableResample(src, xt, yt, visible.Width(), visible.Height(), out);
+    const void *id = &kernel.classType();
+    auto axis = [&](bool vertical, int srcLen, int dstLen, int visStart, int visLen) -> const TFilterTaps & {
+        return cachedTaps(vertical, TapsKey{id, srcLen, dstLen, visStart, visLen},
+                          [&] { return kernelTaps(srcLen, dstLen, visStart, visLen, kernel); });
+    };
+    const TFilterTaps &xt = axis(false, src.Width, dstWidth, visible.Left, visible.Width());
+    return {&xt, &axis(true, src.Height, dstHeight, visible.Top, visible.Height())};
 }
 
-// Draft and linear: bilinear through pixman when enlarging both ways,
-// otherwise a table per axis (shrinking axes filtered, enlarging ones
-// interpolated).
+// Draft and linear enlarge through pixman's bilinear filter when both axes
+// grow; otherwise they use a table per axis (shrinking axes filtered,
+// growing ones interpolated).
+bool interpolatesThroughPixman(const TSourceView &src, int dstWidth, int dstHeight)
+{
+    return dstWidth >= src.Width && dstHeight >= src.Height && pixmanCanScale(src, dstWidth, dstHeight);
+}
+
+AxisTaps shrinkAxes(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible, bool area)
+{
+    static const TLinearKernel linear;
+    auto axis = [&](bool vertical, int srcLen, int dstLen, int visStart, int visLen) -> const TFilterTaps & {
+        const bool byArea = area && dstLen < srcLen;
+        const void *id = byArea ? static_cast<const void *>(&AreaFilter) : &linear.classType();
+        return cachedTaps(vertical, TapsKey{id, srcLen, dstLen, visStart, visLen}, [&] {
+            return byArea ? areaTaps(srcLen, dstLen, visStart, visLen)
+                          : kernelTaps(srcLen, dstLen, visStart, visLen, linear);
+        });
+    };
+    const TFilterTaps &xt = axis(false, src.Width, dstWidth, visible.Left, visible.Width());
+    return {&xt, &axis(true, src.Height, dstHeight, visible.Top, visible.Height())};
+}
+
 void shrinkOrInterpolate(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible, bool area,
                          TResampledBlock &out)
 {
-    const bool shrinkX = dstWidth < src.Width;
-    const bool shrinkY = dstHeight < src.Height;
-    if (!shrinkX && !shrinkY && pixmanCanScale(src, dstWidth, dstHeight)) {
+    if (interpolatesThroughPixman(src, dstWidth, dstHeight)) {
         pixmanResample(src, dstWidth, dstHeight, visible, PIXMAN_FILTER_BILINEAR, out);
         return;
     }
-    const TLinearKernel linear;
-    auto axis = [&](int srcLen, int dstLen, int visStart, int visLen, bool shrink) {
-        return shrink && area ? areaTaps(srcLen, dstLen, visStart, visLen)
-                              : kernelTaps(srcLen, dstLen, visStart, visLen, linear);
-    };
-    const Taps xt = axis(src.Width, dstWidth, visible.Left, visible.Width(), shrinkX);
-    const Taps yt = axis(src.Height, dstHeight, visible.Top, visible.Height(), shrinkY);
-    separableResample(src, xt, yt, visible.Width(), visible.Height(), out);
+    const AxisTaps t = shrinkAxes(src, dstWidth, dstHeight, visible, area);
+    separableResample(src, *t.x, *t.y, out);
+}
+
+bool shrinkOrInterpolateInto(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible, bool area,
+                             TColor32 *dst, int dstStride)
+{
+    if (interpolatesThroughPixman(src, dstWidth, dstHeight)) return false;
+    const AxisTaps t = shrinkAxes(src, dstWidth, dstHeight, visible, area);
+    SeparableFilter(src, *t.x, *t.y, dst, dstStride, true);
+    return true;
 }
 
 const MetaClass *findClass(std::initializer_list<const MetaClass *> classes, const QString &name)
@@ -466,9 +388,12 @@ void TNearestResampler::Resample(const TSourceView &src, int dstWidth, int dstHe
         pixmanResample(src, dstWidth, dstHeight, visible, PIXMAN_FILTER_NEAREST, out);
         return;
     }
-    const Taps xt = nearestTaps(src.Width, dstWidth, visible.Left, visible.Width());
-    const Taps yt = nearestTaps(src.Height, dstHeight, visible.Top, visible.Height());
-    separableResample(src, xt, yt, visible.Width(), visible.Height(), out);
+    auto axis = [&](bool vertical, int srcLen, int dstLen, int visStart, int visLen) -> const TFilterTaps & {
+        return cachedTaps(vertical, TapsKey{&NearestFilter, srcLen, dstLen, visStart, visLen},
+                          [&] { return nearestTaps(srcLen, dstLen, visStart, visLen); });
+    };
+    const TFilterTaps &xt = axis(false, src.Width, dstWidth, visible.Left, visible.Width());
+    separableResample(src, xt, axis(true, src.Height, dstHeight, visible.Top, visible.Height()), out);
 }
 
 bool TNearestResampler::ResampleInto(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,
@@ -486,10 +411,22 @@ void TDraftResampler::Resample(const TSourceView &src, int dstWidth, int dstHeig
     shrinkOrInterpolate(src, dstWidth, dstHeight, visible, true, out);
 }
 
+bool TDraftResampler::ResampleInto(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,
+                                   TColor32 *dst, int dstStride) const
+{
+    return shrinkOrInterpolateInto(src, dstWidth, dstHeight, visible, true, dst, dstStride);
+}
+
 void TLinearResampler::Resample(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,
                                 TResampledBlock &out) const
 {
     shrinkOrInterpolate(src, dstWidth, dstHeight, visible, false, out);
+}
+
+bool TLinearResampler::ResampleInto(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,
+                                    TColor32 *dst, int dstStride) const
+{
+    return shrinkOrInterpolateInto(src, dstWidth, dstHeight, visible, false, dst, dstStride);
 }
 
 TKernelResampler::TKernelResampler() : kernel_(create<TBoxKernel>()) {}
@@ -522,7 +459,16 @@ bool TKernelResampler::SetKernelClassName(const QString &name)
 void TKernelResampler::Resample(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,
                                 TResampledBlock &out) const
 {
-    kernelResample(src, dstWidth, dstHeight, visible, *kernel_, out);
+    const AxisTaps t = kernelAxes(src, dstWidth, dstHeight, visible, *kernel_);
+    separableResample(src, *t.x, *t.y, out);
+}
+
+bool TKernelResampler::ResampleInto(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,
+                                    TColor32 *dst, int dstStride) const
+{
+    const AxisTaps t = kernelAxes(src, dstWidth, dstHeight, visible, *kernel_);
+    SeparableFilter(src, *t.x, *t.y, dst, dstStride, true);
+    return true;
 }
 
 TCustomResampler *TKernelResampler::Clone() const

@@ -123,6 +123,8 @@ class TDraftResampler : public TCustomResampler {
 public:
     void Resample(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,
                   TResampledBlock &out) const override;
+    bool ResampleInto(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible, TColor32 *dst,
+                      int dstStride) const override;
     TCustomResampler *Clone() const override { return create<TDraftResampler>(); }
 };
 
@@ -132,6 +134,8 @@ class TLinearResampler : public TCustomResampler {
 public:
     void Resample(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,
                   TResampledBlock &out) const override;
+    bool ResampleInto(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible, TColor32 *dst,
+                      int dstStride) const override;
     TCustomResampler *Clone() const override { return create<TLinearResampler>(); }
 };
 
@@ -157,6 +161,8 @@ public:
 
     void Resample(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible,
                   TResampledBlock &out) const override;
+    bool ResampleInto(const TSourceView &src, int dstWidth, int dstHeight, const TRect &visible, TColor32 *dst,
+                      int dstStride) const override;
     TCustomResampler *Clone() const override;
 
 private:

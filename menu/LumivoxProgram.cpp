@@ -23,6 +23,10 @@ int RunLumivox(int argc, char **argv, const std::function<void(Tfrm_Main &)> &on
     RegisterBrowserSchemes();
     QApplication app(argc, argv);
     InstallGermanTranslations();
+    // The engine starts first: its helper processes come up while the
+    // program registers its units and builds its window, which then shows
+    // the browser started here.
+    StartBrowserEngine();
     setMainThreadDispatcher(&platform::qtMainThreadDispatcher());
 
     int rc = 0;
@@ -39,6 +43,7 @@ int RunLumivox(int argc, char **argv, const std::function<void(Tfrm_Main &)> &on
         }
         units.finalize();
     }
+    DiscardStartedBrowser();
     WaitForTimerThreads();
     setMainThreadDispatcher(nullptr);
     return rc;

@@ -150,7 +150,7 @@ Tfrm_Main::~Tfrm_Main()
 
 void Tfrm_Main::createComponents()
 {
-    WebBrowser = new TWebBrowser(this);
+    WebBrowser = TWebBrowser::Create(this);
     WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
     setCentralWidget(WebBrowser);
 

@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <array>
+
 namespace lumivox {
 
 namespace {
@@ -192,11 +194,50 @@ QRegularExpression CompiledURLExpression(const QString &expression, const QStrin
     return expr;
 }
 
+namespace {
+
+// The few compiled expressions the handlers of one link ask for, kept by
+// the thread in front of the shared cache: a link costs no lock and no hash
+// of the expressions' text. The key is the expression itself (Text) or a
+// file handler's joined extensions (Extensions), from which its expression
+// is made only when it is not remembered.
+enum class ExpressionKey { Text, Extensions };
+
+template <class MakeText>
+QRegularExpression rememberedExpression(ExpressionKey kind, const QString &key, const QString &wordChars,
+                                        MakeText &&makeText)
+{
+    struct Remembered {
+        bool used = false;
+        ExpressionKey kind = ExpressionKey::Text;
+        QString key;
+        QString wordChars;
+        QRegularExpression expr;
+    };
+    constexpr std::size_t Size = 8;
+    thread_local std::array<Remembered, Size> remembered{};
+    thread_local std::size_t next = 0;
+    for (const Remembered &r : remembered)
+        if (r.used && r.kind == kind && r.key == key && r.wordChars == wordChars) return r.expr;
+    QRegularExpression expr = CompiledURLExpression(makeText(), wordChars);
+    remembered[next] = {true, kind, key, wordChars, expr};
+    next = (next + 1) % Size;
+    return expr;
+}
+
+} // namespace
+
 bool TRegExpURLPlugin::HandleURL(const QString &url)
 {
-    const QRegularExpression expr = CompiledURLExpression(GetExpression(), GetWordChars());
+    const QString expression = GetExpression();
+    return MatchAndHandle(
+        url, rememberedExpression(ExpressionKey::Text, expression, GetWordChars(), [&] { return expression; }));
+}
+
+bool TRegExpURLPlugin::MatchAndHandle(const QString &text, const QRegularExpression &expr)
+{
     if (!expr.isValid()) return false;
-    const QRegularExpressionMatch match = expr.match(url);
+    const QRegularExpressionMatch match = expr.match(text);
     if (!match.hasMatch()) return false;
     return HandleMatch(match);
 }
@@ -224,19 +265,44 @@ QStringList usableExtensions(IStringList *list)
     return out;
 }
 
+// The local text of the link that the thread's handlers looked at last:
+// the file handlers of one link ask for the same.
+bool rememberedLocalLinkText(const QString &url, QString &text)
+{
+    thread_local bool seen = false;
+    thread_local QString lastUrl;
+    thread_local QString lastText;
+    thread_local bool lastLocal = false;
+    if (!seen || lastUrl != url) {
+        lastLocal = LocalLinkText(url, lastText);
+        lastUrl = url;
+        seen = true;
+    }
+    text = lastText;
+    return lastLocal;
+}
+
 } // namespace
 
 bool TFileFormatURLPlugin::HandleURL(const QString &url)
 {
-    if (usableExtensions(GetExtensions().get()).isEmpty()) return false;
+    // The extensions are asked for once per link and give the expression
+    // (FileFormatExpression, what GetExpression answers).
+    const QString extensions = usableExtensions(GetExtensions().get()).join(QLatin1Char('|'));
+    if (extensions.isEmpty()) return false;
     QString local;
-    if (!LocalLinkText(url, local)) return false;
-    return TRegExpURLPlugin::HandleURL(local);
+    if (!rememberedLocalLinkText(url, local)) return false;
+    return MatchAndHandle(local, rememberedExpression(ExpressionKey::Extensions, extensions, GetWordChars(),
+                                                      [&] { return FileFormatExpression(extensions); }));
 }
 
 QString TFileFormatURLPlugin::GetExpression()
 {
-    const QString extensions = usableExtensions(GetExtensions().get()).join(QLatin1Char('|'));
+    return FileFormatExpression(usableExtensions(GetExtensions().get()).join(QLatin1Char('|')));
+}
+
+QString TFileFormatURLPlugin::FileFormatExpression(const QString &extensions)
+{
     // The separators of groups 7 and 8 accept "/" besides "\", the
     // parameters any character. After the extension the name must end (end
     // of link, a blank, or a query or fragment mark), so "notes.docx" is no

@@ -33,6 +33,11 @@ public:
     // Western code page.
     virtual QString GetWordChars();
     virtual bool HandleMatch(const QRegularExpressionMatch &match) = 0;
+
+protected:
+    // Searches text with expr: no match (or an invalid expression) gives
+    // false, a match the answer of HandleMatch.
+    bool MatchAndHandle(const QString &text, const QRegularExpression &expr);
 };
 
 // Handles links to local files with the extensions of GetExtensions. The
@@ -51,10 +56,15 @@ class TFileFormatURLPlugin : public TRegExpURLPlugin {
     LV_CLASS(TFileFormatURLPlugin, TRegExpURLPlugin)
 public:
     // False without any non-blank extension or for a link that is not local;
-    // else the expression is applied to the link's local path.
+    // else the expression of the extensions (FileFormatExpression, as
+    // GetExpression answers it) is applied to the link's local path. The
+    // extensions are asked for once per link.
     bool HandleURL(const QString &url) override;
-    // The extensions, each escaped, blank entries left out, joined by "|".
+    // FileFormatExpression of the extensions, each escaped, blank entries
+    // left out, joined by "|".
     QString GetExpression() override;
+    // The expression of the file handlers for extensions joined by "|".
+    static QString FileFormatExpression(const QString &extensions);
     // Path (separators "/", escapes of UnescapeURLChars decoded) and
     // parameters (trimmed, apostrophes turned into double quotes) of the
     // match go to OpenFile; the link counts as handled even when that fails.

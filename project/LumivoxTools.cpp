@@ -3,6 +3,7 @@
 #include "ui/MessageBox.h"
 
 #include <cstring>
+#include <vector>
 
 namespace lumivox {
 
@@ -33,11 +34,22 @@ void ShowSystemError(const QString &msg, int errorCode)
 
 QString UnescapeURLChars(const QString &s)
 {
-    static const QString table = QStringLiteral(" öäüâôûîáóúíàòùìßÄÜÖÂÔÛÎÁÓÚÍÀÒÙÌ#!*<>?%");
+    // Each escape is "%" and two upper-case hexadecimal digits, replaced in
+    // the table's order; once no "%" is left, no later one can match.
+    struct Escape {
+        QString text;
+        QChar c;
+    };
+    static const std::vector<Escape> escapes = [] {
+        std::vector<Escape> out;
+        for (const QChar c : QStringLiteral(" öäüâôûîáóúíàòùìßÄÜÖÂÔÛÎÁÓÚÍÀÒÙÌ#!*<>?%"))
+            out.push_back({QLatin1Char('%') + QStringLiteral("%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper(), c});
+        return out;
+    }();
     QString result = s;
-    for (const QChar c : table) {
-        const QString escape = QLatin1Char('%') + QStringLiteral("%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
-        result.replace(escape, QString(c));
+    for (const Escape &e : escapes) {
+        if (!result.contains(QLatin1Char('%'))) break;
+        result.replace(e.text, QString(e.c));
     }
     return result;
 }

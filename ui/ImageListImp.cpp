@@ -58,10 +58,23 @@ int TImageListImp::IndexOf(const QString &name)
 int TImageListImp::Add(IBitmap32 *image, const QString &name)
 {
     if (image == nullptr) return -1;
-    const QString upper = name.toUpper();
-    DeleteByName(upper);
     TImageItem *item = CreateItem();
     item->Image = image;
+    return addItem(name, item);
+}
+
+int TImageListImp::AddDeferred(const QString &name, TImageMaker maker)
+{
+    if (!maker) return -1;
+    TImageItem *item = CreateItem();
+    item->Maker = std::move(maker);
+    return addItem(name, item);
+}
+
+int TImageListImp::addItem(const QString &name, TImageItem *item)
+{
+    const QString upper = name.toUpper();
+    DeleteByName(upper);
     slots_.insert(upper, entries_.size());
     entries_.push_back({upper, item});
     ++changeCount_;
@@ -79,7 +92,14 @@ int TImageListImp::AddUnnamed(IBitmap32 *image, QString &name)
 Ref<IBitmap32> TImageListImp::GetImage(int index)
 {
     if (index < 0 || index >= GetCount()) return {};
-    Ref<IBitmap32> image = itemAt(index)->Image;
+    TImageItem *item = itemAt(index);
+    if (item->Maker) {
+        // Made once; a maker that fails is not asked again.
+        const TImageMaker maker = std::move(item->Maker);
+        item->Maker = nullptr;
+        item->Image = maker();
+    }
+    Ref<IBitmap32> image = item->Image;
     ImageAccessed(index);
     return image;
 }

@@ -10,12 +10,14 @@
 namespace lumivox {
 
 // One entry of the store: holds a reference to its image and lets go of it
-// when freed.
+// when freed. An entry added undecoded holds the maker of its image until
+// the image is first asked for.
 class TImageItem : public TObject {
     LV_CLASS(TImageItem, TObject)
 public:
     TImageItem() = default;
     Ref<IBitmap32> Image;
+    TImageMaker Maker;
 };
 
 // The store of named images. The standard service registration makes one
@@ -23,7 +25,7 @@ public:
 // store has no lock.
 // IGlobalImageList answers IImageList as well: the same operations.
 class TImageListImp : public Implements<TInterfaceImp, IGlobalImageList, Via<IGlobalImageList, IImageList>,
-                                        IImageListNames, IImageListChanges> {
+                                        IImageListNames, IImageListChanges, IDeferredImageList> {
     LV_CLASS(TImageListImp, TInterfaceImp)
 public:
     TImageListImp();
@@ -41,6 +43,9 @@ public:
     Ref<IBitmap32> GetImageCopy(const QString &name, TColor32 backColor) override;
     Ref<IBitmap32> GetImageSized(const QString &name, int width, int height, bool fit, bool center,
                                  TColor32 backColor) override;
+
+    // IDeferredImageList
+    int AddDeferred(const QString &name, TImageMaker maker) override;
 
     // IImageListNames
     int GetCount() override { return int(entries_.size()); }
@@ -63,6 +68,8 @@ protected:
     std::int32_t UnnamedCounter = 0;
 
 private:
+    int addItem(const QString &name, TImageItem *item);
+
     struct Entry {
         QString name; // upper case
         TImageItem *item;

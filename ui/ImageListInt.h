@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace lumivox {
 
@@ -43,6 +44,20 @@ struct IImageList : IInterface {
 // interface factory; users take IImageList from the result.
 struct IGlobalImageList : IImageList {
     static constexpr Guid iid = "{8BF9CAAB-67E8-43E5-ABF9-8DD44FE70AF6}"_guid;
+};
+
+// Makes an image when it is first asked for; null when it cannot be made.
+using TImageMaker = std::function<Ref<IBitmap32>()>;
+
+// A store that takes images to be made on first use: icon sets add their
+// pictures undecoded, and each is decoded when it is first drawn.
+struct IDeferredImageList : IInterface {
+    static constexpr Guid iid = "{63E67F59-E0BC-4EBD-9E0D-AB53A0FB3E5E}"_guid;
+    // Like Add, with the image made by Maker at its first request (GetImage
+    // and everything built on it) and kept from then on. A maker that gives
+    // null leaves the name without an image: requests answer null. A null
+    // maker adds nothing and answers -1.
+    virtual int AddDeferred(const QString &name, TImageMaker maker) = 0;
 };
 
 // The names of the store.

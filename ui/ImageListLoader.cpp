@@ -12,16 +12,53 @@
 
 #include <QFileInfo>
 
+#include <zlib.h>
+
+#include <cstring>
+
 namespace lumivox {
 
 namespace {
 
 inline constexpr std::uint8_t LanczosKind = 5;
 
+std::uint32_t bigEndian32(const std::uint8_t *p)
+{
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+}
+
+// A PNG whose chunks are all complete, with their checksums, from the
+// header with a size to the end chunk: what a decoder needs to find, without
+// inflating the pixels. A picture that passes is left to be decoded when it
+// is first drawn; one that does not is left out at once.
+bool pngComplete(const std::uint8_t *data, std::int64_t size)
+{
+    static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(data, signature, 8) != 0) return false;
+    std::int64_t at = 8;
+    bool first = true;
+    while (size - at >= 12) {
+        const std::uint32_t length = bigEndian32(data + at);
+        const std::uint8_t *type = data + at + 4;
+        if (std::int64_t(length) > size - at - 12) return false;
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, uInt(length) + 4);
+        if (crc != bigEndian32(type + 4 + length)) return false;
+        if (first) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length < 8) return false;
+            if (bigEndian32(type + 4) == 0 || bigEndian32(type + 8) == 0) return false;
+            first = false;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) return true;
+        at += std::int64_t(length) + 12;
+    }
+    return false;
+}
+
 class TImageListLoader {
 public:
     TImageListLoader(Ref<IImageList> store, QString prefix, ModuleHandle instance)
-        : store_(std::move(store)), prefix_(std::move(prefix)), instance_(instance)
+        : store_(std::move(store)), deferred_(query<IDeferredImageList>(store_.get())), prefix_(std::move(prefix)),
+          instance_(instance)
     {
     }
 
@@ -38,14 +75,32 @@ public:
 
     void AddResourceImage(const QString &name, const QString &extension)
     {
-        const Ref<IBitmap32> bitmap = LoadBitmap32FromResource(instance_, prefix_ + name, extension, dmBlend);
-        if (!bitmap) return;
-        bitmap->SetResamplerKind(LanczosKind);
-        store_->Add(bitmap.get(), name);
+        const QString resName = prefix_ + name;
+        // PNG pictures (the icon sets) are decoded when first drawn.
+        if (deferred_ && extension == QLatin1String("PNG")) {
+            TModuleResource res;
+            if (!FindModuleResource(instance_, QString::fromLatin1(RT_RCDATA), resName, res) ||
+                !pngComplete(res.data, res.size))
+                return;
+            deferred_->AddDeferred(name, [instance = instance_, resName, extension] {
+                return LoadResourceImage(instance, resName, extension);
+            });
+            return;
+        }
+        if (const Ref<IBitmap32> bitmap = LoadResourceImage(instance_, resName, extension))
+            store_->Add(bitmap.get(), name);
     }
 
 private:
+    static Ref<IBitmap32> LoadResourceImage(ModuleHandle instance, const QString &resName, const QString &extension)
+    {
+        Ref<IBitmap32> bitmap = LoadBitmap32FromResource(instance, resName, extension, dmBlend);
+        if (bitmap) bitmap->SetResamplerKind(LanczosKind);
+        return bitmap;
+    }
+
     Ref<IImageList> store_;
+    Ref<IDeferredImageList> deferred_;
     QString prefix_;
     ModuleHandle instance_;
 };

@@ -1,9 +1,12 @@
 // The floor of the authoring program's stack: a bare Qt Widgets program
-// that shows an empty QMainWindow and ends at its first paint.
+// that shows an empty QMainWindow and ends at its first paint (printing
+// "first paint" then, as the authoring program's benchmark does).
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -15,6 +18,8 @@ public:
         if (!done_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget *>(watched)->window() == window_) {
             done_ = true;
+            std::printf("first paint\n");
+            std::fflush(stdout);
             QTimer::singleShot(0, window_, &QWidget::close);
         }
         return false;

@@ -1,9 +1,15 @@
 // The authoring program's whole start-up and end, as the installed program
-// runs them, closing its window at its first paint. At that moment it
-// prints whether the web engine's library is mapped into the process
-// ("webengine: not loaded" / "webengine: loaded"). The first-start language
-// dialog, when the user's settings ask for it, is answered with "do not
-// show again", so later runs measure the usual start.
+// runs them, ending at the first paint of its main window. At that moment
+// it prints whether the web engine's library is mapped into the process
+// ("first paint, webengine: not loaded" / "... loaded") and closes the
+// window, so that the program's own end (settings saved, units finalised)
+// runs as well.
+//
+// With LUMIVOX_BENCH_ANSWER_DIALOGS=1 in the environment, a modal dialog of
+// the start (the first-start language dialog) is answered with "do not show
+// again": wizard-cold-start.sh does this once to set up a user who has
+// chosen a language. Measured runs answer nothing, so a dialog shows up as a
+// run that never reaches its first paint.
 #include "wizard/LumivoxWizardProgram.h"
 
 #include <QApplication>
@@ -12,10 +18,13 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -25,9 +34,10 @@ bool webEngineMapped()
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
 
-// Answers a modal dialog of the start as soon as one is up.
 void answerStartDialogs()
 {
+    const char *answer = std::getenv("LUMIVOX_BENCH_ANSWER_DIALOGS");
+    if (!answer || std::strcmp(answer, "1") != 0) return;
     auto *timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, [] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -39,6 +49,16 @@ void answerStartDialogs()
 }
 Q_COREAPP_STARTUP_FUNCTION(answerStartDialogs)
 
+// Closes the window as its user does, once the program's own event loop
+// runs it: on the first start the first paint may come while a nested loop
+// (the start's dialogs) still runs, and a close is refused there.
+void closeInTheProgramsLoop(QWidget *window)
+{
+    QTimer::singleShot(0, window, [window] {
+        if (QThread::currentThread()->loopLevel() != 1 || !window->close()) closeInTheProgramsLoop(window);
+    });
+}
+
 class FirstPaint : public QObject {
 public:
     explicit FirstPaint(QWidget *window) : window_(window) {}
@@ -47,9 +67,9 @@ public:
         if (!done_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget *>(watched)->window() == window_) {
             done_ = true;
-            std::printf("webengine: %s\n", webEngineMapped() ? "loaded" : "not loaded");
+            std::printf("first paint, webengine: %s\n", webEngineMapped() ? "loaded" : "not loaded");
             std::fflush(stdout);
-            QTimer::singleShot(0, window_, &QWidget::close);
+            closeInTheProgramsLoop(window_);
         }
         return false;
     }

@@ -3,8 +3,9 @@
 // and reports the ratio engine / floor as the counter "ratio".
 //
 // Targets: ValueAt of a spline curve of 100 keys at most 3x the floor;
-// DrawBitmap 1920x1080 -> 800x600 bilinear at most 1.1x a direct pixman
-// composite with the same transform. The start of the random transition
+// DrawBitmap 1920x1080 -> 800x600 with the linear resampler at most 1.1x a
+// direct pixman composite with the same transform (bilinear), also shown
+// next to pixman's separable linear convolution, the same filtering. The start of the random transition
 // with 100 registered classes is reported.
 #include "core/base/RandomGenerator.h"
 #include "core/object/ClassRegistry.h"
@@ -14,6 +15,8 @@
 #include "slideshow/MathBase.h"
 #include "slideshow/TimeToValue.h"
 #include "slideshow/TransitionPlugin.h"
+
+#include "../PairedRatio.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -118,6 +121,7 @@ class TBenchTransition : public TTransitionPlugin {
 // straight into the target's pixels. Argument 0: pixman's bilinear filter
 // (point-sampled when shrinking); 1: a separable linear convolution, which
 // filters every source pixel when shrinking as the linear resampler does.
+// The two sides alternate, pair by pair (min/median/max of the ratios).
 void BM_DrawBitmap_1920x1080_to_800x600(benchmark::State &state)
 {
     TBitmap32 source;
@@ -147,26 +151,19 @@ void BM_DrawBitmap_1920x1080_to_800x600(benchmark::State &state)
         pixman_image_set_filter(src, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, nParams);
     }
 
-    Clock::duration engine{}, direct{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        transition->DrawBitmap(&dest, {0, 0, 800, 600}, source.BoundsRect());
-        auto t1 = Clock::now();
-        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, 800, 600);
-        auto t2 = Clock::now();
-        benchmark::DoNotOptimize(dest.Bits());
-        benchmark::DoNotOptimize(floorDest.Bits());
-        engine += t1 - t0;
-        direct += t2 - t1;
-    }
+    const int pairsPerIteration = state.range(0) == 0 ? 25 : 9;
+    bench::PairedRatio pairs;
+    for (auto _ : state)
+        pairs.run(pairsPerIteration, [&] { transition->DrawBitmap(&dest, {0, 0, 800, 600}, source.BoundsRect()); },
+                  [&] { pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, 800, 600); });
+    benchmark::DoNotOptimize(dest.Bits());
+    benchmark::DoNotOptimize(floorDest.Bits());
     pixman_image_unref(dst);
     pixman_image_unref(src);
     free(params);
-    state.counters["engine_ms"] = seconds(engine) * 1e3 / double(state.iterations());
-    state.counters["floor_ms"] = seconds(direct) * 1e3 / double(state.iterations());
-    state.counters["ratio"] = seconds(engine) / seconds(direct);
+    pairs.report(state, "engine", "pixman");
 }
-BENCHMARK(BM_DrawBitmap_1920x1080_to_800x600)->Arg(0)->Arg(1);
+BENCHMARK(BM_DrawBitmap_1920x1080_to_800x600)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // --- a random start among 100 registered transition classes -------------------------
 

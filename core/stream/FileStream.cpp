@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,7 +17,18 @@ namespace lumivox {
 
 namespace {
 
-constexpr std::int32_t BufferSize = 64 * 1024;
+// Large enough that reading a container costs few system calls.
+constexpr std::int32_t BufferSize = 1024 * 1024;
+
+// One buffer is kept when a stream closes, for the next one: opening files
+// one after another then reuses memory instead of faulting in fresh pages.
+std::atomic<std::uint8_t *> spareBuffer{nullptr};
+
+std::uint8_t *takeBuffer()
+{
+    if (std::uint8_t *b = spareBuffer.exchange(nullptr)) return b;
+    return new std::uint8_t[BufferSize];
+}
 
 QString systemReason(int err)
 {
@@ -95,9 +107,15 @@ TFileStream::TFileStream(int fd, QString fileName) : fd_(fd), fileName_(std::mov
     init();
 }
 
+void TFileStream::ReturnBuffer::operator()(std::uint8_t *buffer) const
+{
+    std::uint8_t *none = nullptr;
+    if (!spareBuffer.compare_exchange_strong(none, buffer)) delete[] buffer;
+}
+
 void TFileStream::init()
 {
-    buffer_.reset(new std::uint8_t[BufferSize]);
+    buffer_.reset(takeBuffer());
     struct stat st {};
     if (::fstat(fd_, &st) == 0) size_ = st.st_size;
 }
@@ -151,6 +169,13 @@ void TFileStream::Flush()
 
 std::int32_t TFileStream::Read(void *buffer, std::int32_t count)
 {
+    // Most reads are small and find their bytes in the buffer.
+    const std::int64_t offset = position_ - bufferStart_;
+    if (count > 0 && offset >= 0 && offset <= bufferLength_ - count && position_ <= size_ - count) {
+        copySmall(buffer, buffer_.get() + offset, count);
+        position_ += count;
+        return count;
+    }
     if (count <= 0 || position_ < 0 || fd_ < 0) return 0;
     auto *out = static_cast<std::uint8_t *>(buffer);
     std::int32_t done = 0;

@@ -3,6 +3,7 @@
 #include "core/stream/Stream.h"
 
 #include <QString>
+#include <cstring>
 #include <memory>
 
 namespace lumivox {
@@ -33,6 +34,19 @@ public:
     ~TFileStream() override;
 
     std::int32_t Read(void *buffer, std::int32_t count) override;
+    // ReadBuffer (exactly count bytes, else EReadError) without a virtual
+    // call while the bytes are in the buffer: for readers that know their
+    // stream is a file.
+    void ReadExact(void *buffer, std::int32_t count)
+    {
+        const std::int64_t offset = position_ - bufferStart_;
+        if (count > 0 && offset >= 0 && offset <= bufferLength_ - count && position_ <= size_ - count) {
+            copySmall(buffer, buffer_.get() + offset, count);
+            position_ += count;
+            return;
+        }
+        ReadBuffer(buffer, count);
+    }
     std::int32_t Write(const void *buffer, std::int32_t count) override;
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
     std::int64_t GetSize() override { return size_; }
@@ -55,13 +69,27 @@ protected:
     int releaseHandle();
 
 private:
+    // Small values (the container's numbers) copied without a call.
+    static void copySmall(void *to, const void *from, std::int32_t count)
+    {
+        switch (count) {
+        case 1: std::memcpy(to, from, 1); break;
+        case 2: std::memcpy(to, from, 2); break;
+        case 4: std::memcpy(to, from, 4); break;
+        case 8: std::memcpy(to, from, 8); break;
+        default: std::memcpy(to, from, std::size_t(count)); break;
+        }
+    }
     void init();
     bool flushBuffer();
     bool writeThrough(const void *buffer, std::int32_t count);
 
     int fd_ = -1;
     QString fileName_;
-    std::unique_ptr<std::uint8_t[]> buffer_;
+    struct ReturnBuffer {
+        void operator()(std::uint8_t *buffer) const;
+    };
+    std::unique_ptr<std::uint8_t[], ReturnBuffer> buffer_;
     std::int64_t bufferStart_ = 0; // file offset of buffer_[0]
     std::int32_t bufferLength_ = 0; // valid bytes in buffer_
     std::int32_t dirtyFrom_ = 0;    // [dirtyFrom_, dirtyTo_) awaits writing

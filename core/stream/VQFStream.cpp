@@ -47,6 +47,14 @@ void TVQFStream::writeLE(T value)
     writeRaw(b, std::int32_t(sizeof(T)));
 }
 
+inline void TVQFStream::readRaw(void *data, std::int32_t count)
+{
+    if (fileStream_)
+        fileStream_->ReadExact(data, count);
+    else
+        reader().ReadBuffer(data, count);
+}
+
 template <class T>
 T TVQFStream::readLE()
 {
@@ -98,6 +106,7 @@ TVQFStream::~TVQFStream()
 void TVQFStream::releaseStream()
 {
     TStream *s = std::exchange(stream_, nullptr);
+    fileStream_ = nullptr;
     if (ownsStream_) freeQuietly(s);
     ownsStream_ = false;
 }
@@ -105,6 +114,7 @@ void TVQFStream::releaseStream()
 void TVQFStream::detachStream()
 {
     stream_ = nullptr;
+    fileStream_ = nullptr;
     ownsStream_ = false;
     mode_ = VQFMode::None;
     completed_ = true;
@@ -142,6 +152,7 @@ void TVQFStream::openOn(TStream *stream, std::uint8_t mode, bool ownsStream, boo
     // Reattaching forgets open blocks; a stream this object owned goes.
     if (stream != stream_) releaseStream();
     stream_ = stream;
+    fileStream_ = dynamic_cast<TFileStream *>(stream);
     ownsStream_ = ownsStream;
     chunkCounter_ = 0;
     completed_ = false;

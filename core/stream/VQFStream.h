@@ -160,7 +160,7 @@ private:
     TStream &writer();
     std::int64_t bytesLeft();
     void writeRaw(const void *data, std::int32_t count) { writer().WriteBuffer(data, count); }
-    void readRaw(void *data, std::int32_t count) { reader().ReadBuffer(data, count); }
+    void readRaw(void *data, std::int32_t count);
     // One integer in little-endian order, the encoding of every number.
     template <class T>
     void writeLE(T value);
@@ -172,6 +172,9 @@ private:
 
     bool ownsStream_ = false;
     TStream *stream_ = nullptr;
+    // stream_ when it is a file: small values are then read without a
+    // virtual call.
+    TFileStream *fileStream_ = nullptr;
     std::int32_t chunkCounter_ = 0;
     std::uint8_t mode_ = VQFMode::None;
     bool completed_ = false;

@@ -189,6 +189,37 @@ void SetPrintDialogHook(PrintDialogHook hook)
     printHook() = std::move(hook);
 }
 
+namespace {
+
+QPointer<TWebBrowser> &startedBrowser()
+{
+    static QPointer<TWebBrowser> browser;
+    return browser;
+}
+
+} // namespace
+
+void StartBrowserEngine()
+{
+    if (startedBrowser() || !qApp) return;
+    startedBrowser() = new TWebBrowser();
+}
+
+void DiscardStartedBrowser()
+{
+    delete startedBrowser().data();
+}
+
+TWebBrowser *TWebBrowser::Create(QWidget *parent)
+{
+    if (TWebBrowser *browser = startedBrowser().data()) {
+        startedBrowser() = nullptr;
+        browser->setParent(parent);
+        return browser;
+    }
+    return new TWebBrowser(parent);
+}
+
 TWebBrowser::TWebBrowser(QWidget *parent) : QWidget(parent)
 {
     QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();

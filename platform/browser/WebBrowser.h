@@ -21,6 +21,15 @@ void RegisterBrowserSchemes();
 // PrepareBrowserEngine (BrowserEngine.h) readies the engine before the
 // application object exists; RegisterBrowserSchemes does it too.
 
+// Starts the engine ahead of the window that will show it: the engine's
+// own start and its helper processes come up while the program sets itself
+// up, and the next TWebBrowser::Create takes the browser made here. Needs
+// the application object; running it again does nothing. A browser that no
+// window took is deleted by DiscardStartedBrowser, before the application
+// object goes.
+void StartBrowserEngine();
+void DiscardStartedBrowser();
+
 // Whether the browser itself may follow a link of this scheme when no
 // handler of the program took it: file, http(s), data, about, blob, qrc.
 // Every other scheme is refused, never handed to the desktop.
@@ -70,6 +79,10 @@ public:
 
     explicit TWebBrowser(QWidget *parent = nullptr);
     ~TWebBrowser() override;
+
+    // The browser a window shows: the one StartBrowserEngine made ahead,
+    // given to parent, or else a new one.
+    static TWebBrowser *Create(QWidget *parent);
 
     // An existing local file by its path, anything else as the user would
     // type it into an address bar (a URL, a host name).

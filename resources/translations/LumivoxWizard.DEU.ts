@@ -239,6 +239,50 @@
         <source>Standard</source>
         <translation>Standard</translation>
     </message>
+    <message>
+        <source>Objekt gestartet</source>
+        <translation>Objekt gestartet</translation>
+    </message>
+    <message>
+        <source>Das Ereignis tritt einmal auf, wenn das aktuelle Objekt vom Norvika-Player gestartet wurde.</source>
+        <translation>Das Ereignis tritt einmal auf, wenn das aktuelle Objekt vom Norvika-Player gestartet wurde.</translation>
+    </message>
+    <message>
+        <source>Objekt beendet</source>
+        <translation>Objekt beendet</translation>
+    </message>
+    <message>
+        <source>Das Ereignis tritt einmal auf, wenn das aktuelle Objekt vom Norvika-Player beendet wurde.</source>
+        <translation>Das Ereignis tritt einmal auf, wenn das aktuelle Objekt vom Norvika-Player beendet wurde.</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Timer</translation>
+    </message>
+    <message>
+        <source>nicht mehr gelockt</source>
+        <translation>nicht mehr gelockt</translation>
+    </message>
+    <message>
+        <source>Norvika</source>
+        <translation>Norvika</translation>
+    </message>
+    <message>
+        <source>Objekt-Einstellungen ändern</source>
+        <translation>Objekt-Einstellungen ändern</translation>
+    </message>
+    <message>
+        <source>Objekt(e) einfügen</source>
+        <translation>Objekt(e) einfügen</translation>
+    </message>
+    <message>
+        <source>Objekt(e) löschen</source>
+        <translation>Objekt(e) löschen</translation>
+    </message>
+    <message>
+        <source>Objekt(e) verschieben</source>
+        <translation>Objekt(e) verschieben</translation>
+    </message>
 </context>
 <context>
     <name>TButtonItem</name>

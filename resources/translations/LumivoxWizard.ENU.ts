@@ -239,6 +239,50 @@
         <source>Standard</source>
         <translation>Standard</translation>
     </message>
+    <message>
+        <source>Objekt gestartet</source>
+        <translation>Object started</translation>
+    </message>
+    <message>
+        <source>Das Ereignis tritt einmal auf, wenn das aktuelle Objekt vom Norvika-Player gestartet wurde.</source>
+        <translation>The event occurs once when the current object has been started by the Norvika player.</translation>
+    </message>
+    <message>
+        <source>Objekt beendet</source>
+        <translation>Object finished</translation>
+    </message>
+    <message>
+        <source>Das Ereignis tritt einmal auf, wenn das aktuelle Objekt vom Norvika-Player beendet wurde.</source>
+        <translation>The event occurs once when the current object has been finished by the Norvika player.</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Timer</translation>
+    </message>
+    <message>
+        <source>nicht mehr gelockt</source>
+        <translation>no longer locked</translation>
+    </message>
+    <message>
+        <source>Norvika</source>
+        <translation>Norvika</translation>
+    </message>
+    <message>
+        <source>Objekt-Einstellungen ändern</source>
+        <translation>Change object settings</translation>
+    </message>
+    <message>
+        <source>Objekt(e) einfügen</source>
+        <translation>Insert object(s)</translation>
+    </message>
+    <message>
+        <source>Objekt(e) löschen</source>
+        <translation>Delete object(s)</translation>
+    </message>
+    <message>
+        <source>Objekt(e) verschieben</source>
+        <translation>Move object(s)</translation>
+    </message>
 </context>
 <context>
     <name>TButtonItem</name>

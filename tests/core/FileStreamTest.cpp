@@ -35,21 +35,21 @@ TEST(FileStream, BufferedAccessMatchesAMemoryModel)
     QRandomGenerator rng(1234);
     TFileStream *file = create<TFileStream>(path, TFileOpenMode::fmCreate);
     TMemoryStream model;
-    std::vector<std::uint8_t> data(300000);
+    std::vector<std::uint8_t> data(3000000);
     for (auto &b : data) b = std::uint8_t(rng.generate());
-    std::vector<std::uint8_t> a(200000), b(200000);
+    std::vector<std::uint8_t> a(2000000), b(2000000);
     for (int step = 0; step < 3000; ++step) {
         const std::int64_t size = model.GetSize();
         const int op = int(rng.bounded(10));
         const std::int64_t pos = rng.bounded(int(size + 100));
-        int count = int(rng.bounded(op == 0 ? 150000 : 40));
+        int count = int(rng.bounded(op == 0 ? 1500000 : 40));
         file->SetPosition(pos);
         model.SetPosition(pos);
         if (op < 5) {
-            const int from = int(rng.bounded(100000));
+            const int from = int(rng.bounded(1000000));
             ASSERT_EQ(file->Write(data.data() + from, count), model.Write(data.data() + from, count));
         } else if (op < 9) {
-            count = int(rng.bounded(op == 5 ? 100000 : 200));
+            count = int(rng.bounded(op == 5 ? 1200000 : 200));
             const int got = file->Read(a.data(), count);
             ASSERT_EQ(got, model.Read(b.data(), count)) << "step " << step;
             ASSERT_TRUE(std::equal(a.begin(), a.begin() + got, b.begin())) << "step " << step;

@@ -720,3 +720,50 @@ TEST(VQFFile, FilesThatCannotBeOpenedRaiseThePlatformError)
     text.close();
     EXPECT_THROW(create<TVQFFileWinTypes>(text.fileName(), VQFMode::Read), EVQFError);
 }
+
+// A file container larger than the file stream's buffer: values of every
+// width straddle the buffer's refills and read back as written, and a file
+// cut short in the middle of a value is refused.
+TEST(VQFFile, ValuesAcrossTheFileBufferReadBackAsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.vqf"));
+    constexpr int Chunks = 70000; // about 2.4 MB
+    {
+        auto *w = create<TVQFFileWinTypes>(path, VQFMode::Create);
+        for (int i = 0; i < Chunks; ++i) {
+            w->BeginWriteChunk(300);
+            w->WriteByte(std::uint8_t(i));
+            w->WriteWord(std::uint16_t(i * 3));
+            w->WriteInteger(i * 7);
+            w->WriteInt64(std::int64_t(i) * 1000003);
+            w->WriteAnsiString(QString::number(i));
+            w->EndWriteChunk();
+        }
+        w->Close();
+        w->free();
+    }
+    auto *r = create<TVQFFileWinTypes>(path, VQFMode::Read);
+    int i = 0;
+    for (; !r->EndOfStream(); ++i) {
+        TVQFChunkHeader h;
+        r->BeginReadChunk(h);
+        ASSERT_EQ(r->ReadByteValue(), std::uint8_t(i));
+        ASSERT_EQ(r->ReadWordValue(), std::uint16_t(i * 3));
+        ASSERT_EQ(r->ReadIntegerValue(), i * 7);
+        ASSERT_EQ(r->ReadInt64Value(), std::int64_t(i) * 1000003);
+        ASSERT_EQ(r->ReadAnsiStringValue(), QString::number(i));
+        r->EndReadChunk();
+    }
+    EXPECT_EQ(i, Chunks);
+    r->free();
+
+    // Cut inside the last chunk's 64-bit value.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    ASSERT_TRUE(f.resize(size - 9));
+    f.close();
+    // The header's size no longer matches: refused when opened.
+    EXPECT_THROW(create<TVQFFileWinTypes>(path, VQFMode::Read), EStreamError);
+}

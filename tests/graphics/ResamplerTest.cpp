@@ -1,5 +1,6 @@
 #include "graphics/Bitmap32.h"
 #include "graphics/Bitmap32Tools.h"
+#include "graphics/Blend.h"
 
 #include "support/TestSupport.h"
 
@@ -125,16 +126,16 @@ TEST(Resamplers, PartOfTheSourceAndPartOfTheTarget)
     EXPECT_EQ(dst.GetPixel(30, 5), clBlack32);
 }
 
-// The nearest resampler writes an opaque stretch straight into the target:
-// the pixels (clip rectangle, offsets and the parts outside included) are
-// those of the same stretch composed from a resampled block.
-TEST(Resamplers, NearestStraightIntoTheTargetEqualsTheBlock)
+// Every kind writes an opaque stretch straight into the target: the pixels
+// (clip rectangle, offsets and the parts outside included) are those of the
+// same stretch composed from a resampled block. The source has transparent
+// pixels, which the block keeps premultiplied for the filtering kinds.
+TEST(Resamplers, StraightIntoTheTargetEqualsTheBlock)
 {
     TBitmap32 src;
     src.SetSize(37, 23);
     for (int y = 0; y < 23; ++y)
-        for (int x = 0; x < 37; ++x) src.SetPixel(x, y, Color32(x * 7, y * 11, (x ^ y) * 5, 255 - x));
-    SetResamplerKind(&src, 0);
+        for (int x = 0; x < 37; ++x) src.SetPixel(x, y, Color32(x * 7, y * 11, (x ^ y) * 5, y < 20 ? 255 : 255 - 6 * x));
     struct Case {
         TRect dst, srcRect, clip;
     };
@@ -144,9 +145,11 @@ TEST(Resamplers, NearestStraightIntoTheTargetEqualsTheBlock)
         {{0, 0, 13, 9}, {0, 0, 37, 23}, {0, 0, 120, 80}},
         {{5, 5, 65, 45}, {20, 10, 50, 40}, {0, 0, 120, 80}},
     };
+    for (std::uint8_t kind = 0; kind <= 6; ++kind)
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.dst.Left << "," << c.dst.Top << " " << c.dst.Width() << "x"
-                                        << c.dst.Height());
+        SetResamplerKind(&src, kind);
+        SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " " << c.dst.Left << "," << c.dst.Top << " "
+                                        << c.dst.Width() << "x" << c.dst.Height());
         TBitmap32 direct, viaBlock;
         for (TBitmap32 *b : {&direct, &viaBlock}) {
             b->SetSize(120, 80);
@@ -172,7 +175,7 @@ TEST(Resamplers, NearestStraightIntoTheTargetEqualsTheBlock)
         TResampledBlock block;
         src.Resampler()->Resample(view, target.Width(), target.Height(),
                                   OffsetRect(visible, -target.Left, -target.Top), block);
-        ASSERT_FALSE(block.Premultiplied);
+        if (block.Premultiplied) UnpremultiplyRow(block.Bits(), block.Bits(), int(block.Count()));
         for (int y = 0; y < block.Height; ++y)
             for (int x = 0; x < block.Width; ++x)
                 viaBlock.SetPixel(visible.Left + x, visible.Top + y, block.Bits()[y * block.Width + x]);

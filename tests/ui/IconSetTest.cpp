@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 using namespace lumivox;
 
 namespace {
@@ -51,6 +53,26 @@ TEST_F(IconSetFixture, BrokenLineAndDamagedImageLeaveTheRestLoaded)
     EXPECT_EQ(good->GetHeight(), 16);
     EXPECT_EQ(good->GetDrawMode(), dmBlend);
     EXPECT_EQ(good->GetResamplerKind(), 5) << "Lanczos";
+}
+
+// Decoded when first asked for, the pictures are the ones an immediate
+// decode gives, pixel for pixel.
+TEST_F(IconSetFixture, PicturesDecodedOnFirstUseEqualTheImmediateDecode)
+{
+    LoadImageListFromResource(QStringLiteral("TestIconsImageList"), QStringLiteral("TestIcons"), 0);
+    for (const char *name : {"Good", "Good2"}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<TBitmap32> direct = LoadPNGFromResource(0, QStringLiteral("TestIcons") + QLatin1String(name));
+        ASSERT_TRUE(direct);
+        const Ref<IBitmap32> stored = store->GetImageByName(QLatin1String(name));
+        ASSERT_TRUE(stored);
+        TBitmap32 *pixels = as<IGetTBitmap32>(stored.get())->GetTBitmap32();
+        ASSERT_EQ(pixels->Width(), direct->Width());
+        ASSERT_EQ(pixels->Height(), direct->Height());
+        for (int y = 0; y < direct->Height(); ++y)
+            EXPECT_TRUE(std::equal(direct->ScanLine(y), direct->ScanLine(y) + direct->Width(), pixels->ScanLine(y)))
+                << "row " << y;
+    }
 }
 
 TEST_F(IconSetFixture, MissingListOrStoreLoadsNothingAndRaisesNothing)

@@ -42,6 +42,43 @@ protected:
     Ref<TImageListImp> store;
 };
 
+// An icon set's picture is decoded when it is first drawn: the maker runs
+// at the first request, once, and its image is the stored one from then on.
+TEST_F(ImageListFixture, ADeferredImageIsMadeOnceAtItsFirstRequest)
+{
+    const Ref<IImageList> list = as<IImageList>(store.get());
+    const Ref<IDeferredImageList> deferred = as<IDeferredImageList>(store.get());
+    int made = 0;
+    const Ref<IBitmap32> picture = bitmap(6, 3, clBlue32);
+    EXPECT_EQ(deferred->AddDeferred(QStringLiteral("Disc"), [&] { ++made; return picture; }), 0);
+    int failed = 0;
+    deferred->AddDeferred(QStringLiteral("Broken"), [&] { ++failed; return Ref<IBitmap32>(); });
+    EXPECT_EQ(deferred->AddDeferred(QStringLiteral("Nothing"), TImageMaker()), -1);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("BROKEN"), QStringLiteral("DISC")}));
+    EXPECT_EQ(made, 0) << "nothing is made by adding or naming";
+
+    const Ref<IBitmap32> sized = list->GetImageSized(QStringLiteral("disc"), 12, 6, false, false, clWhite32);
+    ASSERT_TRUE(sized);
+    EXPECT_EQ(sized->GetWidth(), 12);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(list->GetImageByName(QStringLiteral("DISC")).get(), picture.get());
+    EXPECT_TRUE(list->GetImageCopy(QStringLiteral("Disc"), clWhite32));
+    EXPECT_EQ(made, 1) << "made once";
+
+    EXPECT_FALSE(list->GetImage(list->IndexOf(QStringLiteral("broken"))));
+    EXPECT_FALSE(list->GetImageSized(QStringLiteral("broken"), 4, 4, false, false, clWhite32));
+    EXPECT_EQ(failed, 1) << "a maker that failed is not asked again";
+
+    // Replacing or deleting an entry never makes its image.
+    int replaced = 0;
+    deferred->AddDeferred(QStringLiteral("Folder"), [&] { ++replaced; return picture; });
+    list->Add(bitmap(2, 2).get(), QStringLiteral("folder"));
+    deferred->AddDeferred(QStringLiteral("Page"), [&] { ++replaced; return picture; });
+    EXPECT_TRUE(list->DeleteByName(QStringLiteral("page")));
+    list->Clear();
+    EXPECT_EQ(replaced, 0);
+}
+
 TEST_F(ImageListFixture, ReplacementIgnoresCaseAndLandsAtIndexZero)
 {
     const Ref<IImageList> list = as<IImageList>(store.get());
