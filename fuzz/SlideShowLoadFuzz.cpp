@@ -15,6 +15,7 @@
 #include "slideshow/document/SlideShow.h"
 #include "slideshow/objects/SlideShowObject.h"
 #include "slideshow/objects/SlideShowObjectList.h"
+#include "fuzz/SlideShowFuzzObjects.h"
 
 #include <QByteArray>
 
@@ -22,55 +23,9 @@
 #include <cstdlib>
 
 using namespace lumivox;
+using namespace lumivox::fuzz;
 
 namespace {
-
-void check(bool ok)
-{
-    if (!ok) std::abort();
-}
-
-class TTestDurationObject : public TSlideShowObject {
-    LV_CLASS(TTestDurationObject, TSlideShowObject)
-public:
-    std::int32_t Duration = 0;
-    std::int32_t GetDuration() override { return Duration; }
-    bool SaveToVQFStream(IVQFStream *s) override
-    {
-        const bool ok = TSlideShowObject::SaveToVQFStream(s);
-        s->WriteInteger(Duration);
-        return ok;
-    }
-    bool LoadFromVQFStream(IVQFStream *s) override
-    {
-        if (!TSlideShowObject::LoadFromVQFStream(s)) return false;
-        try {
-            Duration = s->ReadIntegerValue();
-        } catch (...) {
-            return false;
-        }
-        return true;
-    }
-};
-
-class TTestCollection : public Implements<TSlideShowObject, ICollection> {
-    LV_CLASS(TTestCollection, TSlideShowObject)
-public:
-    ~TTestCollection() override { freeQuietlyAndNil(children_); }
-    TSlideShowObjectList *GetCollectionChildren() override { return children_; }
-    void CreateCollectionChildren() override
-    {
-        if (!children_) children_ = create<TSlideShowObjectList>(this);
-    }
-    void beforeDestruction() override
-    {
-        Implements<TSlideShowObject, ICollection>::beforeDestruction();
-        freeAndNil(children_);
-    }
-
-private:
-    TSlideShowObjectList *children_ = nullptr;
-};
 
 class TTestShowSettingsA : public TProperties {
     LV_CLASS(TTestShowSettingsA, TProperties)

@@ -11,6 +11,7 @@
 #include "slideshow/document/SlideShow.h"
 #include "slideshow/objects/SlideShowObject.h"
 #include "slideshow/objects/SlideShowObjectList.h"
+#include "fuzz/SlideShowFuzzObjects.h"
 #include "slideshow/undo/SlideShowUndoList.h"
 #include "slideshow/undo/SlideShowUndoStep.h"
 
@@ -22,120 +23,10 @@
 #include <cstring>
 
 using namespace lumivox;
+using namespace lumivox::fuzz;
 
 namespace {
 
-void check(bool ok)
-{
-    if (!ok) std::abort();
-}
-
-class TTestDurationObject : public TSlideShowObject {
-    LV_CLASS(TTestDurationObject, TSlideShowObject)
-public:
-    std::int32_t Duration = 0;
-    std::int32_t GetDuration() override { return Duration; }
-    bool SaveToVQFStream(IVQFStream *s) override
-    {
-        const bool ok = TSlideShowObject::SaveToVQFStream(s);
-        s->WriteInteger(Duration);
-        return ok;
-    }
-    bool LoadFromVQFStream(IVQFStream *s) override
-    {
-        if (!TSlideShowObject::LoadFromVQFStream(s)) return false;
-        try {
-            Duration = s->ReadIntegerValue();
-        } catch (...) {
-            return false;
-        }
-        return true;
-    }
-};
-
-class TTestCollection : public Implements<TSlideShowObject, ICollection> {
-    LV_CLASS(TTestCollection, TSlideShowObject)
-public:
-    ~TTestCollection() override { freeQuietlyAndNil(children_); }
-    TSlideShowObjectList *GetCollectionChildren() override { return children_; }
-    void CreateCollectionChildren() override
-    {
-        if (!children_) children_ = create<TSlideShowObjectList>(this);
-    }
-    void beforeDestruction() override
-    {
-        Implements<TSlideShowObject, ICollection>::beforeDestruction();
-        freeAndNil(children_);
-    }
-
-private:
-    TSlideShowObjectList *children_ = nullptr;
-};
-
-// D0 D1 D2 K(c0 c1) D3: the golden files' show and a collection.
-void fill(TSlideShow *show)
-{
-    for (int i = 0; i < 3; ++i) {
-        auto *obj = create<TTestDurationObject>();
-        obj->Duration = 1000 * (i + 1);
-        show->Objects->Add(obj);
-    }
-    auto *k = create<TTestCollection>();
-    show->Objects->Add(k);
-    k->CreateCollectionChildren();
-    for (int i = 0; i < 2; ++i) k->GetCollectionChildren()->Add(create<TTestDurationObject>());
-    show->Objects->Add(create<TTestDurationObject>());
-}
-
-// Every object sits at its index in a list that names it, all the way down.
-int consistent(TSlideShowObjectList *list, int depth)
-{
-    check(depth < 300);
-    int count = 0;
-    for (int i = 0; i < list->Count(); ++i) {
-        TSlideShowObject *obj = list->GetObject(i);
-        check(obj && obj->Index == i && obj->OwnerList == list);
-        ++count;
-        if (TSlideShowObjectList *children = obj->ChildList()) {
-            check(children->Owner == obj);
-            count += consistent(children, depth + 1);
-        }
-    }
-    return count;
-}
-
-// Class, duration and identity of every object in pre-order.
-QByteArray dump(TSlideShowObjectList *list)
-{
-    QByteArray out;
-    for (int i = 0; i < list->Count(); ++i) {
-        TSlideShowObject *obj = list->GetObject(i);
-        out += obj->className().toUtf8() + ' ' + QByteArray::number(obj->GetDuration()) + ' ' +
-               obj->ObjectID.toString().toUtf8() + '\n';
-        if (TSlideShowObjectList *children = obj->ChildList()) out += '(' + dump(children) + ')';
-    }
-    return out;
-}
-
-QByteArray g_root;
-
-void initialise()
-{
-    static UnitList units;
-    units.append(coreUnits());
-    units.initialize();
-    RegisterClass(TTestDurationObject::staticClass());
-    RegisterClass(TTestCollection::staticClass());
-    std::atexit([] { units.finalize(); });
-    // Undo files go to a scratch root of their own.
-    char pattern[] = "/tmp/lvfuzz-XXXXXX";
-    if (mkdtemp(pattern)) {
-        g_root = pattern;
-        setenv("TMPDIR", pattern, 1);
-    }
-}
-
-// Whether data is a container whose header promises exactly its size.
 bool wholeFile(const std::uint8_t *data, std::size_t size)
 {
     if (size < 32 || std::memcmp(data, "VLMF", 4) != 0) return false;
