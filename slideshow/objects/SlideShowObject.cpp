@@ -19,6 +19,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <atomic>
 
 namespace lumivox {
 
@@ -312,10 +313,32 @@ bool TSlideShowObject::LoadFromStream(TStream *stream)
 
 // --- place in the tree -----------------------------------------------------------
 
+namespace {
+
+// The owner of a list as a show object, or none. Asked for every step up
+// the tree: a walk over the metaclass chain is a few pointer comparisons,
+// where a failed dynamic_cast (the show owns the top-level list) compares
+// type names. Only a class from another module's copy of the metaclasses
+// needs the cast; the last class that proved no show object is kept.
+TSlideShowObject *ownerObject(TObject *owner)
+{
+    if (!owner) return nullptr;
+    const MetaClass *ownerClass = &owner->classType();
+    for (const MetaClass *c = ownerClass; c; c = c->parent())
+        if (c == &TSlideShowObject::staticClass()) return static_cast<TSlideShowObject *>(owner);
+    static std::atomic<const MetaClass *> lastOther{nullptr};
+    if (lastOther.load(std::memory_order_relaxed) == ownerClass) return nullptr;
+    auto *obj = dynamic_cast<TSlideShowObject *>(owner);
+    if (!obj) lastOther.store(ownerClass, std::memory_order_relaxed);
+    return obj;
+}
+
+} // namespace
+
 TSlideShowObject *TSlideShowObject::GetParent() const
 {
     if (!OwnerList) return nullptr;
-    return dynamic_cast<TSlideShowObject *>(OwnerList->Owner);
+    return ownerObject(OwnerList->Owner);
 }
 
 std::unique_ptr<TPath> TSlideShowObject::GetPath()

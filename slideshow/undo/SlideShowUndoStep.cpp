@@ -8,6 +8,7 @@
 #include "core/stream/FileStream.h"
 #include "core/stream/Stream.h"
 #include "core/stream/VQFStream.h"
+#include "platform/AnsiText.h"
 #include "slideshow/SlideShowLog.h"
 #include "slideshow/SlideShowStrings.h"
 #include "slideshow/document/SlideShow.h"
@@ -18,8 +19,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
 #include <cerrno>
 #include <fcntl.h>
@@ -27,7 +30,8 @@
 
 namespace lumivox {
 
-// The descriptor of a claimed step file, as a file stream.
+// The descriptor of a step file (claimed for writing, or opened for a
+// replay), as a file stream.
 class TUndoFileStream : public TFileStream {
     LV_CLASS(TUndoFileStream, TFileStream)
 public:
@@ -72,14 +76,40 @@ void writePath(IVQFStream *file, const TPath &path)
     for (int i = 0; i < path.Count(); ++i) file->WriteInteger(path.Get(i));
 }
 
-std::unique_ptr<TPath> readPath(IVQFStream *file)
+// An object's current path, written as writePath does, in one piece: the
+// count and the indexes, top-level index first. A step writes one for
+// every object it records.
+void writeObjectPath(IVQFStream *file, TSlideShowObject *obj)
+{
+    constexpr int Inline = 32;
+    std::uint8_t bytes[4 * (Inline + 1)];
+    int depth = 1;
+    for (TSlideShowObject *parent = obj->GetParent(); parent; parent = parent->GetParent())
+        if (++depth > Inline) {
+            writePath(file, *obj->GetPath());
+            return;
+        }
+    qToLittleEndian<std::int32_t>(depth, bytes);
+    int at = depth;
+    for (TSlideShowObject *o = obj; o; o = o->GetParent()) qToLittleEndian<std::int32_t>(o->Index, bytes + 4 * at--);
+    file->WriteBuffer(bytes, 4 * (depth + 1));
+}
+
+// Reads a path into path (cleared first).
+void readPathInto(IVQFStream *file, TPath &path)
 {
     const std::int32_t n = file->ReadIntegerValue();
     // A path no deeper than a stored tree can be, and within the file.
     if (n < 0 || n > MaxListDepth + 1 || std::int64_t(n) * 4 > file->GetSize() - file->GetPosition())
         throw EReadError();
+    path.Clear();
+    for (std::int32_t i = 0; i < n; ++i) path.Add(file->ReadIntegerValue());
+}
+
+std::unique_ptr<TPath> readPath(IVQFStream *file)
+{
     auto path = std::make_unique<TPath>();
-    for (std::int32_t i = 0; i < n; ++i) path->Add(file->ReadIntegerValue());
+    readPathInto(file, *path);
     return path;
 }
 
@@ -100,17 +130,13 @@ void addRecord(TSlideShow *show, TSlideShowObject *obj, std::uint8_t flag)
 
 // The object class of a stored name: the plug-in registry first, then the
 // registered classes; null for anything that is no show-object class.
-TSlideShowObject *newStoredObject(const QString &className, std::pair<QString, const MetaClass *> &last)
+const MetaClass *storedObjectClass(const QString &className)
 {
-    // A step holds many objects of few classes: the last class is kept.
-    if (last.first != className || !last.second) {
-        const MetaClass *cls = nullptr;
-        if (TPlugins *plugins = Plugins()) cls = plugins->FindByName(className);
-        if (!cls) cls = GetClass(className);
-        if (cls && !cls->inheritsFrom(TSlideShowObject::staticClass())) cls = nullptr;
-        last = {className, cls};
-    }
-    return last.second ? static_cast<TSlideShowObject *>(last.second->newInstance()) : nullptr;
+    const MetaClass *cls = nullptr;
+    if (TPlugins *plugins = Plugins()) cls = plugins->FindByName(className);
+    if (!cls) cls = GetClass(className);
+    if (cls && !cls->inheritsFrom(TSlideShowObject::staticClass())) cls = nullptr;
+    return cls;
 }
 
 // Takes obj out of its list without freeing it.
@@ -145,15 +171,20 @@ QString TSlideShowUndoStep::StepFolder()
 
 int TSlideShowUndoStep::MakeFileName(QString &name)
 {
-    const QString folder = StepFolder();
+    return claimFileIn(StepFolder(), name);
+}
+
+int TSlideShowUndoStep::claimFileIn(const QString &folder, QString &name)
+{
     for (;;) {
         name = folder + QStringLiteral("Undo%1.nvu").arg(RandomInt(0xFFFFFFF));
         const QByteArray encoded = QFile::encodeName(name);
         const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) return fd;
         if (errno == EEXIST) continue; // taken: draw again
-        qCWarning(lcSlideShow) << "an undo file could not be created:" << name << strerror(errno);
+        const int err = errno;
         name.clear();
+        errno = err;
         return -1;
     }
 }
@@ -172,14 +203,26 @@ void TSlideShowUndoStep::Begin(const QString &caption)
 {
     if (!caption.isEmpty()) Caption = caption;
     if (StepFile) return;
+    // The folder is looked up once; it is made only when the first claim
+    // finds it missing.
     const QString folder = StepFolder();
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    if (folder.isEmpty()) {
         qCWarning(lcSlideShow) << "the undo folder could not be made:" << folder;
         return;
     }
     QString name;
-    const int fd = MakeFileName(name);
-    if (fd < 0) return;
+    int fd = claimFileIn(folder, name);
+    if (fd < 0 && errno == ENOENT) {
+        if (!QDir().mkpath(folder)) {
+            qCWarning(lcSlideShow) << "the undo folder could not be made:" << folder;
+            return;
+        }
+        fd = claimFileIn(folder, name);
+    }
+    if (fd < 0) {
+        qCWarning(lcSlideShow) << "an undo file could not be created in" << folder << strerror(errno);
+        return;
+    }
     StepFileName = name;
     TUndoFileStream *file = nullptr;
     try {
@@ -206,11 +249,18 @@ bool TSlideShowUndoStep::Close()
 
 bool TSlideShowUndoStep::Record(TSlideShowObjectList *objects, const QString &caption)
 {
+    std::vector<TSlideShowObject *> all;
+    for (int i = 0; objects && i < objects->Count(); ++i) all.push_back(objects->GetObject(i));
+    return RecordObjects(all, caption);
+}
+
+bool TSlideShowUndoStep::RecordObjects(const std::vector<TSlideShowObject *> &objects, const QString &caption)
+{
     Begin(caption);
     if (!StepFile) return false;
     bool ok = guarded(lcSlideShow(), "recording an undo step", [&] {
-        for (int i = 0; objects && i < objects->Count(); ++i)
-            if (!WriteObject(StepFile, objects->GetObject(i))) return false;
+        for (TSlideShowObject *obj : objects)
+            if (!WriteObject(StepFile, obj)) return false;
         return true;
     });
     if (!Close()) ok = false;
@@ -229,18 +279,22 @@ bool TSlideShowUndoStep::AddObject(TSlideShowObject *obj, bool recursive)
 
 bool TSlideShowUndoStep::Restore(TSlideShow *show)
 {
-    if (!show || StepFileName.isEmpty() || !QFile::exists(StepFileName)) return false;
+    if (!show || StepFileName.isEmpty()) return false;
+    const QByteArray encoded = QFile::encodeName(StepFileName);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
     return guarded(lcSlideShow(), "undoing a step", [&] {
-        // Step files are small: read at once, the replay seeks in memory.
-        TMemoryStream memory;
-        {
-            QFile f(StepFileName);
-            if (!f.open(QIODevice::ReadOnly)) return false;
-            const QByteArray bytes = f.readAll();
-            if (!bytes.isEmpty()) memory.WriteBuffer(bytes.constData(), std::int32_t(bytes.size()));
-            memory.SetPosition(0);
+        // Step files are small: the file stream's buffer takes the whole
+        // file with its first read, the replay then seeks in memory.
+        TUndoFileStream *opened = nullptr;
+        try {
+            opened = create<TUndoFileStream>(fd, StepFileName);
+        } catch (...) {
+            ::close(fd);
+            throw;
         }
-        OwnedPtr<TVQFStreamWinTypes> file(create<TVQFStreamWinTypes>(&memory, VQFMode::Read));
+        OwnedPtr<TUndoFileStream> stream(opened);
+        OwnedPtr<TVQFStreamWinTypes> file(create<TVQFStreamWinTypes>(stream.get(), VQFMode::Read));
         if (file->GetFormatId() != VQFFormat::UndoStep) return false;
         // The whole file is walked before anything is reversed: a damaged
         // or cut file changes nothing.
@@ -284,7 +338,7 @@ TSlideShowUndoModify::TSlideShowUndoModify()
 bool TSlideShowUndoModify::WriteObject(IVQFStream *file, TSlideShowObject *obj)
 {
     file->BeginWriteChunk(UndoChunk::Modify);
-    writePath(file, *obj->GetPath());
+    writeObjectPath(file, obj);
     const bool ok = obj->SaveToVQFStream(file);
     file->EndWriteChunk();
     return ok;
@@ -306,7 +360,7 @@ TSlideShowUndoInsert::TSlideShowUndoInsert()
 bool TSlideShowUndoInsert::WriteObject(IVQFStream *file, TSlideShowObject *obj)
 {
     file->BeginWriteChunk(UndoChunk::Insert);
-    writePath(file, *obj->GetPath());
+    writeObjectPath(file, obj);
     file->EndWriteChunk();
     return true;
 }
@@ -331,19 +385,35 @@ TSlideShowUndoDelete::TSlideShowUndoDelete()
 // is recorded as well goes with that ancestor, not twice.
 bool TSlideShowUndoDelete::Record(TSlideShowObjectList *objects, const QString &caption)
 {
-    OwnedPtr<TSlideShowObjectList> flat(create<TSlideShowObjectList>(nullptr, false));
-    std::unordered_set<TSlideShowObject *> recorded;
-    for (int i = 0; objects && i < objects->Count(); ++i) recorded.insert(objects->GetObject(i));
-    for (int i = 0; objects && i < objects->Count(); ++i) {
-        TSlideShowObject *obj = objects->GetObject(i);
-        bool covered = false;
-        for (TSlideShowObject *parent = obj->GetParent(); parent && !covered; parent = parent->GetParent())
-            covered = recorded.count(parent) > 0;
-        if (covered) continue;
-        flat->Add(obj);
-        if (TSlideShowObjectList *children = obj->ChildList()) flat->AddFlat(children);
+    const int count = objects ? objects->Count() : 0;
+    std::vector<TSlideShowObject *> given;
+    given.reserve(std::size_t(count));
+    bool nested = false; // only objects below the top level can be covered
+    for (int i = 0; i < count; ++i) {
+        given.push_back(objects->GetObject(i));
+        if (given.back() && given.back()->GetParent()) nested = true;
     }
-    return TSlideShowUndoBottomUp::Record(flat.get(), caption);
+    std::unordered_set<TSlideShowObject *> recorded;
+    if (nested) recorded.insert(given.begin(), given.end());
+    std::vector<TSlideShowObject *> flat;
+    flat.reserve(given.size());
+    const std::function<void(TSlideShowObjectList *)> addChildren = [&](TSlideShowObjectList *children) {
+        for (int i = 0; i < children->Count(); ++i) {
+            TSlideShowObject *child = children->GetObject(i);
+            flat.push_back(child);
+            if (TSlideShowObjectList *below = child->ChildList()) addChildren(below);
+        }
+    };
+    for (TSlideShowObject *obj : given) {
+        bool covered = false;
+        if (nested)
+            for (TSlideShowObject *parent = obj->GetParent(); parent && !covered; parent = parent->GetParent())
+                covered = recorded.count(parent) > 0;
+        if (covered) continue;
+        flat.push_back(obj);
+        if (TSlideShowObjectList *children = obj->ChildList()) addChildren(children);
+    }
+    return RecordObjects(flat, caption);
 }
 
 bool TSlideShowUndoDelete::WriteObject(IVQFStream *file, TSlideShowObject *obj)
@@ -354,7 +424,7 @@ bool TSlideShowUndoDelete::WriteObject(IVQFStream *file, TSlideShowObject *obj)
 bool TSlideShowUndoDelete::writeOne(IVQFStream *file, TSlideShowObject *obj)
 {
     file->BeginWriteChunk(UndoChunk::Delete);
-    writePath(file, *obj->GetPath());
+    writeObjectPath(file, obj);
     file->WriteClassName(obj);
     const bool ok = obj->SaveToVQFStream(file);
     file->EndWriteChunk();
@@ -364,8 +434,9 @@ bool TSlideShowUndoDelete::writeOne(IVQFStream *file, TSlideShowObject *obj)
 void TSlideShowUndoDelete::KeyOf(IVQFStream *file, const TVQFChunkHeader &chunk, std::vector<std::int32_t> &key)
 {
     if (chunk.Id != UndoChunk::Delete) return;
-    const std::unique_ptr<TPath> path = readPath(file);
-    for (int i = 0; i < path->Count(); ++i) key.push_back(path->Get(i));
+    readPathInto(file, path_);
+    key.resize(std::size_t(path_.Count()));
+    for (int i = 0; i < path_.Count(); ++i) key[std::size_t(i)] = path_.Get(i);
 }
 
 // Ascending path order: every path was taken in the tree before the
@@ -373,18 +444,34 @@ void TSlideShowUndoDelete::KeyOf(IVQFStream *file, const TVQFChunkHeader &chunk,
 // each to its old place (parents before their children).
 void TSlideShowUndoDelete::OrderChunks(std::vector<TChunkKey> &chunks)
 {
+    // A step recorded in list order comes back in exactly reverse order.
+    const auto descending = [](const TChunkKey &a, const TChunkKey &b) { return b.Path < a.Path; };
+    if (std::is_sorted(chunks.begin(), chunks.end(), descending) &&
+        std::adjacent_find(chunks.begin(), chunks.end(),
+                           [](const TChunkKey &a, const TChunkKey &b) { return a.Path == b.Path; }) == chunks.end()) {
+        std::reverse(chunks.begin(), chunks.end());
+        return;
+    }
     std::stable_sort(chunks.begin(), chunks.end(),
                      [](const TChunkKey &a, const TChunkKey &b) { return a.Path < b.Path; });
 }
 
 bool TSlideShowUndoDelete::RestoreChunk(IVQFStream *file, TSlideShow *show)
 {
-    const std::unique_ptr<TPath> path = readPath(file);
-    TSlideShowObject *obj = newStoredObject(file->ReadAnsiStringValue(), lastClass_);
+    readPathInto(file, path_);
+    // A step holds many objects of few classes: the stored name of the last
+    // class is kept, and only a different name is decoded and looked up.
+    const std::int32_t n = file->ReadIntegerValue();
+    if (n > 0 && n > file->GetSize() - file->GetPosition()) throw EReadError();
+    name_.resize(std::max(n, 0));
+    if (n > 0) file->ReadBuffer(name_.data(), n);
+    if (!lastClass_.second || name_ != lastClass_.first) lastClass_ = {name_, storedObjectClass(DecodeAnsiText(name_))};
+    TSlideShowObject *obj =
+        lastClass_.second ? static_cast<TSlideShowObject *>(lastClass_.second->newInstance()) : nullptr;
     if (!obj) return false;
     try {
         obj->LoadFromVQFStream(file);
-        if (!show->Objects->InsertAtPath(obj, *path)) {
+        if (!show->Objects->InsertAtPath(obj, path_)) {
             freeQuietly(obj);
             return false;
         }
@@ -407,7 +494,7 @@ void TSlideShowUndoMove::WriteMove(IVQFStream *file, const TPath &oldPath, TSlid
 {
     file->BeginWriteChunk(UndoChunk::Modify);
     writePath(file, oldPath);
-    writePath(file, *obj->GetPath());
+    writeObjectPath(file, obj);
     file->EndWriteChunk();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/base/IntegerList.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -63,6 +64,8 @@ public:
     virtual bool Restore(TSlideShow *show);
     // Begin, every object of the list until one fails, Close.
     virtual bool Record(TSlideShowObjectList *objects, const QString &caption);
+    // Record over the objects in this order.
+    bool RecordObjects(const std::vector<TSlideShowObject *> &objects, const QString &caption);
     // A non-empty caption replaces Caption; claims the file and opens it
     // for writing. When the folder or the file cannot be made the step
     // has no open file and records nothing.
@@ -81,6 +84,9 @@ protected:
         std::vector<std::int32_t> Path;
     };
     TUndoStepFile *StepFile = nullptr; // while the step is being recorded
+    // Claims a new file in folder as MakeFileName does; -1 with errno set
+    // when the folder refuses.
+    static int claimFileIn(const QString &folder, QString &name);
     // The chunk order in which Restore replays: file order here.
     virtual bool BottomUp() const { return false; }
     // Reads the key of the chunk the file stands in; none in the base class.
@@ -128,7 +134,9 @@ protected:
 
 private:
     bool writeOne(IVQFStream *file, TSlideShowObject *obj);
-    std::pair<QString, const MetaClass *> lastClass_{}; // the class of the last restored object
+    std::pair<QByteArray, const MetaClass *> lastClass_{}; // the stored name and class of the last restored object
+    QByteArray name_; // the stored class name being read
+    TPath path_;      // the path being read
 };
 
 // Moved objects: chunk 257 with the old and the new path.
