@@ -12,6 +12,7 @@
 #include "slideshow/objects/MetaData.h"
 #include "slideshow/objects/SlideShowObject.h"
 #include "slideshow/objects/SlideShowObjectList.h"
+#include "slideshow/SlideShowTestObjects.h"
 
 #include <benchmark/benchmark.h>
 #include <ctime>
@@ -21,38 +22,8 @@ using namespace lumivox;
 
 namespace {
 
-class TBenchCollection : public Implements<TSlideShowObject, ICollection> {
-    LV_CLASS(TBenchCollection, TSlideShowObject)
-public:
-    ~TBenchCollection() override { freeQuietlyAndNil(children_); }
-    TSlideShowObjectList *GetCollectionChildren() override { return children_; }
-    void CreateCollectionChildren() override
-    {
-        if (!children_) children_ = create<TSlideShowObjectList>(this);
-    }
-    TSlideShowObjectList *Children()
-    {
-        CreateCollectionChildren();
-        return children_;
-    }
-
-private:
-    TSlideShowObjectList *children_ = nullptr;
-};
-
-class TBenchFileObject : public Implements<TSlideShowObject, IFilenameContainer> {
-    LV_CLASS(TBenchFileObject, TSlideShowObject)
-public:
-    QString FileName = QStringLiteral("/bilder/bild.jpg");
-    QString GetFileName() override { return FileName; }
-    void SetFileName(const QString &name) override { FileName = name; }
-    Ref<IStringList> GetFileNames() override { return {}; }
-    void ReplaceFileName(const QString &, const QString &newName) override { FileName = newName; }
-    Ref<IStringList> GetRawFileNames() override { return {}; }
-    QString GetOtherFileName() override { return FileName; }
-    void FileNamesChanged() override {}
-    int GetContainerValue() override { return 0; }
-};
+using test::TTestCollection;
+using test::TTestFileObject;
 
 class TBenchItem : public Implements<TInterfaceImp, IMetaDataItem, IInterfaceIdent, IVQFStreamable> {
 public:
@@ -86,10 +57,10 @@ TSlideShowObjectList *bigTree()
 {
     auto *top = create<TSlideShowObjectList>();
     for (int i = 0; i < 100; ++i) {
-        auto *a = create<TBenchCollection>();
+        auto *a = create<TTestCollection>();
         top->Add(a);
         for (int j = 0; j < 9; ++j) {
-            auto *b = create<TBenchCollection>();
+            auto *b = create<TTestCollection>();
             a->Children()->Add(b);
             for (int k = 0; k < 110; ++k) b->Children()->Add(create<TSlideShowObject>());
         }
@@ -223,7 +194,11 @@ void BM_SlideShowMetaDataReaderCalls(benchmark::State &state)
         Ref<TCountingReader> reader = make<TCountingReader>();
         GetPluginInterfaceFactory()->RegisterSingleton(IMetaDataReader::iid, reader, thisModuleHandle());
         std::vector<TSlideShowObject *> objects;
-        for (int i = 0; i < 1000; ++i) objects.push_back(create<TBenchFileObject>());
+        for (int i = 0; i < 1000; ++i) {
+            auto *obj = create<TTestFileObject>();
+            obj->FileName = QStringLiteral("/bilder/bild.jpg");
+            objects.push_back(obj);
+        }
         TMemoryStream m;
         OwnedPtr<TVQFStream> s(create<TVQFStream>(&m, VQFMode::Headerless));
         for (int round = 0; round < 3; ++round) saveObjects(s.get(), objects);

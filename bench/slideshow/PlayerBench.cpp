@@ -12,6 +12,7 @@
 #include "../PairedRatio.h"
 
 #include "core/object/Units.h"
+#include "slideshow/PlayableTestCollections.h"
 #include "slideshow/document/SlideShow.h"
 #include "slideshow/objects/SlideShowObjectInt.h"
 #include "slideshow/objects/SlideShowObjectList.h"
@@ -32,25 +33,6 @@ constexpr std::int32_t ObjectDuration = 1000;
 constexpr std::int32_t FrameStep = 40; // 25 frames a second
 constexpr std::int32_t FrameBudget = 40;
 
-class TBenchCollection : public Implements<TPlayableSlideShowObject, ICollection> {
-    LV_CLASS(TBenchCollection, TPlayableSlideShowObject)
-public:
-    ~TBenchCollection() override { freeQuietlyAndNil(children_); }
-    TSlideShowObjectList *GetCollectionChildren() override { return children_; }
-    void CreateCollectionChildren() override
-    {
-        if (!children_) children_ = create<TSlideShowObjectList>(this);
-    }
-    void beforeDestruction() override
-    {
-        Implements<TPlayableSlideShowObject, ICollection>::beforeDestruction();
-        freeAndNil(children_);
-    }
-
-private:
-    TSlideShowObjectList *children_ = nullptr;
-};
-
 class TBenchPlayer : public TSlideShowPlayer {
     LV_CLASS(TBenchPlayer, TSlideShowPlayer)
 public:
@@ -69,7 +51,7 @@ OwnedPtr<TSlideShow> nestedShow()
 {
     OwnedPtr<TSlideShow> show(create<TSlideShow>());
     for (int c = 0; c < Collections; ++c) {
-        auto *collection = create<TBenchCollection>();
+        auto *collection = create<test::TTestSequentialCollection>();
         collection->SetDuration(PerCollection * ObjectDuration);
         show->Objects->Add(collection);
         collection->CreateCollectionChildren();

@@ -14,6 +14,7 @@
 #include "core/object/Units.h"
 #include "core/stream/FileStream.h"
 #include "core/stream/VQFStream.h"
+#include "slideshow/SlideShowTestObjects.h"
 #include "slideshow/document/SlideShow.h"
 #include "slideshow/objects/SlideShowObject.h"
 #include "slideshow/objects/SlideShowObjectList.h"
@@ -29,51 +30,16 @@ using namespace lumivox;
 
 namespace {
 
-class TBenchObject : public TSlideShowObject {
-    LV_CLASS(TBenchObject, TSlideShowObject)
-public:
-    std::int32_t Duration = 0;
-    std::int32_t GetDuration() override { return Duration; }
-    bool SaveToVQFStream(IVQFStream *s) override
-    {
-        const bool ok = TSlideShowObject::SaveToVQFStream(s);
-        s->WriteInteger(Duration);
-        return ok;
-    }
-    bool LoadFromVQFStream(IVQFStream *s) override
-    {
-        if (!TSlideShowObject::LoadFromVQFStream(s)) return false;
-        Duration = s->ReadIntegerValue();
-        return true;
-    }
-};
-
-class TBenchCollection : public Implements<TSlideShowObject, ICollection> {
-    LV_CLASS(TBenchCollection, TSlideShowObject)
-public:
-    ~TBenchCollection() override { freeQuietlyAndNil(children_); }
-    TSlideShowObjectList *GetCollectionChildren() override { return children_; }
-    void CreateCollectionChildren() override
-    {
-        if (!children_) children_ = create<TSlideShowObjectList>(this);
-    }
-    void beforeDestruction() override
-    {
-        Implements<TSlideShowObject, ICollection>::beforeDestruction();
-        freeAndNil(children_);
-    }
-
-private:
-    TSlideShowObjectList *children_ = nullptr;
-};
+using test::TTestCollection;
+using test::TTestDurationObject;
 
 struct Setup {
     Setup()
     {
         units.append(coreUnits());
         units.initialize();
-        RegisterClass(TBenchObject::staticClass());
-        RegisterClass(TBenchCollection::staticClass());
+        RegisterClass(TTestDurationObject::staticClass());
+        RegisterClass(TTestCollection::staticClass());
     }
     UnitList units;
 };
@@ -83,9 +49,9 @@ void ensureSetup()
     static Setup setup;
 }
 
-TBenchObject *benchObject(int i)
+TTestDurationObject *benchObject(int i)
 {
-    auto *obj = create<TBenchObject>();
+    auto *obj = create<TTestDurationObject>();
     obj->Duration = 1000 + i;
     return obj;
 }
@@ -96,7 +62,7 @@ OwnedPtr<TSlideShow> bigShow()
     OwnedPtr<TSlideShow> show(create<TSlideShow>());
     for (int i = 0; i < 10000; ++i) show->Objects->Add(benchObject(i));
     for (int c = 0; c < 1000; ++c) {
-        auto *collection = create<TBenchCollection>();
+        auto *collection = create<TTestCollection>();
         show->Objects->Add(collection);
         collection->CreateCollectionChildren();
         for (int i = 0; i < 10; ++i) collection->GetCollectionChildren()->Add(benchObject(i));

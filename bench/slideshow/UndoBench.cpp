@@ -15,6 +15,7 @@
 #include "core/object/Units.h"
 #include "core/stream/FileStream.h"
 #include "core/stream/VQFStream.h"
+#include "slideshow/SlideShowTestObjects.h"
 #include "slideshow/document/SlideShow.h"
 #include "slideshow/objects/DurationScalingInfo.h"
 #include "slideshow/objects/SlideShowObject.h"
@@ -32,33 +33,14 @@ using namespace lumivox;
 
 namespace {
 
-class TBenchObject : public TSlideShowObject {
-    LV_CLASS(TBenchObject, TSlideShowObject)
-public:
-    std::int32_t Duration = 0;
-    std::int32_t GetDuration() override { return Duration; }
-    void SetDuration(std::int32_t ms) override { Duration = ms; }
-    bool HasOwnDuration() override { return true; }
-    bool SaveToVQFStream(IVQFStream *s) override
-    {
-        const bool ok = TSlideShowObject::SaveToVQFStream(s);
-        s->WriteInteger(Duration);
-        return ok;
-    }
-    bool LoadFromVQFStream(IVQFStream *s) override
-    {
-        if (!TSlideShowObject::LoadFromVQFStream(s)) return false;
-        Duration = s->ReadIntegerValue();
-        return true;
-    }
-};
+using test::TTestDurationObject;
 
 struct Setup {
     Setup()
     {
         units.append(coreUnits());
         units.initialize();
-        RegisterClass(TBenchObject::staticClass());
+        RegisterClass(TTestDurationObject::staticClass());
         qputenv("TMPDIR", QFile::encodeName(root.path()));
     }
     UnitList units;
@@ -71,9 +53,9 @@ Setup &setup()
     return s;
 }
 
-TBenchObject *benchObject(int i)
+TTestDurationObject *benchObject(int i)
 {
-    auto *obj = create<TBenchObject>();
+    auto *obj = create<TTestDurationObject>();
     obj->Duration = 1000 + i;
     return obj;
 }

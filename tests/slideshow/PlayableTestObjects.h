@@ -7,6 +7,7 @@
 #include "core/object/Plugin.h"
 #include "core/settings/Properties.h"
 #include "core/stream/VQFStream.h"
+#include "slideshow/PlayableTestCollections.h"
 #include "slideshow/objects/SlideShowObjectList.h"
 #include "slideshow/playable/PlayableSlideShowObject.h"
 #include "slideshow/playable/SlideShowObjectEvent.h"
@@ -126,41 +127,6 @@ public:
         Ran.push_back(value);
         return value != FailValue;
     }
-};
-
-// A playable collection; Markers say how its children start.
-template <class... Markers>
-class TTestPlayableCollectionOf : public Implements<TPlayableSlideShowObject, ICollection, Markers...> {
-public:
-    ~TTestPlayableCollectionOf() override { freeQuietlyAndNil(children_); }
-    TSlideShowObjectList *GetCollectionChildren() override { return children_; }
-    void CreateCollectionChildren() override
-    {
-        if (!children_) children_ = create<TSlideShowObjectList>(this);
-    }
-    void beforeDestruction() override
-    {
-        Implements<TPlayableSlideShowObject, ICollection, Markers...>::beforeDestruction();
-        freeAndNil(children_);
-    }
-    TSlideShowObjectList *Children()
-    {
-        CreateCollectionChildren();
-        return children_;
-    }
-
-private:
-    TSlideShowObjectList *children_ = nullptr;
-};
-
-class TTestSequentialCollection : public TTestPlayableCollectionOf<> {
-    LV_CLASS(TTestSequentialCollection, TPlayableSlideShowObject)
-};
-class TTestOffsetCollection : public TTestPlayableCollectionOf<IOffsetChildren> {
-    LV_CLASS(TTestOffsetCollection, TPlayableSlideShowObject)
-};
-class TTestSameStartCollection : public TTestPlayableCollectionOf<ISameStartChildren> {
-    LV_CLASS(TTestSameStartCollection, TPlayableSlideShowObject)
 };
 
 // A show that answers its default duration.
