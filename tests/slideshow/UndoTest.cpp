@@ -129,6 +129,40 @@ TEST_F(UndoFixture, FreeingTheShowDeletesEveryStepFile)
     EXPECT_TRUE(QDir(undoFolder()).exists()); // the folder stays
 }
 
+// An object 40 levels down: its path is longer than the steps write in
+// one piece. A modify and a delete step find it again; deleting it with
+// the top of its chain records it once, with the chain.
+TEST_F(UndoFixture, StepsOfADeeplyNestedObjectKeepItsWholePath)
+{
+    auto show = newShow();
+    TSlideShowObjectList *top = show->Objects;
+    top->Add(durationObject(1000));
+    auto *chain = create<TTestCollection>();
+    top->Add(chain);
+    TTestCollection *level = chain;
+    for (int depth = 2; depth < 40; ++depth) {
+        level->Children()->Add(durationObject(depth));
+        auto *next = create<TTestCollection>();
+        level->Children()->Add(next);
+        level = next;
+    }
+    auto *deepest = static_cast<TTestDurationObject *>(durationObject(4000));
+    level->Children()->Add(deepest);
+    ASSERT_EQ(deepest->GetPath()->Count(), 40);
+    const QString original = treeDump(top);
+    TSlideShowUndoList *undo = show->UndoList;
+
+    ASSERT_TRUE(undo->AddStepForObject(deepest, QString(), UndoKind::Modify));
+    deepest->Duration = 1;
+    ASSERT_TRUE(undo->AddStep(selection({deepest, top->GetObject(0), chain}).get(), QString(), UndoKind::Delete));
+    top->Clear();
+
+    EXPECT_TRUE(undo->Undo());
+    EXPECT_EQ(top->CountAll(), 2 + 2 * 38 + 1); // every object once
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_EQ(treeDump(top), original);
+}
+
 TEST_F(UndoFixture, CaptionsAndKinds)
 {
     auto show = newShow();
