@@ -4,19 +4,23 @@
 
 #include "support/TestSupport.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
+#include <QtGlobal>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +73,21 @@ struct MeetAnotherThread {
     }
 };
 
+// The child's wait status, or -1 (the child killed) when it has not ended
+// within two minutes.
+int waitWithDeadline(pid_t child)
+{
+    int status = 0;
+    pid_t done = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (done != 0) return status;
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1;
+}
+
 } // namespace
 
 // Each row is computed exactly once, whatever the number of helpers, band
@@ -114,6 +133,9 @@ TEST(RowBands, HelpersTakeBands)
 // leak check at exit would report.)
 TEST(RowBands, AForkedChildComputesItsRowsWithHelpersOfItsOwn)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer starts no threads in a child forked from a threaded process";
+#endif
     HelpersReset reset;
     SetRowBandHelpers(3);
     RowCounts parent(300);
@@ -129,16 +151,8 @@ TEST(RowBands, AForkedChildComputesItsRowsWithHelpersOfItsOwn)
         RunRowBands(2, 1, &MeetAnotherThread::work, &meet);
         _exit(counts.eachOnce() && meet.otherRan ? 0 : 3);
     }
-    int status = 0;
-    pid_t done = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (done == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        FAIL() << "the child did not finish";
-    }
+    const int status = waitWithDeadline(child);
+    ASSERT_NE(status, -1) << "the child did not finish";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
@@ -163,20 +177,35 @@ TEST(RowBandsProbe, Child)
 }
 
 // A program whose helpers are waiting for work ends when it returns from
-// main, with its own exit code, and its leak check finds nothing.
+// main, with its own exit code, and its leak check finds nothing. (The
+// child is spawned, not forked, so that the test's own threads stay
+// outside it.)
 TEST(RowBands, AProgramEndsWhileItsHelpersWait)
 {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(ProbeVariable), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RowBandsProbe.Child")});
-    const bool ended = child.waitForStarted() && child.waitForFinished(120000);
-    if (!ended) child.kill(), child.waitForFinished();
-    const QString log = QString::fromLocal8Bit(child.readAll());
-    ASSERT_TRUE(ended) << log.toStdString();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << log.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("[       OK ] RowBandsProbe.Child"))) << log.toStdString();
+    const std::string log = testing::TempDir() + "row-bands-child-" + std::to_string(getpid()) + ".log";
+    std::vector<std::string> environment;
+    for (char **e = environ; *e; ++e) environment.emplace_back(*e);
+    environment.push_back(std::string(ProbeVariable) + "=1");
+    std::vector<char *> envp;
+    for (std::string &e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = "/proc/self/exe";
+    std::string filter = "--gtest_filter=RowBandsProbe.Child";
+    char *argv[] = {program.data(), filter.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
+    const int status = waitWithDeadline(child);
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(log.c_str());
+    ASSERT_NE(status, -1) << "the child did not end\n" << output;
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_NE(output.find("[       OK ] RowBandsProbe.Child"), std::string::npos) << output;
 }
