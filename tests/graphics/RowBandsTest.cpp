@@ -137,14 +137,17 @@ TEST(RowBands, AForkedChildComputesItsRowsWithHelpersOfItsOwn)
     GTEST_SKIP() << "the thread sanitizer starts no threads in a child forked from a threaded process";
 #endif
     HelpersReset reset;
-    SetRowBandHelpers(3);
-    RowCounts parent(300);
-    RunRowBands(300, 10, &RowCounts::work, &parent);
-    ASSERT_TRUE(parent.eachOnce());
+    // One helper, known to have run before the fork: a thread still being
+    // started could hold a lock of the address sanitizer's runtime there.
+    SetRowBandHelpers(1);
+    MeetAnotherThread parent;
+    RunRowBands(2, 1, &MeetAnotherThread::work, &parent);
+    ASSERT_TRUE(parent.otherRan);
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        SetRowBandHelpers(3);
         RowCounts counts(300);
         RunRowBands(300, 10, &RowCounts::work, &counts);
         MeetAnotherThread meet;
