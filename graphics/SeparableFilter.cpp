@@ -2,6 +2,7 @@
 
 #include "graphics/Blend.h"
 #include "graphics/Resamplers.h"
+#include "graphics/RowBands.h"
 
 #include <algorithm>
 #include <atomic>
@@ -487,24 +488,31 @@ void SetFilterInstructions(TFilterInstructions level)
     currentLevel().store(std::min(level, BestFilterInstructions()), std::memory_order_relaxed);
 }
 
-void SeparableFilter(const TSourceView &src, const TFilterTaps &xt, const TFilterTaps &yt, TColor32 *dst,
-                     int dstStride, bool straight)
+namespace {
+
+// One call's rows, shared by the threads that compute them.
+struct FilterRows {
+    const TSourceView *src;
+    const TFilterTaps *xt;
+    const TFilterTaps *yt;
+    TColor32 *dst;
+    int dstStride;
+    bool straight;
+    TFilterInstructions level;
+    int x0;   // the first source column the horizontal taps reach
+    int cols; // and how many
+};
+
+// Destination rows from .. to - 1, with this thread's scratch.
+void filterRows(void *context, int from, int to)
 {
+    const FilterRows &f = *static_cast<const FilterRows *>(context);
+    const TSourceView &src = *f.src;
+    const TFilterTaps &xt = *f.xt;
+    const TFilterTaps &yt = *f.yt;
+    const int x0 = f.x0;
+    const int cols = f.cols;
     const int visW = xt.Size();
-    const int visH = yt.Size();
-    if (visW <= 0 || visH <= 0 || src.Width <= 0 || src.Height <= 0) return;
-    const TFilterInstructions level = FilterInstructions();
-
-    // The source columns the horizontal taps reach.
-    int x0 = src.Width;
-    int x1 = -1;
-    for (int x = 0; x < visW; ++x) {
-        x0 = std::min(x0, xt.First[std::size_t(x)]);
-        x1 = std::max(x1, xt.First[std::size_t(x)] + xt.Count - 1);
-    }
-    x1 = std::min(x1, src.Width - 1);
-    const int cols = x1 - x0 + 1;
-
     Scratch &s = scratch();
     // Room for the unused taps past the last column (they weigh 0) and for
     // loads of 16 pixels from any first tap.
@@ -512,7 +520,7 @@ void SeparableFilter(const TSourceView &src, const TFilterTaps &xt, const TFilte
     atLeast(s.rows, std::size_t(yt.Count));
     atLeast(s.pairs, std::size_t(yt.Count / 2));
     const int count = yt.Count;
-    for (int y = 0; y < visH; ++y) {
+    for (int y = from; y < to; ++y) {
         const int first = yt.First[std::size_t(y)];
         const std::int16_t *w = yt.Weights.data() + std::ptrdiff_t(y) * count;
         for (int k = 0; k < count; ++k)
@@ -524,7 +532,7 @@ void SeparableFilter(const TSourceView &src, const TFilterTaps &xt, const TFilte
         const TColor32 *ahead[2] = {src.Bits + std::ptrdiff_t(std::min(next, src.Height - 1)) * src.Stride + x0,
                                     src.Bits + std::ptrdiff_t(std::min(next + 1, src.Height - 1)) * src.Stride + x0};
         TColor32 all = 0xFF000000u;
-        vertical(level, s.rows.data(), ahead, w, s.pairs.data(), count, cols, s.row.data(), all);
+        vertical(f.level, s.rows.data(), ahead, w, s.pairs.data(), count, cols, s.row.data(), all);
         const bool opaque = (all >> 24) == 0xFF;
         if (!opaque) {
             // Colours are mixed premultiplied, so that transparent pixels
@@ -535,12 +543,48 @@ void SeparableFilter(const TSourceView &src, const TFilterTaps &xt, const TFilte
                 PremultiplyRow(s.rows[std::size_t(k)], p, cols);
                 s.rows[std::size_t(k)] = p;
             }
-            vertical(level, s.rows.data(), ahead, w, s.pairs.data(), count, cols, s.row.data(), all);
+            vertical(f.level, s.rows.data(), ahead, w, s.pairs.data(), count, cols, s.row.data(), all);
         }
-        TColor32 *d = dst + std::ptrdiff_t(y) * dstStride;
-        horizontal(level, s.row.data(), xt, x0, d);
-        if (!opaque && straight) UnpremultiplyRow(d, d, visW);
+        TColor32 *d = f.dst + std::ptrdiff_t(y) * f.dstStride;
+        horizontal(f.level, s.row.data(), xt, x0, d);
+        if (!opaque && f.straight) UnpremultiplyRow(d, d, visW);
     }
+}
+
+// Below about this many weighed source values (vertical and horizontal
+// taps together), waking helpers costs more than it saves.
+constexpr double BandedWork = 1 << 20;
+// Bands per thread, so that a thread that starts late still finds some.
+constexpr int BandsPerThread = 4;
+
+} // namespace
+
+void SeparableFilter(const TSourceView &src, const TFilterTaps &xt, const TFilterTaps &yt, TColor32 *dst,
+                     int dstStride, bool straight)
+{
+    const int visW = xt.Size();
+    const int visH = yt.Size();
+    if (visW <= 0 || visH <= 0 || src.Width <= 0 || src.Height <= 0) return;
+
+    // The source columns the horizontal taps reach.
+    int x0 = src.Width;
+    int x1 = -1;
+    for (int x = 0; x < visW; ++x) {
+        x0 = std::min(x0, xt.First[std::size_t(x)]);
+        x1 = std::max(x1, xt.First[std::size_t(x)] + xt.Count - 1);
+    }
+    x1 = std::min(x1, src.Width - 1);
+    FilterRows rows{&src, &xt, &yt, dst, dstStride, straight, FilterInstructions(), x0, x1 - x0 + 1};
+
+    // Every row depends only on the source and the taps, so the rows can be
+    // computed in bands on several threads with the same result.
+    const double work = double(visH) * (double(rows.cols) * yt.Count + double(visW) * xt.Count);
+    const int threads = RowBandHelpers() + 1;
+    if (threads == 1 || work < BandedWork) {
+        filterRows(&rows, 0, visH);
+        return;
+    }
+    RunRowBands(visH, std::max(4, visH / (threads * BandsPerThread)), filterRows, &rows);
 }
 
 } // namespace lumivox

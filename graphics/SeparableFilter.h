@@ -54,7 +54,9 @@ void SetFilterInstructions(TFilterInstructions level);
 // Filters src with the taps into dst (xt.Size() x yt.Size() pixels, rows
 // dstStride pixels apart, not overlapping the source). The result is
 // premultiplied; with straight, rows are turned back into straight alpha
-// (rows of opaque pixels are the same either way).
+// (rows of opaque pixels are the same either way). Large pictures are
+// computed in bands of rows on the row-band helpers (graphics/RowBands.h)
+// as well; the pixels are the same as on one thread.
 void SeparableFilter(const TSourceView &src, const TFilterTaps &xt, const TFilterTaps &yt, TColor32 *dst,
                      int dstStride, bool straight);
 

@@ -5,13 +5,15 @@
 // Targets: ValueAt of a spline curve of 100 keys at most 3x the floor;
 // DrawBitmap 1920x1080 -> 800x600 with the linear resampler at most 1.1x a
 // direct pixman composite with the same transform (bilinear), also shown
-// next to pixman's separable linear convolution, the same filtering. The start of the random transition
-// with 100 registered classes is reported.
+// on the calling thread alone and next to pixman's separable linear
+// convolution, the same filtering. The start of the random transition with
+// 100 registered classes is reported.
 #include "core/base/RandomGenerator.h"
 #include "core/object/ClassRegistry.h"
 #include "core/object/Plugin.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/Resamplers.h"
+#include "graphics/RowBands.h"
 #include "slideshow/MathBase.h"
 #include "slideshow/TimeToValue.h"
 #include "slideshow/TransitionPlugin.h"
@@ -120,7 +122,9 @@ class TBenchTransition : public TTransitionPlugin {
 // The floor scales with the same transform and filter through pixman
 // straight into the target's pixels. Argument 0: pixman's bilinear filter
 // (point-sampled when shrinking); 1: a separable linear convolution, which
-// filters every source pixel when shrinking as the linear resampler does.
+// filters every source pixel when shrinking as the linear resampler does;
+// 2: the bilinear filter again, with the engine's rows all computed on the
+// calling thread (no helper threads; pixman uses one thread either way).
 // The two sides alternate, pair by pair (min/median/max of the ratios).
 void BM_DrawBitmap_1920x1080_to_800x600(benchmark::State &state)
 {
@@ -142,7 +146,10 @@ void BM_DrawBitmap_1920x1080_to_800x600(benchmark::State &state)
     pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
     int nParams = 0;
     pixman_fixed_t *params = nullptr;
-    if (state.range(0) == 0) {
+    const bool convolution = state.range(0) == 1;
+    const int helpers = RowBandHelpers();
+    if (state.range(0) == 2) SetRowBandHelpers(0);
+    if (!convolution) {
         pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     } else {
         params = pixman_filter_create_separable_convolution(
@@ -151,7 +158,7 @@ void BM_DrawBitmap_1920x1080_to_800x600(benchmark::State &state)
         pixman_image_set_filter(src, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, nParams);
     }
 
-    const int pairsPerIteration = state.range(0) == 0 ? 25 : 9;
+    const int pairsPerIteration = convolution ? 9 : 25;
     bench::PairedRatio pairs;
     for (auto _ : state)
         pairs.run(pairsPerIteration, [&] { transition->DrawBitmap(&dest, {0, 0, 800, 600}, source.BoundsRect()); },
@@ -161,9 +168,11 @@ void BM_DrawBitmap_1920x1080_to_800x600(benchmark::State &state)
     pixman_image_unref(dst);
     pixman_image_unref(src);
     free(params);
+    SetRowBandHelpers(helpers);
     pairs.report(state, "engine", "pixman");
+    state.counters["threads"] = state.range(0) == 2 ? 1 : helpers + 1;
 }
-BENCHMARK(BM_DrawBitmap_1920x1080_to_800x600)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawBitmap_1920x1080_to_800x600)->Arg(0)->Arg(2)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // --- a random start among 100 registered transition classes -------------------------
 

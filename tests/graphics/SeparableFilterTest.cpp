@@ -1,5 +1,6 @@
 #include "graphics/Bitmap32.h"
 #include "graphics/Bitmap32Tools.h"
+#include "graphics/RowBands.h"
 #include "graphics/SeparableFilter.h"
 
 #include "support/TestSupport.h"
@@ -110,6 +111,48 @@ TEST(SeparableFilter, EveryInstructionSetComputesTheSamePixels)
                 ASSERT_EQ(pixels[i], want[i]) << "pixel " << i % 180 << "," << i / 180;
         }
     }
+}
+
+// Pictures large enough to be computed in bands on several threads give
+// the same pixels as on the calling thread alone, at the best level and
+// the portable one, with and without transparent rows.
+TEST(SeparableFilter, BandsOnSeveralThreadsComputeTheSamePixels)
+{
+    LevelReset reset;
+    const int savedHelpers = RowBandHelpers();
+    struct Case {
+        std::uint8_t kind;
+        int srcW, srcH;
+        TRect dst;
+        bool transparency;
+    };
+    const Case cases[] = {
+        {2, 1000, 700, {0, 0, 417, 389}, true},   // linear, shrinking both ways
+        {5, 900, 600, {-31, 5, 400, 300}, false}, // Lanczos, partly outside the target
+        {1, 1200, 500, {0, 0, 500, 300}, true},   // area averages
+    };
+    for (TFilterInstructions level : {TFilterInstructions::Portable, BestFilterInstructions()}) {
+        SetFilterInstructions(level);
+        for (std::size_t c = 0; c < std::size(cases); ++c) {
+            const Case &k = cases[c];
+            SCOPED_TRACE(testing::Message() << "level " << int(level) << " case " << c);
+            TBitmap32 src;
+            photo(src, k.srcW, k.srcH, k.transparency);
+            SetResamplerKind(&src, k.kind);
+            std::vector<TColor32> results[2];
+            for (int helpers : {0, 3}) {
+                SetRowBandHelpers(helpers);
+                TBitmap32 dst;
+                dst.SetSize(420, 390);
+                dst.Clear(0x12345678);
+                src.DrawTo(&dst, k.dst);
+                results[helpers ? 1 : 0].assign(dst.Bits(), dst.Bits() + 420 * 390);
+            }
+            for (std::size_t i = 0; i < results[0].size(); ++i)
+                ASSERT_EQ(results[1][i], results[0][i]) << "pixel " << i % 420 << "," << i / 420;
+        }
+    }
+    SetRowBandHelpers(savedHelpers);
 }
 
 // The linear resampler shrinking a picture: each channel lies within
