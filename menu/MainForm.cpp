@@ -124,7 +124,7 @@ void Tfrm_Main::construct(const QString &programFolder, const TParameterParser &
     DownloadCount = 0;
     DownloadStarted = false;
 
-    createComponents();
+    createBrowser();
     FormCreate(programFolder, parameters);
 }
 
@@ -148,7 +148,7 @@ Tfrm_Main::~Tfrm_Main()
     MenuProject = nullptr;
 }
 
-void Tfrm_Main::createComponents()
+void Tfrm_Main::createBrowser()
 {
     WebBrowser = TWebBrowser::Create(this);
     WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
@@ -161,12 +161,6 @@ void Tfrm_Main::createComponents()
     StatusBar->addWidget(StatusPanel, 1);
     setStatusBar(StatusBar);
     StatusBar->hide();
-
-    ImageList = new TSubImageList(16, 16, this);
-    ImageList->setObjectName(QStringLiteral("ImageList"));
-    LargeImageList = new TSharedImageList(32, 32, this);
-    LargeImageList->setObjectName(QStringLiteral("LargeImageList"));
-    LargeImageList->SetImageList(ImageList);
 
     const auto action = [this](const char *name, const char *caption, int image) {
         auto *a = new QAction(text(caption), this);
@@ -195,6 +189,27 @@ void Tfrm_Main::createComponents()
     connect(PrintAction, &QAction::triggered, WebBrowser, &TWebBrowser::PrintWithDialog);
     addAction(AbortAction);
 
+    connect(WebBrowser, &TWebBrowser::beforeNavigate, this, &Tfrm_Main::WebBrowserBeforeNavigate2,
+            Qt::DirectConnection);
+    connect(WebBrowser, &TWebBrowser::navigateComplete, this, &Tfrm_Main::WebBrowserNavigateComplete2);
+    connect(WebBrowser, &TWebBrowser::documentComplete, this, &Tfrm_Main::WebBrowserDocumentComplete);
+    connect(WebBrowser, &TWebBrowser::downloadBegin, this, &Tfrm_Main::WebBrowserDownloadBegin);
+    connect(WebBrowser, &TWebBrowser::downloadComplete, this, &Tfrm_Main::WebBrowserDownloadComplete);
+    connect(WebBrowser, &TWebBrowser::commandStateChange, this, &Tfrm_Main::WebBrowserCommandStateChange);
+    connect(WebBrowser, &TWebBrowser::statusTextChange, StatusPanel, &TStatusPanel::setText);
+    PrevAction->setEnabled(WebBrowser->CanGoBack());
+    NextAction->setEnabled(WebBrowser->CanGoForward());
+    AbortAction->setEnabled(WebBrowser->Busy());
+}
+
+void Tfrm_Main::createToolbar()
+{
+    ImageList = new TSubImageList(16, 16, this);
+    ImageList->setObjectName(QStringLiteral("ImageList"));
+    LargeImageList = new TSharedImageList(32, 32, this);
+    LargeImageList->setObjectName(QStringLiteral("LargeImageList"));
+    LargeImageList->SetImageList(ImageList);
+
     MainToolbar = new QToolBar(this);
     MainToolbar->setObjectName(QStringLiteral("MainToolbar"));
     MainToolbar->setMovable(false);
@@ -221,33 +236,28 @@ void Tfrm_Main::createComponents()
     MainToolbar->addWidget(spring);
     button(ExitAction, "dxBarExit");
     MainToolbar->setStyleSheet(barStyleSheet(barStyle_));
-
-    connect(WebBrowser, &TWebBrowser::beforeNavigate, this, &Tfrm_Main::WebBrowserBeforeNavigate2,
-            Qt::DirectConnection);
-    connect(WebBrowser, &TWebBrowser::navigateComplete, this, &Tfrm_Main::WebBrowserNavigateComplete2);
-    connect(WebBrowser, &TWebBrowser::documentComplete, this, &Tfrm_Main::WebBrowserDocumentComplete);
-    connect(WebBrowser, &TWebBrowser::downloadBegin, this, &Tfrm_Main::WebBrowserDownloadBegin);
-    connect(WebBrowser, &TWebBrowser::downloadComplete, this, &Tfrm_Main::WebBrowserDownloadComplete);
-    connect(WebBrowser, &TWebBrowser::commandStateChange, this, &Tfrm_Main::WebBrowserCommandStateChange);
-    connect(WebBrowser, &TWebBrowser::statusTextChange, StatusPanel, &TStatusPanel::setText);
-    PrevAction->setEnabled(WebBrowser->CanGoBack());
-    NextAction->setEnabled(WebBrowser->CanGoForward());
-    AbortAction->setEnabled(WebBrowser->Busy());
 }
 
 void Tfrm_Main::FormCreate(const QString &programFolder, const TParameterParser &parameters)
 {
     FirstActivation = true;
+    ResolveSettings(programFolder, parameters);
+    QDir::setCurrent(BaseFolder);
+
+    // The start page loads while the window builds the rest: its address
+    // is known now, and the browser's events are connected. The first
+    // activation does not load it again.
+    const QString &startPage = MenuProject->MenuConfig()->StartPage;
+    if (!startPage.isEmpty()) NavigateToPage(startPage);
+
+    createToolbar();
     QStringList names;
     for (const char *name : ImageNames) names << QString::fromLatin1(name);
     ImageList->SetImageNames(names);
     LargeImageList->Loaded();
     assignImages(ImageList);
 
-    ResolveSettings(programFolder, parameters);
-
     OptionsAction->setVisible(false);
-    QDir::setCurrent(BaseFolder);
     SetupWindow();
 }
 
@@ -446,10 +456,8 @@ void Tfrm_Main::assignImages(TCustomImageList *list)
 
 void Tfrm_Main::FormActivate()
 {
-    if (!FirstActivation) return;
+    // The start page was asked for when the window was created.
     FirstActivation = false;
-    const QString &startPage = MenuProject->MenuConfig()->StartPage;
-    if (!startPage.isEmpty()) NavigateToPage(startPage);
 }
 
 void Tfrm_Main::NavigateToPage(const QString &page)

@@ -135,7 +135,12 @@ protected:
 
 private:
     void construct(const QString &programFolder, const TParameterParser &parameters);
-    void createComponents();
+    // The browser with what its events reach (actions, status bar).
+    void createBrowser();
+    // The toolbar and its image lists.
+    void createToolbar();
+    // Reads the settings, asks the browser for the start page, then builds
+    // the toolbar and sets the window up while the page loads.
     void FormCreate(const QString &programFolder, const TParameterParser &parameters);
     // Finds the settings file, loads the project's menu configuration and
     // resolves the settings, base and icon folders from it.

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -202,7 +203,13 @@ QPointer<TWebBrowser> &startedBrowser()
 void StartBrowserEngine()
 {
     if (startedBrowser() || !qApp) return;
-    startedBrowser() = new TWebBrowser();
+    auto *browser = new TWebBrowser();
+    startedBrowser() = browser;
+    // Asking the page for its history makes the engine create the page's
+    // web contents now, and with them the renderer process, which then
+    // starts while the program sets itself up instead of at the first
+    // navigation. Nothing is loaded and no history entry is made.
+    (void)browser->view()->page()->history()->count();
 }
 
 void DiscardStartedBrowser()

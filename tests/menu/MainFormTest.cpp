@@ -289,6 +289,48 @@ TEST_F(MainFormSetupTest, ToolbarButtonsStyleAndBarsFollowTheSettings)
     }
 }
 
+// The start page is asked for while the window is being created, so it
+// loads while the toolbar is built and before the window is shown; the
+// first activation does not load it again. Without a start page nothing is
+// loaded at all.
+TEST_F(MainFormPathsTest, TheStartPageLoadsOnceFromTheWindowsCreationNotAgainAtTheFirstActivation)
+{
+    writeFile(path("with/autorun.inf"), "[Lumivox]\nStartPage=start.html\n");
+    writeFile(path("with/start.html"), "<html><body><p>Start</p></body></html>");
+    writeFile(path("without/autorun.inf"), "[Lumivox]\nTitle=Leer\n");
+    for (const char *disc : {"with", "without"}) {
+        SCOPED_TRACE(disc);
+        const bool hasStartPage = QLatin1String(disc) == QLatin1String("with");
+        open(path(disc));
+        std::vector<QUrl> offered;
+        QObject::connect(window->WebBrowser, &TWebBrowser::beforeNavigate, window.get(),
+                         [&offered](const QUrl &url, bool, bool *) { offered.push_back(url); });
+        LoadRecorder loads(window->WebBrowser);
+        const QUrl start = QUrl::fromLocalFile(path("with/start.html"));
+        if (hasStartPage) {
+            ASSERT_TRUE(loads.waitFor(start)) << "loaded before the window is shown";
+            EXPECT_TRUE(window->isHidden());
+        }
+
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->FirstActivation; }, WebTimeout));
+        // Whatever the activation queued has run once the page answers.
+        evalJs(window->WebBrowser, QStringLiteral("1"));
+        if (hasStartPage) {
+            EXPECT_EQ(offered, std::vector<QUrl>{start});
+            ASSERT_EQ(loads.loads.size(), 1u);
+            EXPECT_EQ(window->WebBrowser->LocationURL(), start);
+            EXPECT_FALSE(window->WebBrowser->CanGoBack());
+        } else {
+            EXPECT_TRUE(offered.empty());
+            EXPECT_TRUE(loads.loads.empty());
+            EXPECT_TRUE(window->WebBrowser->LocationURL().isEmpty());
+        }
+        window.reset();
+    }
+}
+
 // A window on a small disc: a start page, an info page and a page whose
 // body hides its overflow.
 class MainFormCommandsTest : public MenuWindowFixture {

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QWebEngineHistory>
 
 using namespace lumivox;
 using namespace lumivox::test;
@@ -201,6 +202,33 @@ TEST_F(WebBrowserTest, ScriptsRunApartFromThePageAndPrintingAsksForThePrinter)
     QFile out(pdf);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_TRUE(out.read(5) == "%PDF-");
+}
+
+// The browser started ahead of the window has its engine running but
+// neither loads nor remembers anything: the window that takes it starts
+// with an empty history, and its first page is the first entry.
+TEST(StartedBrowserTest, TheWindowTakesItEmptyAndItsFirstPageIsTheOnlyEntry)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("start.html"));
+    writeFile(file, "<html><body><p>Start</p></body></html>");
+
+    StartBrowserEngine();
+    QWidget window;
+    TWebBrowser *browser = TWebBrowser::Create(&window);
+    EXPECT_NE(TWebBrowser::Create(&window), browser) << "a started browser is taken once";
+    LoadRecorder loads(browser);
+    EXPECT_EQ(browser->view()->page()->history()->count(), 0);
+    EXPECT_TRUE(browser->LocationURL().isEmpty());
+    EXPECT_FALSE(browser->Busy());
+
+    browser->Navigate(file);
+    ASSERT_TRUE(loads.waitFor(QUrl::fromLocalFile(file)));
+    EXPECT_EQ(loads.loads.size(), 1u);
+    EXPECT_EQ(browser->view()->page()->history()->count(), 1);
+    EXPECT_FALSE(browser->CanGoBack());
+    DiscardStartedBrowser();
 }
 
 } // namespace
