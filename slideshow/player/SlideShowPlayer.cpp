@@ -61,9 +61,11 @@ void TSlideShowPlayer::afterConstruction()
 
 TSlideShowPlayer::~TSlideShowPlayer()
 {
+    if (running_) guardedStep(lcSlideShow(), "stopping the show", [this] { Stop(); });
     Window.reset();
     ClearHighPriorityEvents();
     ReleaseSound();
+    RemoveShowFonts();
     // The lists hold the show's objects without owning them: they go before the show.
     freeQuietlyAndNil(Cursors);
     freeQuietlyAndNil(ActiveList);
