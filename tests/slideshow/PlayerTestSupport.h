@@ -169,6 +169,11 @@ public:
         ++Asked;
         return Answer;
     }
+    void ShowEnded(bool byUser) override
+    {
+        ++Ended;
+        TSlideShowPlayer::ShowEnded(byUser);
+    }
     TTestPlayerWindow *TestWindow() { return static_cast<TTestPlayerWindow *>(Window.get()); }
     TTestPlayerDisplay *TestDisplay() { return Window ? TestWindow()->Display.get() : nullptr; }
 
@@ -178,6 +183,7 @@ public:
     std::int64_t Counter = 0;
     std::uint8_t Answer = 1; // of AskEndAction
     int Asked = 0;
+    int Ended = 0; // ShowEnded calls
     TSoundSystem *SoundSystem = nullptr;
     bool UseSharedSound = false;
 };
