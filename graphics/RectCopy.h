@@ -14,4 +14,23 @@ class TBitmap32;
 // callers copy many small areas per frame.
 std::int64_t CopyRectReplacing(TBitmap32 &dst, const TBitmap32 &src, const TRect &r);
 
+// The same for many rectangles between one pair of bitmaps: the pixman
+// images over their pixels are made once. Valid while neither bitmap
+// changes its size.
+class TRectCopier {
+public:
+    TRectCopier(TBitmap32 &dst, const TBitmap32 &src);
+    ~TRectCopier();
+    TRectCopier(const TRectCopier &) = delete;
+    TRectCopier &operator=(const TRectCopier &) = delete;
+
+    std::int64_t Copy(const TRect &r);
+    // Whether the copier still fits the bitmaps (same pixels, same sizes).
+    bool Fits(const TBitmap32 &dst, const TBitmap32 &src) const;
+
+private:
+    struct Images;
+    Images *images_;
+};
+
 } // namespace lumivox

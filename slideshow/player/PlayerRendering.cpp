@@ -104,8 +104,10 @@ std::int32_t TSlideShowPlayer::RenderFrame(TSlideShowObjectList *list)
     merger->AddRectList(DirtyRects);
     merger->MergeBands();
     merger->GetRects(rects.get(), true);
-    if (buffer && back)
-        for (int i = 0; i < rects->Count(); ++i) CopyRectReplacing(*buffer, *back, rects->rect(i));
+    if (buffer && back) {
+        TRectCopier restore(*buffer, *back);
+        for (int i = 0; i < rects->Count(); ++i) restore.Copy(rects->rect(i));
+    }
     DirtyRects->Clear();
 
     for (int i = 0; i < list->Count();) {

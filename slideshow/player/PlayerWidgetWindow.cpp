@@ -88,6 +88,7 @@ TPlayerWidgetDisplay::TPlayerWidgetDisplay(TPlayerWidget *widget, int width, int
 TPlayerWidgetDisplay::~TPlayerWidgetDisplay()
 {
     widget_->Screen = QImage();
+    copier_.reset();
     freeQuietlyAndNil(buffer_);
     freeQuietlyAndNil(screen_);
 }
@@ -99,7 +100,8 @@ void TPlayerWidgetDisplay::Flush()
 
 void TPlayerWidgetDisplay::Flush(const TRect &r)
 {
-    if (CopyRectReplacing(*screen_, *buffer_, r) > 0) widget_->Pending += qRect(r);
+    if (!copier_ || !copier_->Fits(*screen_, *buffer_)) copier_ = std::make_unique<TRectCopier>(*screen_, *buffer_);
+    if (copier_->Copy(r) > 0) widget_->Pending += qRect(r);
 }
 
 void TPlayerWidgetDisplay::Refresh()

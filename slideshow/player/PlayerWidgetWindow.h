@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/RectCopy.h"
 #include "slideshow/player/PlayerDisplay.h"
 #include "slideshow/player/SlideShowPlayerWindow.h"
 
@@ -60,6 +61,7 @@ private:
     TPlayerWidget *widget_;
     TBitmap32 *buffer_ = nullptr; // owned
     TBitmap32 *screen_ = nullptr; // owned; the widget's Screen is a view of it
+    std::unique_ptr<TRectCopier> copier_; // buffer to screen
 };
 
 // A player window of Qt widgets: RunModal shows it and runs a local event
