@@ -45,4 +45,9 @@ inline const TableText UndoInsertCaption{Context, QT_TRANSLATE_NOOP("SlideShowSt
 inline const TableText UndoDeleteCaption{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Objekt(e) löschen")};
 inline const TableText UndoMoveCaption{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Objekt(e) verschieben")};
 
+// The player's frame-rate display (formats, not translated): the rate with
+// two decimals in the user's notation, or unknown.
+inline const TableText FrameRate{nullptr, "%1 fps"};
+inline const TableText FrameRateUnknown{nullptr, "? fps"};
+
 } // namespace lumivox::SlideShowStrings
