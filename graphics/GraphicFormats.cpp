@@ -1,4 +1,6 @@
 #include "graphics/GraphicFormats.h"
+
+#include "graphics/PngFormat.h"
 #include "graphics/GraphicsLog.h"
 #include "core/base/Guarded.h"
 
@@ -134,7 +136,7 @@ bool DecodePng(const QByteArray &d, TBitmap32 &out)
         pos += 12 + qsizetype(len);
         if (type == "IEND") break;
     }
-    return DecodeWithQt(d, "png", out);
+    return copyImage(ReadPngImage(d), out);
 }
 
 // As for PNG: Qt shows a truncated GIF as far as it got, so the block

@@ -23,6 +23,7 @@ inline const TableText UnknownFileFormat{Context, QT_TRANSLATE_NOOP("GraphicsStr
 inline const TableText FileOpenError{Context, QT_TRANSLATE_NOOP("GraphicsStrings", "Datei \"%1\" kann nicht geöffnet werden.")};
 inline const TableText FileWriteError{Context, QT_TRANSLATE_NOOP("GraphicsStrings", "Datei \"%1\" kann nicht geschrieben werden.")};
 inline const TableText ResourceNotFound{Context, QT_TRANSLATE_NOOP("GraphicsStrings", "Ressource \"%1\" wurde nicht gefunden.")};
+inline const TableText TiffLibraryMissing{Context, QT_TRANSLATE_NOOP("GraphicsStrings", "TIFF-Bilder können nicht gelesen werden: Die Bibliothek \"%1\" konnte nicht geladen werden (%2). Bitte installieren Sie libtiff (Paket \"libtiff6\").")};
 inline const TableText BitmapTooLarge{Context, QT_TRANSLATE_NOOP("GraphicsStrings", "Das Bild ist zu groß (%1 x %2 Pixel).")};
 inline const TableText FloatDivideByZero{Context, QT_TRANSLATE_NOOP("GraphicsStrings", "Gleitkommadivision durch Null")};
 inline const TableText FloatOverflow{Context, QT_TRANSLATE_NOOP("GraphicsStrings", "Gleitkommaüberlauf")};

@@ -1,10 +1,18 @@
-// TIFF files through libtiff, read from memory; the first page.
+// TIFF files through libtiff, read from memory; the first page. libtiff
+// (and its JBIG, LERC, WebP and deflate libraries) is opened at the first
+// TIFF picture, not at the program's start.
 #include "graphics/Blend.h"
 #include "graphics/GraphicFormats.h"
+#include "graphics/GraphicsStrings.h"
+
+#include <QFile>
 
 #include <cstring>
+#include <dlfcn.h>
+#include <mutex>
 #include <vector>
 
+// Only the declarations: the library is resolved by name below.
 #include <tiffio.h>
 
 namespace lumivox {
@@ -67,26 +75,91 @@ int silent(TIFF *, void *, const char *, const char *, va_list)
     return 1;
 }
 
+// The functions of libtiff the decoder calls.
+struct TiffApi {
+    decltype(&TIFFOpenOptionsAlloc) OpenOptionsAlloc = nullptr;
+    decltype(&TIFFOpenOptionsFree) OpenOptionsFree = nullptr;
+    decltype(&TIFFOpenOptionsSetErrorHandlerExtR) OpenOptionsSetErrorHandlerExtR = nullptr;
+    decltype(&TIFFOpenOptionsSetWarningHandlerExtR) OpenOptionsSetWarningHandlerExtR = nullptr;
+    decltype(&TIFFOpenOptionsSetMaxSingleMemAlloc) OpenOptionsSetMaxSingleMemAlloc = nullptr;
+    decltype(&TIFFClientOpenExt) ClientOpenExt = nullptr;
+    decltype(&TIFFGetField) GetField = nullptr;
+    decltype(&TIFFReadRGBAImageOriented) ReadRGBAImageOriented = nullptr;
+    decltype(&TIFFClose) Close = nullptr;
+};
+
+template <typename F>
+bool resolve(void *module, const char *name, F &out)
+{
+    out = reinterpret_cast<F>(dlsym(module, name));
+    return out != nullptr;
+}
+
+// libtiff, opened once and kept. When it cannot be opened (or lacks a
+// function) the picture cannot be read: EInvalidGraphic names the library
+// and the loader's reason. A failure is not remembered.
+const TiffApi &tiffLibrary()
+{
+    static constexpr const char *Library = "libtiff.so.6";
+    static std::mutex mutex;
+    static TiffApi *loaded = nullptr;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (loaded) return *loaded;
+    dlerror();
+    void *module = dlopen(Library, RTLD_NOW | RTLD_LOCAL);
+    QString reason;
+    if (!module) {
+        const char *text = dlerror();
+        reason = QString::fromLocal8Bit(text ? text : "dlopen failed");
+    } else {
+        auto *api = new TiffApi;
+        const char *missing = nullptr;
+        if (!resolve(module, "TIFFOpenOptionsAlloc", api->OpenOptionsAlloc)) missing = "TIFFOpenOptionsAlloc";
+        else if (!resolve(module, "TIFFOpenOptionsFree", api->OpenOptionsFree)) missing = "TIFFOpenOptionsFree";
+        else if (!resolve(module, "TIFFOpenOptionsSetErrorHandlerExtR", api->OpenOptionsSetErrorHandlerExtR))
+            missing = "TIFFOpenOptionsSetErrorHandlerExtR";
+        else if (!resolve(module, "TIFFOpenOptionsSetWarningHandlerExtR", api->OpenOptionsSetWarningHandlerExtR))
+            missing = "TIFFOpenOptionsSetWarningHandlerExtR";
+        else if (!resolve(module, "TIFFOpenOptionsSetMaxSingleMemAlloc", api->OpenOptionsSetMaxSingleMemAlloc))
+            missing = "TIFFOpenOptionsSetMaxSingleMemAlloc";
+        else if (!resolve(module, "TIFFClientOpenExt", api->ClientOpenExt)) missing = "TIFFClientOpenExt";
+        else if (!resolve(module, "TIFFGetField", api->GetField)) missing = "TIFFGetField";
+        else if (!resolve(module, "TIFFReadRGBAImageOriented", api->ReadRGBAImageOriented))
+            missing = "TIFFReadRGBAImageOriented";
+        else if (!resolve(module, "TIFFClose", api->Close)) missing = "TIFFClose";
+        if (!missing) {
+            loaded = api;
+            return *loaded;
+        }
+        delete api;
+        dlclose(module);
+        reason = QStringLiteral("undefined symbol %1").arg(QLatin1String(missing));
+    }
+    throw EInvalidGraphic(GraphicsStrings::Translate(GraphicsStrings::TiffLibraryMissing)
+                              .arg(QLatin1String(Library), reason));
+}
+
 } // namespace
 
 bool detail::DecodeTiff(const QByteArray &data, TBitmap32 &out)
 {
+    const TiffApi &tiff = tiffLibrary();
     MemoryFile file{data.constData(), toff_t(data.size()), 0};
-    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, silent, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, silent, nullptr);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(MaxBitmapPixels * 4));
-    TIFF *tif = TIFFClientOpenExt("memory", "rm", &file, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
+    TIFFOpenOptions *options = tiff.OpenOptionsAlloc();
+    tiff.OpenOptionsSetErrorHandlerExtR(options, silent, nullptr);
+    tiff.OpenOptionsSetWarningHandlerExtR(options, silent, nullptr);
+    tiff.OpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(MaxBitmapPixels * 4));
+    TIFF *tif = tiff.ClientOpenExt("memory", "rm", &file, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
                                   unmapProc, options);
-    TIFFOpenOptionsFree(options);
+    tiff.OpenOptionsFree(options);
     if (tif == nullptr) return false;
     bool ok = false;
     std::uint32_t w = 0;
     std::uint32_t h = 0;
-    if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h) && w > 0 && h > 0
+    if (tiff.GetField(tif, TIFFTAG_IMAGEWIDTH, &w) && tiff.GetField(tif, TIFFTAG_IMAGELENGTH, &h) && w > 0 && h > 0
         && BitmapSizeAllowed(w, h)) {
         std::vector<std::uint32_t> raster(std::size_t(w) * std::size_t(h));
-        if (TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 1)) {
+        if (tiff.ReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 1)) {
             out.SetSize(int(w), int(h));
             TColor32 *dst = out.Bits();
             // libtiff hands out premultiplied red, green, blue, alpha bytes.
@@ -97,7 +170,7 @@ bool detail::DecodeTiff(const QByteArray &data, TBitmap32 &out)
             ok = true;
         }
     }
-    TIFFClose(tif);
+    tiff.Close(tif);
     return ok;
 }
 

@@ -1,16 +1,72 @@
 #include "platform/HttpClient.h"
 
+#include <QFile>
+
+// Only libcurl's declarations: the library itself is opened at the first
+// request (dlopen), so that the program's start does not map it and its
+// chain of TLS, Kerberos, LDAP and compression libraries.
 #include <curl/curl.h>
+#include <dlfcn.h>
+#include <map>
 #include <mutex>
 
 namespace lumivox::platform {
 
 namespace {
 
-void initCurlOnce()
+// The few functions of libcurl the client calls, resolved by name.
+struct CurlApi {
+    CURLcode (*global_init)(long flags) = nullptr;
+    CURL *(*easy_init)() = nullptr;
+    void (*easy_cleanup)(CURL *) = nullptr;
+    CURLcode (*easy_setopt)(CURL *, CURLoption, ...) = nullptr;
+    CURLcode (*easy_perform)(CURL *) = nullptr;
+    CURLcode (*easy_getinfo)(CURL *, CURLINFO, ...) = nullptr;
+    const char *(*easy_strerror)(CURLcode) = nullptr;
+};
+
+template <typename F>
+bool resolve(void *module, const char *name, F &out)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    out = reinterpret_cast<F>(dlsym(module, name));
+    return out != nullptr;
+}
+
+// The library of that name, loaded and initialised once per process and
+// never unloaded (libcurl's global state must outlive every transfer).
+// A failure is not remembered: a later request tries again.
+const CurlApi &curlLibrary(const QString &name)
+{
+    static std::mutex mutex;
+    static std::map<QString, CurlApi> *loaded = new std::map<QString, CurlApi>;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (const auto it = loaded->find(name); it != loaded->end()) return it->second;
+
+    dlerror();
+    void *module = dlopen(QFile::encodeName(name).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        const char *reason = dlerror();
+        throw EHttpLibraryError(name, QString::fromLocal8Bit(reason ? reason : "dlopen failed"));
+    }
+    CurlApi api;
+    const char *missing = nullptr;
+    if (!resolve(module, "curl_global_init", api.global_init)) missing = "curl_global_init";
+    else if (!resolve(module, "curl_easy_init", api.easy_init)) missing = "curl_easy_init";
+    else if (!resolve(module, "curl_easy_cleanup", api.easy_cleanup)) missing = "curl_easy_cleanup";
+    else if (!resolve(module, "curl_easy_setopt", api.easy_setopt)) missing = "curl_easy_setopt";
+    else if (!resolve(module, "curl_easy_perform", api.easy_perform)) missing = "curl_easy_perform";
+    else if (!resolve(module, "curl_easy_getinfo", api.easy_getinfo)) missing = "curl_easy_getinfo";
+    else if (!resolve(module, "curl_easy_strerror", api.easy_strerror)) missing = "curl_easy_strerror";
+    if (missing) {
+        dlclose(module);
+        throw EHttpLibraryError(name, QStringLiteral("%1: undefined symbol %2").arg(name, QLatin1String(missing)));
+    }
+    if (const CURLcode rc = api.global_init(CURL_GLOBAL_DEFAULT); rc != CURLE_OK) {
+        const QString reason = QString::fromUtf8(api.easy_strerror(rc));
+        dlclose(module);
+        throw EHttpLibraryError(name, QStringLiteral("%1: curl_global_init: %2").arg(name, reason));
+    }
+    return loaded->emplace(name, api).first->second;
 }
 
 struct Transfer {
@@ -53,10 +109,11 @@ bool isSafeUrlByte(unsigned char c)
 }
 
 struct CurlHandle {
-    CURL *h = curl_easy_init();
+    const CurlApi &api;
+    CURL *h = api.easy_init();
     ~CurlHandle()
     {
-        if (h) curl_easy_cleanup(h);
+        if (h) api.easy_cleanup(h);
     }
 };
 
@@ -81,33 +138,33 @@ QByteArray EscapeUnsafeUrlBytes(const QString &url)
 
 QByteArray THttpClient::Get(const QString &url) const
 {
-    initCurlOnce();
-    CurlHandle curl;
+    const CurlApi &api = curlLibrary(LibraryName);
+    CurlHandle curl{api};
     if (!curl.h) throw EHttpError(QStringLiteral("curl_easy_init failed"));
     Transfer t;
     t.limit = MaxAnswerBytes;
     const QByteArray target = EscapeUnsafeUrlBytes(url);
     char error[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl.h, CURLOPT_URL, target.constData());
-    curl_easy_setopt(curl.h, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl.h, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(curl.h, CURLOPT_URL, target.constData());
+    api.easy_setopt(curl.h, CURLOPT_ERRORBUFFER, error);
+    api.easy_setopt(curl.h, CURLOPT_NOSIGNAL, 1L);
     // Only the web's own schemes, also for redirects: an answer can never
     // make the client read a local file or talk another protocol.
-    curl_easy_setopt(curl.h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl.h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl.h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl.h, CURLOPT_MAXREDIRS, long(MaxRedirects));
-    curl_easy_setopt(curl.h, CURLOPT_CONNECTTIMEOUT_MS, long(ConnectTimeoutMs));
-    curl_easy_setopt(curl.h, CURLOPT_TIMEOUT_MS, long(TotalTimeoutMs));
-    curl_easy_setopt(curl.h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(MaxAnswerBytes));
-    curl_easy_setopt(curl.h, CURLOPT_WRITEFUNCTION, &writeBody);
-    curl_easy_setopt(curl.h, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl.h, CURLOPT_HEADERFUNCTION, &readHeader);
-    curl_easy_setopt(curl.h, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(curl.h, CURLOPT_USERAGENT, "Lumivox");
+    api.easy_setopt(curl.h, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(curl.h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(curl.h, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easy_setopt(curl.h, CURLOPT_MAXREDIRS, long(MaxRedirects));
+    api.easy_setopt(curl.h, CURLOPT_CONNECTTIMEOUT_MS, long(ConnectTimeoutMs));
+    api.easy_setopt(curl.h, CURLOPT_TIMEOUT_MS, long(TotalTimeoutMs));
+    api.easy_setopt(curl.h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(MaxAnswerBytes));
+    api.easy_setopt(curl.h, CURLOPT_WRITEFUNCTION, &writeBody);
+    api.easy_setopt(curl.h, CURLOPT_WRITEDATA, &t);
+    api.easy_setopt(curl.h, CURLOPT_HEADERFUNCTION, &readHeader);
+    api.easy_setopt(curl.h, CURLOPT_HEADERDATA, &t);
+    api.easy_setopt(curl.h, CURLOPT_USERAGENT, "Lumivox");
 
-    const CURLcode rc = curl_easy_perform(curl.h);
-    const QString detail = QString::fromUtf8(error[0] ? error : curl_easy_strerror(rc));
+    const CURLcode rc = api.easy_perform(curl.h);
+    const QString detail = QString::fromUtf8(error[0] ? error : api.easy_strerror(rc));
     if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
         throw EHttpError(QStringLiteral("Answer larger than %1 bytes").arg(MaxAnswerBytes));
     switch (rc) {
@@ -127,7 +184,7 @@ QByteArray THttpClient::Get(const QString &url) const
         throw EHttpError(detail);
     }
     long status = 0;
-    curl_easy_getinfo(curl.h, CURLINFO_RESPONSE_CODE, &status);
+    api.easy_getinfo(curl.h, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 400) {
         const QString line = t.statusLine.isEmpty() ? QStringLiteral("HTTP %1").arg(status)
                                                      : QString::fromLatin1(t.statusLine);

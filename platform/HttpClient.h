@@ -32,19 +32,36 @@ public:
     using EHttpError::EHttpError;
 };
 
+// libcurl's runtime library could not be loaded, or lacks a function the
+// client uses. The message names the file and the loader's reason.
+class EHttpLibraryError : public EHttpError {
+public:
+    EHttpLibraryError(const QString &library, const QString &message) : EHttpError(message), Library(library) {}
+    const QString Library;
+};
+
 // A small HTTP client over libcurl for one GET at a time: redirects are
 // followed, the connection and the whole request have time-outs, and the
 // answer is capped (a longer one is an error, never kept in memory).
 // Blocking: run it off the GUI thread.
+//
+// libcurl (and its TLS, Kerberos and LDAP libraries) is loaded at the first
+// request, not at the program's start: the runtime library named by
+// LibraryName is opened once per process and kept.
 class THttpClient {
 public:
+    // The runtime library of libcurl, as the dynamic loader looks it up.
+    static constexpr const char *DefaultLibrary = "libcurl.so.4";
+
+    QString LibraryName = QString::fromLatin1(DefaultLibrary);
     int ConnectTimeoutMs = 10000;
     int TotalTimeoutMs = 30000;
     int MaxRedirects = 10;
     qint64 MaxAnswerBytes = 1024 * 1024;
 
-    // The body of the answer; raises one of the errors above. The URL is
-    // sent as it is: only bytes outside the URL-safe set are escaped.
+    // The body of the answer; raises one of the errors above
+    // (EHttpLibraryError when libcurl cannot be loaded). The URL is sent as
+    // it is: only bytes outside the URL-safe set are escaped.
     QByteArray Get(const QString &url) const;
 };
 

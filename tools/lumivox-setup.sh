@@ -13,7 +13,7 @@ qt6-translations-l10n qt6-base-private-dev
 libsqlite3-dev libpixman-1-dev libjpeg62-turbo-dev libtiff-dev zlib1g-dev libpng-dev
 nlohmann-json3-dev libcurl4-openssl-dev libsdl2-dev libsndfile1-dev libmpg123-dev
 libxmp-dev libfluidsynth-dev timgm6mb-soundfont
-libunwind-dev libdw-dev
+libunwind-dev libdw-dev libdw1 libcurl4 libtiff6
 tango-icon-theme python3"
 
 install_missing() {

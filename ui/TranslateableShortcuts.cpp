@@ -1,5 +1,6 @@
 #include "ui/TranslateableShortcuts.h"
 
+#include "ui/StandardIconFiles.h"
 #include "ui/UiStrings.h"
 
 #include <QApplication>
@@ -167,6 +168,13 @@ QSize TTranslatedShortcutStyle::sizeFromContents(ContentsType type, const QStyle
         }
     }
     return QProxyStyle::sizeFromContents(type, option, size, widget);
+}
+
+QIcon TTranslatedShortcutStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
+                                             const QWidget *widget) const
+{
+    const QIcon icon = StandardIconFromFiles(standardIcon, option);
+    return icon.isNull() ? QProxyStyle::standardIcon(standardIcon, option, widget) : icon;
 }
 
 void InstallTranslatedShortcuts()

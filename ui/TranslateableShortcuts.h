@@ -32,7 +32,8 @@ QString TranslatedKeySequenceText(const QKeySequence &sequence);
 QString TranslatedMenuItemText(const QString &text);
 
 // The application style with our shortcut names in every menu: menu items
-// are measured and drawn with TranslatedMenuItemText.
+// are measured and drawn with TranslatedMenuItemText. The standard icons
+// that StandardIconFromFiles knows come from there.
 class TTranslatedShortcutStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -42,6 +43,8 @@ public:
                      const QWidget *widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
                            const QWidget *widget = nullptr) const override;
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
 };
 
 // Installs TTranslatedShortcutStyle over the application's style (once;

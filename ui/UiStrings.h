@@ -72,6 +72,7 @@ inline const TableText UpdateProtocolError{Context, QT_TRANSLATE_NOOP("UiStrings
 inline const TableText UpdateSocketError{Context, QT_TRANSLATE_NOOP("UiStrings", "Netzwerkfehler. Es kann keine Verbindung zum Server hergestellt werden.")};
 inline const TableText UpdateConnectionClosed{Context, QT_TRANSLATE_NOOP("UiStrings", "Die Verbindung ist abgebrochen.")};
 inline const TableText UpdateUnknownError{Context, QT_TRANSLATE_NOOP("UiStrings", "Es ist ein unbekannter Fehler aufgetreten.")};
+inline const TableText UpdateLibraryMissing{Context, QT_TRANSLATE_NOOP("UiStrings", "Die Netzwerkbibliothek \"%1\" konnte nicht geladen werden. Bitte installieren Sie libcurl (Paket \"libcurl4\").")};
 inline const TableText UpdateTryLater{Context, QT_TRANSLATE_NOOP("UiStrings", "Bitte probieren Sie es später nocheinmal.")};
 inline const TableText UpdateDetailsStyle{"<style textcolor=\"#FF0000\">"};
 inline const TableText UpdateDetailsLabel{Context, QT_TRANSLATE_NOOP("UiStrings", "Problemdetails:")};

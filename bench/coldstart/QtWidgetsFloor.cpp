@@ -1,6 +1,8 @@
 // The floor of the authoring program's stack: a bare Qt Widgets program
 // that shows an empty QMainWindow and ends at its first paint (printing
 // "first paint" then, as the authoring program's benchmark does).
+#include "MappedLibraries.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
@@ -18,7 +20,7 @@ public:
         if (!done_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget *>(watched)->window() == window_) {
             done_ = true;
-            std::printf("first paint\n");
+            std::printf("first paint, libraries: %d\n", MappedLibraryCount());
             std::fflush(stdout);
             QTimer::singleShot(0, window_, &QWidget::close);
         }

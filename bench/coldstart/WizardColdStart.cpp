@@ -1,7 +1,8 @@
 // The authoring program's whole start-up and end, as the installed program
 // runs them, ending at the first paint of its main window. At that moment
 // it prints whether the web engine's library is mapped into the process
-// ("first paint, webengine: not loaded" / "... loaded") and closes the
+// ("first paint, webengine: not loaded" / "... loaded") and the number of
+// mapped shared libraries ("libraries: N"), and closes the
 // window, so that the program's own end (settings saved, units finalised)
 // runs as well.
 //
@@ -11,6 +12,8 @@
 // chosen a language. Measured runs answer nothing, so a dialog shows up as a
 // run that never reaches its first paint.
 #include "wizard/LumivoxWizardProgram.h"
+
+#include "MappedLibraries.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,7 +70,8 @@ public:
         if (!done_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget *>(watched)->window() == window_) {
             done_ = true;
-            std::printf("first paint, webengine: %s\n", webEngineMapped() ? "loaded" : "not loaded");
+            std::printf("first paint, webengine: %s, libraries: %d\n", webEngineMapped() ? "loaded" : "not loaded",
+                        MappedLibraryCount());
             std::fflush(stdout);
             closeInTheProgramsLoop(window_);
         }

@@ -5,8 +5,10 @@
 # preparation run answers the first-start language dialog ("Deutsch", do not
 # show again) and stores it in a hive of its own, which every measured run
 # then reads. The two programs are run in turn; every run prints its wall
-# time and peak resident memory (GNU time) and, for the authoring program,
-# whether libQt6WebEngineCore was mapped at its first paint. A run that does
+# time and peak resident memory (GNU time), the number of shared libraries
+# mapped at its first paint and, for the authoring program, whether
+# libQt6WebEngineCore was mapped then; the CPU time (user + system) of each
+# run gives a third ratio, steadier than wall time on a loaded machine. A run that does
 # not reach its first paint within the time-out is killed and reported; the
 # script never waits longer than that per run. The end prints the medians,
 # min/median/max of the per-pair ratios, and the peak memory of each.
@@ -31,9 +33,9 @@ done
 failures=0
 measure() {
     name=$1; shift
-    /usr/bin/time -f "%e %M" -o "$out.t" timeout -s KILL "$limit" "$@" >"$out.o" 2>>"$log" || true
+    /usr/bin/time -f "%e %M %U %S" -o "$out.t" timeout -s KILL "$limit" "$@" >"$out.o" 2>>"$log" || true
     if grep -q "^first paint" "$out.o"; then
-        line="$name $(tail -n 1 "$out.t") $(sed -n 's/^first paint, \(webengine: .*\)/\1/p' "$out.o")"
+        line="$name $(tail -n 1 "$out.t") $(sed -n 's/^first paint, //p' "$out.o")"
     else
         line="$name FAILED: no first paint within ${limit} s ($(tail -n 1 "$out.t"))"
         failures=$((failures + 1))
@@ -55,7 +57,8 @@ while [ "$i" -lt "$pairs" ]; do
     echo "$w" >>"$out"; echo "$f" >>"$out"
     case "$w$f" in
     *FAILED*) failures=$((failures + 1)) ;;
-    *) echo "$w $f" | awk '{ print $2 / $(NF - 1), $3 / $NF }' >>"$pairsfile" ;;
+    *) echo "$(echo "$w" | cut -d' ' -f2-5) $(echo "$f" | cut -d' ' -f2-5)" |
+        awk '{ print $1 / $5, $2 / $6, ($3 + $4) / ($7 + $8) }' >>"$pairsfile" ;;
     esac
     i=$((i + 1))
 done
@@ -69,8 +72,9 @@ median() {
 }
 echo "median wizard $(median wizard 2) s, peak $(median wizard 3) KiB; floor $(median floor 2) s, peak $(median floor 3) KiB"
 echo "wizard $(grep "^wizard [0-9]" "$out" | sed 's/.*\(webengine: .*\)/\1/' | sort | uniq -c | tr -s ' ' | sed 's/^ //')"
-for column in 1 2; do
-    name=$(echo "time memory" | cut -d' ' -f"$column")
+echo "floor $(grep "^floor [0-9]" "$out" | sed 's/.*\(libraries: .*\)/\1/' | sort | uniq -c | tr -s ' ' | sed 's/^ //')"
+for column in 1 2 3; do
+    name=$(echo "time memory cpu" | cut -d' ' -f"$column")
     sort -g -k"$column" "$pairsfile" | awk -v c="$column" -v name="$name" '
         { v[NR] = $c }
         END { printf "ratio %s wizard/floor: min %.3f median %.3f max %.3f (%d pairs)\n",

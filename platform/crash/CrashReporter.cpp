@@ -4,7 +4,12 @@
 #include "platform/crash/CrashTest.h"
 
 #define UNW_LOCAL_ONLY
-#include <libunwind.h>
+// The stack is walked with the compiler's own unwinder (libgcc_s, mapped in
+// every C++ program already): the handler needs no library that the program
+// would otherwise load at its start, and loads none on a crash, where the
+// dynamic loader and malloc may be the very thing that faulted.
+#include <unwind.h>
+#include <ucontext.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,7 +56,7 @@ struct Prepared {
 
 constexpr int MaxFrames = 128;
 struct Frames {
-    unw_word_t ip[MaxFrames];
+    std::uintptr_t ip[MaxFrames];
     int count = 0;
 };
 
@@ -260,27 +265,63 @@ bool findModule(std::size_t len, std::uint64_t ip, MapLine &hit, std::uint64_t &
 
 // ---- the stack ----
 
-// Without a signal's context the stack starts at the caller's handler
-// (this function's own frame is left out).
+// The instruction at which a signal's context stopped.
+std::uintptr_t contextIp(void *ucontext)
+{
+    const auto *uc = static_cast<const ucontext_t *>(ucontext);
+#if defined(__x86_64__)
+    return std::uintptr_t(uc->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    return std::uintptr_t(uc->uc_mcontext.pc);
+#else
+#error "the crash reporter needs the instruction pointer of a signal's context"
+#endif
+}
+
+struct StackWalk {
+    Frames *out;
+    std::uintptr_t start; // the signal's instruction: record from its frame on
+    bool recording;       // false while walking the handler's own frames
+    bool skipFirst;       // leave out the caller of _Unwind_Backtrace
+};
+
+_Unwind_Reason_Code collectFrame(_Unwind_Context *context, void *arg)
+{
+    auto *walk = static_cast<StackWalk *>(arg);
+    if (walk->skipFirst) {
+        walk->skipFirst = false;
+        return _URC_NO_REASON;
+    }
+    const std::uintptr_t ip = _Unwind_GetIP(context);
+    if (!walk->recording) {
+        // The signal's frame is the one that the kernel's trampoline
+        // returns to, at exactly the interrupted instruction.
+        if (ip != walk->start) return _URC_NO_REASON;
+        walk->recording = true;
+    }
+    if (ip == 0) return _URC_END_OF_STACK;
+    Frames &out = *walk->out;
+    out.ip[out.count++] = ip;
+    return out.count < MaxFrames ? _URC_NO_REASON : _URC_END_OF_STACK;
+}
+
+// The stack from the interrupted instruction of a signal's context on (the
+// handler's frames are left out) or, without a context, from the caller's
+// handler on (this function's own frame is left out). Frame 0 of a signal
+// is the instruction itself, every other frame its return address.
 __attribute__((noinline)) void captureStack(void *ucontext, Frames &out)
 {
     out.count = 0;
-    unw_cursor_t cursor;
-    unw_context_t context;
-    int rc;
+    StackWalk walk{&out, 0, true, true};
     if (ucontext) {
-        rc = unw_init_local2(&cursor, static_cast<unw_context_t *>(ucontext), UNW_INIT_SIGNAL_FRAME);
-    } else {
-        unw_getcontext(&context);
-        rc = unw_init_local(&cursor, &context);
+        walk.start = contextIp(ucontext);
+        if (walk.start == 0) return; // a call through a null pointer: nothing to walk
+        walk.recording = false;
     }
-    if (rc != 0) return;
-    if (!ucontext && unw_step(&cursor) <= 0) return;
-    do {
-        unw_word_t ip = 0;
-        if (unw_get_reg(&cursor, UNW_REG_IP, &ip) != 0 || ip == 0) break;
-        out.ip[out.count++] = ip;
-    } while (out.count < MaxFrames && unw_step(&cursor) > 0);
+    _Unwind_Backtrace(&collectFrame, &walk);
+    // An unwinder that cannot pass the signal's trampoline still names the
+    // interrupted instruction.
+    if (ucontext && out.count == 0) out.ip[out.count++] = walk.start;
 }
 
 struct CrashEvent {

@@ -9,6 +9,9 @@
 #include <QStringList>
 
 #include <cxxabi.h>
+#include <dlfcn.h>
+// Only the declarations: elfutils' libdw is opened by the crash dialog's
+// process when it completes a report, never by a running program.
 #include <elfutils/libdwfl.h>
 
 #include <cstdlib>
@@ -43,27 +46,78 @@ std::map<QString, quint64> moduleBases(const QStringList &lines)
     return bases;
 }
 
+// The functions of libdw the symbolizer calls, resolved by name.
+struct DwflApi {
+    decltype(&dwfl_build_id_find_elf) build_id_find_elf = nullptr;
+    decltype(&dwfl_standard_find_debuginfo) standard_find_debuginfo = nullptr;
+    decltype(&dwfl_offline_section_address) offline_section_address = nullptr;
+    decltype(&dwfl_begin) begin = nullptr;
+    decltype(&dwfl_end) end = nullptr;
+    decltype(&dwfl_report_begin) report_begin = nullptr;
+    decltype(&dwfl_report_elf) report_elf = nullptr;
+    decltype(&dwfl_report_end) report_end = nullptr;
+    decltype(&dwfl_addrmodule) addrmodule = nullptr;
+    decltype(&dwfl_module_addrname) module_addrname = nullptr;
+    decltype(&dwfl_module_getsrc) module_getsrc = nullptr;
+    decltype(&dwfl_lineinfo) lineinfo = nullptr;
+};
+
+template <typename F>
+bool resolve(void *module, const char *name, F &out)
+{
+    out = reinterpret_cast<F>(dlsym(module, name));
+    return out != nullptr;
+}
+
+// libdw, opened at the first report and kept; null when it is not
+// installed or lacks a function (the stack then stays unsymbolised).
+const DwflApi *dwflLibrary()
+{
+    static const DwflApi *const api = []() -> const DwflApi * {
+        void *module = dlopen("libdw.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!module) return nullptr;
+        auto *a = new DwflApi;
+        const bool complete = resolve(module, "dwfl_build_id_find_elf", a->build_id_find_elf) &&
+                              resolve(module, "dwfl_standard_find_debuginfo", a->standard_find_debuginfo) &&
+                              resolve(module, "dwfl_offline_section_address", a->offline_section_address) &&
+                              resolve(module, "dwfl_begin", a->begin) && resolve(module, "dwfl_end", a->end) &&
+                              resolve(module, "dwfl_report_begin", a->report_begin) &&
+                              resolve(module, "dwfl_report_elf", a->report_elf) &&
+                              resolve(module, "dwfl_report_end", a->report_end) &&
+                              resolve(module, "dwfl_addrmodule", a->addrmodule) &&
+                              resolve(module, "dwfl_module_addrname", a->module_addrname) &&
+                              resolve(module, "dwfl_module_getsrc", a->module_getsrc) &&
+                              resolve(module, "dwfl_lineinfo", a->lineinfo);
+        if (complete) return a;
+        delete a;
+        dlclose(module);
+        return nullptr;
+    }();
+    return api;
+}
+
 class Symbols {
 public:
-    explicit Symbols(const std::map<QString, quint64> &bases)
+    explicit Symbols(const std::map<QString, quint64> &bases) : api_(dwflLibrary())
     {
-        callbacks_.find_elf = dwfl_build_id_find_elf;
-        callbacks_.find_debuginfo = dwfl_standard_find_debuginfo;
-        callbacks_.section_address = dwfl_offline_section_address;
+        if (!api_) return;
+        callbacks_.find_elf = api_->build_id_find_elf;
+        callbacks_.find_debuginfo = api_->standard_find_debuginfo;
+        callbacks_.section_address = api_->offline_section_address;
         callbacks_.debuginfo_path = nullptr;
-        dwfl_ = dwfl_begin(&callbacks_);
+        dwfl_ = api_->begin(&callbacks_);
         if (!dwfl_) return;
-        dwfl_report_begin(dwfl_);
+        api_->report_begin(dwfl_);
         for (const auto &[path, base] : bases) {
             const QByteArray file = QFile::encodeName(path);
             const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
-            dwfl_report_elf(dwfl_, name.constData(), file.constData(), -1, base, false);
+            api_->report_elf(dwfl_, name.constData(), file.constData(), -1, base, false);
         }
-        dwfl_report_end(dwfl_, nullptr, nullptr);
+        api_->report_end(dwfl_, nullptr, nullptr);
     }
     ~Symbols()
     {
-        if (dwfl_) dwfl_end(dwfl_);
+        if (dwfl_) api_->end(dwfl_);
     }
     Symbols(const Symbols &) = delete;
     Symbols &operator=(const Symbols &) = delete;
@@ -72,12 +126,12 @@ public:
     QString describe(quint64 address)
     {
         if (!dwfl_) return {};
-        Dwfl_Module *module = dwfl_addrmodule(dwfl_, address);
+        Dwfl_Module *module = api_->addrmodule(dwfl_, address);
         if (!module) return {};
-        QString text = demangled(dwfl_module_addrname(module, address));
-        if (Dwfl_Line *line = dwfl_module_getsrc(module, address)) {
+        QString text = demangled(api_->module_addrname(module, address));
+        if (Dwfl_Line *line = api_->module_getsrc(module, address)) {
             int lineNo = 0;
-            if (const char *file = dwfl_lineinfo(line, nullptr, &lineNo, nullptr, nullptr, nullptr)) {
+            if (const char *file = api_->lineinfo(line, nullptr, &lineNo, nullptr, nullptr, nullptr)) {
                 const QString where = QStringLiteral("%1:%2").arg(QFileInfo(QString::fromUtf8(file)).fileName()).arg(lineNo);
                 text = text.isEmpty() ? where : text + QStringLiteral(" (") + where + QLatin1Char(')');
             }
@@ -86,6 +140,7 @@ public:
     }
 
 private:
+    const DwflApi *api_;
     Dwfl_Callbacks callbacks_{};
     Dwfl *dwfl_ = nullptr;
 };

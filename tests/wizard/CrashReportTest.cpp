@@ -55,6 +55,12 @@ TEST(WizardCrashReport, EachKindOfCrashWritesTheProgramsReportAndEndsWithItsSign
         EXPECT_TRUE(report.contains(QStringLiteral("exception class    : ") + QLatin1String(c.exceptionClass)));
         EXPECT_TRUE(report.contains(QLatin1String(c.message)));
         EXPECT_TRUE(stackNames(report, QLatin1String(c.function))) << report.left(3000).toStdString();
+        // The running program mapped neither the DWARF reader, nor an extra
+        // unwinder, nor libcurl: only the dialog's process reads the symbols.
+        const QString modules = report.mid(report.indexOf(QStringLiteral("\nmodules:\n")));
+        EXPECT_TRUE(modules.contains(QStringLiteral("/libstdc++.so"))) << modules.left(2000).toStdString();
+        for (const char *library : {"/libdw.so", "/libunwind", "/libcurl.so"})
+            EXPECT_FALSE(modules.contains(QLatin1String(library))) << library;
         // The dialog ran with the German texts and the completed report.
         EXPECT_TRUE(run.record.contains(QStringLiteral("report: ") + file));
         EXPECT_TRUE(run.record.contains(QStringLiteral("title: Fehlerbericht senden: Velmorin Lumivox")));

@@ -319,6 +319,9 @@ void TUpdater::HandleException(std::exception_ptr failure)
     } catch (const platform::EHttpConnectionClosed &e) {
         text = ui(UiStrings::UpdateConnectionClosed);
         details = e.Message();
+    } catch (const platform::EHttpLibraryError &e) {
+        text = ui(UiStrings::UpdateLibraryMissing).arg(e.Library);
+        details = e.Message();
     } catch (const Exception &e) {
         details = e.message();
     } catch (const std::exception &e) {

@@ -2,7 +2,9 @@
 
 #include "platform/HttpClient.h"
 
+#include <QFile>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 using namespace lumivox;
 using namespace lumivox::test;
@@ -241,6 +243,55 @@ TEST_F(UpdaterTest, EveryFailureKindGivesItsText)
             EXPECT_TRUE(recorded[0].contains(c.details)) << recorded[0].toStdString();
         }
     }
+}
+
+// libcurl is opened at the first request. When its runtime library is
+// missing or is no library at all, the check reports that in German through
+// its usual record, sends nothing and leaves the next check working.
+class TLibraryUpdater : public TUpdater {
+public:
+    QString Library;
+    std::unique_ptr<platform::THttpClient> CreateHTTP() override
+    {
+        auto http = TUpdater::CreateHTTP();
+        http->LibraryName = Library;
+        return http;
+    }
+};
+
+TEST_F(UpdaterTest, MissingNetworkLibraryIsReportedInGerman)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString notALibrary = dir.filePath(QStringLiteral("libcurl.so.4"));
+    {
+        QFile f(notALibrary);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a shared object\n");
+    }
+    server.setAnswer(R"({"UpdateAvailable":true,"DownloadUrl":"http://dl.example/s"})");
+    for (const QString &library : {QStringLiteral("libcurl-lumivox-missing.so.4"), notALibrary, dir.path()}) {
+        SCOPED_TRACE(library.toStdString());
+        TLibraryUpdater u;
+        u.Library = library;
+        const Ref<IErrorCounter> counter = make<TErrorCounter>();
+        u.SetErrorCounter(counter);
+        bool mandatory = false;
+        EXPECT_FALSE(u.Check(mandatory));
+        const QStringList recorded = records(counter);
+        ASSERT_EQ(recorded.size(), 1);
+        const QString text = QStringLiteral("Die Netzwerkbibliothek \"%1\" konnte nicht geladen werden. "
+                                            "Bitte installieren Sie libcurl (Paket \"libcurl4\").\r\n"
+                                            "Bitte probieren Sie es später nocheinmal.\r\n")
+                                 .arg(library);
+        EXPECT_TRUE(recorded[0].startsWith(text)) << recorded[0].toStdString();
+        EXPECT_TRUE(recorded[0].contains(library)) << recorded[0].toStdString();
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+    TUpdater working;
+    bool mandatory = false;
+    EXPECT_TRUE(working.Check(mandatory));
+    EXPECT_EQ(working.DownloadUrl, "http://dl.example/s");
 }
 
 TEST_F(UpdaterTest, RedirectIsFollowed)

@@ -1,0 +1,94 @@
+// PNG pictures through libpng (which Qt's own reader uses as well).
+#include "graphics/PngFormat.h"
+
+#include "graphics/Bitmap32.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+namespace lumivox {
+
+namespace {
+
+struct MemorySource {
+    const unsigned char *data;
+    std::size_t size;
+    std::size_t pos;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t count)
+{
+    auto *source = static_cast<MemorySource *>(png_get_io_ptr(png));
+    if (source->size - source->pos < count) png_error(png, "unexpected end of data");
+    std::memcpy(out, source->data + source->pos, count);
+    source->pos += count;
+}
+
+// Neither errors nor warnings (unknown chunks, a bad checksum of an
+// ancillary chunk) are printed: an error ends the decode through the jump
+// in the step that runs, and the caller answers a null picture.
+[[noreturn]] void failDecode(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// The two steps that may jump back: no object with a destructor lives in
+// these frames.
+bool readHeader(png_structp png, png_infop info, png_uint_32 &width, png_uint_32 &height)
+{
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    int bitDepth = 0, colorType = 0;
+    png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+    png_set_expand(png); // palette to RGB, grey below 8 bits to 8, tRNS to alpha
+    if (bitDepth == 16) png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER); // opaque alpha where the picture has none
+    png_set_bgr(png); // B, G, R, A in memory: 0xAARRGGBB on a little-endian machine
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return png_get_rowbytes(png, info) == png_size_t(width) * 4;
+}
+
+bool readRows(png_structp png, png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+struct ReadStruct {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~ReadStruct() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+} // namespace
+
+QImage ReadPngImage(const QByteArray &data)
+{
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "BGRA bytes are ARGB32 only on a little-endian machine");
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
+    if (data.size() < 8 || png_sig_cmp(bytes, 0, 8) != 0) return {};
+    ReadStruct r;
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &failDecode, &ignoreWarning);
+    if (!r.png) return {};
+    r.info = png_create_info_struct(r.png);
+    if (!r.info) return {};
+    MemorySource source{bytes, std::size_t(data.size()), 0};
+    png_set_read_fn(r.png, &source, &readFromMemory);
+    png_uint_32 width = 0, height = 0;
+    if (!readHeader(r.png, r.info, width, height)) return {};
+    // The size is checked before anything of that size is allocated.
+    if (width == 0 || height == 0 || !BitmapSizeAllowed(int(width), int(height))) return {};
+    QImage image(int(width), int(height), QImage::Format_ARGB32);
+    if (image.isNull()) return {};
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.scanLine(int(y));
+    if (!readRows(r.png, rows.data())) return {};
+    return image;
+}
+
+} // namespace lumivox
