@@ -135,6 +135,13 @@ public:
     // The back buffer handed to initialization items; none without a window.
     TObject *InitializationBuffer();
 
+    // --- background music and sound fades (PlayerMusic.cpp)
+    // Each replaces the running fade of its lists: the effect list, the
+    // music list, or both lists together. target is held to 0..255.
+    virtual void FadeEffects(std::int32_t target, std::int32_t duration);
+    virtual void FadeMusic(std::int32_t target, std::int32_t duration);
+    virtual void FadeAllSounds(std::int32_t target, std::int32_t duration);
+
 private:
     void releaseShow();
 };
