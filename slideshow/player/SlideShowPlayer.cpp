@@ -8,6 +8,7 @@
 #include "slideshow/document/SlideShow.h"
 #include "slideshow/music/MusicProperties.h"
 #include "slideshow/objects/SlideShowObjectList.h"
+#include "slideshow/player/HighPriorityEvent.h"
 #include "slideshow/player/PlayerSlideShowObjectItem.h"
 #include "slideshow/player/SlideShowPlayerProperties.h"
 #include "slideshow/player/SlideShowPlayerStopWatch.h"
@@ -42,6 +43,7 @@ TSlideShowPlayer::TSlideShowPlayer()
     Cursors = create<TPlayerSlideShowObjectItemList>();
     PendingEvents = create<TSlideShowObjectEventList>();
     DirtyRects = create<TRectList>();
+    HighPriorityEvents = std::make_unique<THighPriorityEventList>();
     CPUBenchmark = new TBenchmark;
 }
 
@@ -60,6 +62,8 @@ void TSlideShowPlayer::afterConstruction()
 TSlideShowPlayer::~TSlideShowPlayer()
 {
     Window.reset();
+    ClearHighPriorityEvents();
+    ReleaseSound();
     // The lists hold the show's objects without owning them: they go before the show.
     freeQuietlyAndNil(Cursors);
     freeQuietlyAndNil(ActiveList);
@@ -144,10 +148,6 @@ void TSlideShowPlayer::MeasureCPU()
     cpuFactor.store(time / CPUFactorDivisor);
 }
 
-TSoundSystem *TSlideShowPlayer::GetSoundSystem()
-{
-    return SharedSoundSystem();
-}
 
 TObject *TSlideShowPlayer::InitializationBuffer()
 {

@@ -20,6 +20,7 @@ class TSlideShowObjectList;
 class TSlideShowPlayerProperties;
 class TPlayerSlideShowObjectItemList;
 class TSoundSystem;
+class THighPriorityEventList;
 
 // The modes of AssignStartTimes: how the objects of one list start.
 namespace StartTimeMode {
@@ -58,6 +59,8 @@ public:
     TPlayerSlideShowObjectItemList *Cursors = nullptr; // owned, owns its cursors
     TSlideShowPlayerProperties *Settings = nullptr;  // owned
     TSlideShowObjectEventList *PendingEvents = nullptr; // owned; filled by concrete players
+    // Run first in every frame; any thread may add to it.
+    std::unique_ptr<THighPriorityEventList> HighPriorityEvents;
     std::int32_t LastStartTime = 0;
     bool StartPaused = false;
     QStringList FontFiles;
@@ -130,8 +133,25 @@ public:
     // By sequence number (UserValue), then start time.
     static int CompareScheduled(TSlideShowObject *a, TSlideShowObject *b);
 
-    // The sound system whose music list DropStaleObjects stops; the shared one.
+    // --- high-priority events and sound
+    // Runs the high-priority events (nothing while suspended): from the
+    // last to the first, under the list's lock; a finished event leaves the
+    // list and is freed when it says so. Then the sound lists follow their
+    // volume curves.
+    virtual void ProcessHighPriorityEvents();
+    // Frees every high-priority event and empties the list, under its lock.
+    virtual void ClearHighPriorityEvents();
+    void SuspendHighPriority() { HighPrioritySuspended = true; }
+    void ResumeHighPriority() { HighPrioritySuspended = false; }
+
+    // The sound system a playing show uses: the shared one; none when
+    // nobody holds it.
     virtual TSoundSystem *GetSoundSystem();
+    // A playing show holds the shared sound system: Run takes it (a silent
+    // one when no sound library loads), Stop and destruction let it go.
+    virtual void AcquireSound();
+    virtual void ReleaseSound();
+    bool HoldsSoundSystem = false;
     // The back buffer handed to initialization items; none without a window.
     TObject *InitializationBuffer();
 

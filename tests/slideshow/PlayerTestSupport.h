@@ -80,7 +80,16 @@ public:
     {
         return [] { return std::unique_ptr<TSlideShowPlayerWindow>(new TTestPlayerWindow); };
     }
-    TSoundSystem *GetSoundSystem() override { return SoundSystem; }
+    // The test's own sound system, or with UseSharedSound the shared one
+    // that Run takes as a real player does.
+    TSoundSystem *GetSoundSystem() override
+    {
+        return UseSharedSound ? TSlideShowPlayer::GetSoundSystem() : SoundSystem;
+    }
+    void AcquireSound() override
+    {
+        if (UseSharedSound) TSlideShowPlayer::AcquireSound();
+    }
     // Opens the window offscreen so that initialization items see its back buffer.
     TTestPlayerWindow *OpenWindow()
     {
@@ -93,6 +102,7 @@ public:
     std::int32_t RealTimeClock = 0;
     std::int32_t MusicClock = 0;
     TSoundSystem *SoundSystem = nullptr;
+    bool UseSharedSound = false;
 };
 
 // A playable object that logs the player's calls. Each initialization item
