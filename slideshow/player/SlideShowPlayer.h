@@ -21,6 +21,8 @@ class TSlideShowPlayerProperties;
 class TPlayerSlideShowObjectItemList;
 class TSoundSystem;
 class THighPriorityEventList;
+class TFadeBackgroundMusicHighPriorityEvent;
+class TDummySlideShowObject;
 
 // The modes of AssignStartTimes: how the objects of one list start.
 namespace StartTimeMode {
@@ -156,11 +158,32 @@ public:
     TObject *InitializationBuffer();
 
     // --- background music and sound fades (PlayerMusic.cpp)
+    // The running fades of the sound lists (owned; a fade of both lists is
+    // EffectsFade) and the placeholder that fades all sound out after the
+    // show's last object (owned by the show's top list while it is there).
+    TFadeBackgroundMusicHighPriorityEvent *EffectsFade = nullptr;
+    TFadeBackgroundMusicHighPriorityEvent *MusicFade = nullptr;
+    TDummySlideShowObject *EndFadeObject = nullptr;
+
     // Each replaces the running fade of its lists: the effect list, the
     // music list, or both lists together. target is held to 0..255.
     virtual void FadeEffects(std::int32_t target, std::int32_t duration);
     virtual void FadeMusic(std::int32_t target, std::int32_t duration);
     virtual void FadeAllSounds(std::int32_t target, std::int32_t duration);
+    // With music that fades out at the end: a placeholder of the fade's
+    // length after the show's last object, whose start fades all sound to
+    // silence.
+    virtual void PrepareEndFade();
+    // Fresh run-time data for every play-list item and where each starts
+    // within one pass of the list; files never measured are measured.
+    virtual void PrepareBackgroundMusic();
+    // What a run does last for the music: the scheduler joins the
+    // high-priority events and both sound lists play at full volume.
+    void StartBackgroundMusic();
+    // What a stop does for the music: the fades go, every item lets go of
+    // its sound and run-time data, the end-fade placeholder leaves the
+    // show, and both sound lists are closed and emptied.
+    void StopBackgroundMusic();
 
 private:
     void releaseShow();
