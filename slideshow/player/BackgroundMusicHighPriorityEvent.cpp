@@ -118,8 +118,7 @@ void TBackgroundMusicHighPriorityEvent::StartItem(TMusicPlayListItem *item, std:
         return;
     }
     data->DropFade();
-    data->FadeEvent = create<TFadeBackgroundMusicHighPriorityEvent>(Player, FadeKind::Sound, sound,
-                                                                std::uint8_t(std::clamp(volume, 0, 255)), item->FadeIn);
+    data->FadeEvent = Player->CreateFade(FadeKind::Sound, sound, volume, item->FadeIn);
     Player->HighPriorityEvents->Add(data->FadeEvent);
     data->FadingIn = true;
     sound->Play();
@@ -137,8 +136,7 @@ void TBackgroundMusicHighPriorityEvent::UpdateItems(std::int32_t t)
             // The fade-out replaces a fade-in still running.
             if (!data->FadingOut && data->FadeEvent) data->DropFade();
             if (!data->FadeEvent) {
-                data->FadeEvent =
-                    create<TFadeBackgroundMusicHighPriorityEvent>(Player, FadeKind::Sound, item->Sound, 0, item->FadeOut);
+                data->FadeEvent = Player->CreateFade(FadeKind::Sound, item->Sound, 0, item->FadeOut);
                 Player->HighPriorityEvents->Add(data->FadeEvent);
                 data->FadingOut = true;
             }

@@ -45,19 +45,24 @@ std::int32_t addClamped(std::int64_t a, std::int64_t b)
 
 } // namespace
 
+TFadeBackgroundMusicHighPriorityEvent *TSlideShowPlayer::CreateFade(std::uint8_t kind, TFMODSound *sound,
+                                                                     std::int32_t target, std::int32_t duration)
+{
+    return create<TFadeBackgroundMusicHighPriorityEvent>(this, kind, sound, std::uint8_t(std::clamp(target, 0, 255)),
+                                                         duration);
+}
+
 void TSlideShowPlayer::FadeEffects(std::int32_t target, std::int32_t duration)
 {
     dropFade(EffectsFade);
-    EffectsFade = create<TFadeBackgroundMusicHighPriorityEvent>(this, FadeKind::Effects, nullptr,
-                                                                std::uint8_t(std::clamp(target, 0, 255)), duration);
+    EffectsFade = CreateFade(FadeKind::Effects, nullptr, target, duration);
     HighPriorityEvents->Add(EffectsFade);
 }
 
 void TSlideShowPlayer::FadeMusic(std::int32_t target, std::int32_t duration)
 {
     dropFade(MusicFade);
-    MusicFade = create<TFadeBackgroundMusicHighPriorityEvent>(this, FadeKind::Music, nullptr,
-                                                              std::uint8_t(std::clamp(target, 0, 255)), duration);
+    MusicFade = CreateFade(FadeKind::Music, nullptr, target, duration);
     HighPriorityEvents->Add(MusicFade);
 }
 
@@ -65,8 +70,7 @@ void TSlideShowPlayer::FadeAllSounds(std::int32_t target, std::int32_t duration)
 {
     dropFade(MusicFade);
     dropFade(EffectsFade);
-    EffectsFade = create<TFadeBackgroundMusicHighPriorityEvent>(this, FadeKind::All, nullptr,
-                                                                std::uint8_t(std::clamp(target, 0, 255)), duration);
+    EffectsFade = CreateFade(FadeKind::All, nullptr, target, duration);
     HighPriorityEvents->Add(EffectsFade);
 }
 

@@ -23,6 +23,7 @@ class TSoundSystem;
 class THighPriorityEventList;
 class TFadeBackgroundMusicHighPriorityEvent;
 class TDummySlideShowObject;
+class TFMODSound;
 
 // The modes of AssignStartTimes: how the objects of one list start.
 namespace StartTimeMode {
@@ -165,8 +166,12 @@ public:
     TFadeBackgroundMusicHighPriorityEvent *MusicFade = nullptr;
     TDummySlideShowObject *EndFadeObject = nullptr;
 
+    // A new volume fade of kind (FadeKind) to target (held to 0..255); the
+    // caller owns it. Every fade the player and its music make comes from here.
+    virtual TFadeBackgroundMusicHighPriorityEvent *CreateFade(std::uint8_t kind, TFMODSound *sound,
+                                                              std::int32_t target, std::int32_t duration);
     // Each replaces the running fade of its lists: the effect list, the
-    // music list, or both lists together. target is held to 0..255.
+    // music list, or both lists together.
     virtual void FadeEffects(std::int32_t target, std::int32_t duration);
     virtual void FadeMusic(std::int32_t target, std::int32_t duration);
     virtual void FadeAllSounds(std::int32_t target, std::int32_t duration);

@@ -30,11 +30,46 @@ using namespace lumivox::test;
 
 namespace {
 
+// How many fades the player made and how many of them were freed.
+struct FadeCount {
+    int Made = 0;
+    int Freed = 0;
+};
+
+class TCountedFade : public TFadeBackgroundMusicHighPriorityEvent {
+    LV_CLASS(TCountedFade, TFadeBackgroundMusicHighPriorityEvent)
+public:
+    TCountedFade(FadeCount *count, TSlideShowPlayer *player, std::uint8_t kind, TFMODSound *sound, std::uint8_t target,
+                 std::int32_t duration)
+        : TFadeBackgroundMusicHighPriorityEvent(player, kind, sound, target, duration), count_(count)
+    {
+        ++count_->Made;
+    }
+    ~TCountedFade() override { ++count_->Freed; }
+
+private:
+    FadeCount *count_;
+};
+
+// The test player whose fades count their destructors.
+class TFadeCountingPlayer : public TTestClockPlayer {
+    LV_CLASS(TFadeCountingPlayer, TTestClockPlayer)
+public:
+    TFadeBackgroundMusicHighPriorityEvent *CreateFade(std::uint8_t kind, TFMODSound *sound, std::int32_t target,
+                                                      std::int32_t duration) override
+    {
+        return create<TCountedFade>(&Fades, this, kind, sound, std::uint8_t(std::clamp(target, 0, 255)), duration);
+    }
+    FadeCount Fades;
+};
+
 class MusicPlayerFixture : public PlayerFixture {
 protected:
     void SetUp() override
     {
         PlayerFixture::SetUp();
+        player.reset(create<TFadeCountingPlayer>());
+        player->SetSlideShow(show.get(), false);
         ASSERT_TRUE(fake.ok());
         AcquireSharedSoundSystem(false, false, 0, true, false, 0, QString(), 32);
         system = SharedSoundSystem();
@@ -46,10 +81,14 @@ protected:
     {
         player->StopBackgroundMusic();
         player->ClearHighPriorityEvents();
+        // Every fade the player made was freed, once (a second free the
+        // sanitizer reports).
+        EXPECT_EQ(fades().Freed, fades().Made);
         player->SoundSystem = nullptr;
         PlayerFixture::TearDown();
         ReleaseSharedSoundSystem(true);
     }
+    FadeCount &fades() { return static_cast<TFadeCountingPlayer *>(player.get())->Fades; }
     TMusicProperties *music() { return show->MusicProperties; }
     TMusicPlayList *playList() { return show->MusicProperties->PlayList; }
     TMusicPlayListItem *addItem(const char *name, std::int32_t length)
@@ -513,6 +552,7 @@ TEST_F(MusicPlayerFixture, StopLetsGoOfEverySoundFadeAndRunTimeData)
     frameAt(118100);
     ASSERT_TRUE(TBackgroundMusicRuntimeData::Of(b)->FadeEvent);
     ASSERT_GE(player->HighPriorityEvents->Count(), 4);
+    EXPECT_GE(fades().Made, 4);
 
     // What Stop does for the music, then the events: nothing is freed twice
     // (the sanitizer watches) and nothing stays.
@@ -528,6 +568,7 @@ TEST_F(MusicPlayerFixture, StopLetsGoOfEverySoundFadeAndRunTimeData)
     }
     EXPECT_EQ(system->MusicList->Count(), 0);
     EXPECT_EQ(system->EffectList->Count(), 0);
+    EXPECT_EQ(fades().Freed, fades().Made);
 }
 
 TEST_F(MusicPlayerFixture, ASecondThreadEditingThePlayListDuringPlayDoesNotDeadlock)
