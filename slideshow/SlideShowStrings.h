@@ -57,4 +57,9 @@ inline const TableText FadeSoundDescription{
     Context, QT_TRANSLATE_NOOP("SlideShowStrings",
                                "Blendet den Sound über eine einstellbare Dauer auf die Angegebene Lautstärke.")};
 
+// The player's frame-rate display (formats, not translated): the rate with
+// two decimals in the user's notation, or unknown.
+inline const TableText FrameRate{nullptr, "%1 fps"};
+inline const TableText FrameRateUnknown{nullptr, "? fps"};
+
 } // namespace lumivox::SlideShowStrings

@@ -70,7 +70,7 @@ void TSlideShowPlayer::ClearHighPriorityEvents()
 
 TSoundSystem *TSlideShowPlayer::GetSoundSystem()
 {
-    return SharedSoundSystem();
+    return HoldsSoundSystem ? SharedSoundSystem() : nullptr;
 }
 
 void TSlideShowPlayer::AcquireSound()

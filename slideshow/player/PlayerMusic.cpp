@@ -1,6 +1,6 @@
 // The player's background music and sound fades: the fade operations that
 // event actions call, the preparation of the music at a run and what a
-// stop does for it.
+// stop does for it (Run and Stop call these in their places).
 
 #include "slideshow/player/SlideShowPlayer.h"
 
@@ -134,15 +134,6 @@ void TSlideShowPlayer::StartBackgroundMusic()
     auto *scheduler = create<TBackgroundMusicHighPriorityEvent>(this);
     scheduler->FreeOnFinish = true;
     HighPriorityEvents->Add(scheduler);
-    TSoundSystem *sound = GetSoundSystem();
-    if (!sound) return;
-    guardedStep(lcSlideShow(), "setting the sound lists' volume", [sound] {
-        Ref<ISoundListLock> lock;
-        sound->LockLists(lock);
-        if (TSoundList *music = lock->GetMusicList()) music->SetVolume(255);
-        if (TSoundList *effects = lock->GetEffectList()) effects->SetVolume(255);
-        lock->Unlock();
-    });
 }
 
 void TSlideShowPlayer::StopBackgroundMusic()
@@ -165,14 +156,6 @@ void TSlideShowPlayer::StopBackgroundMusic()
         else
             freeQuietly(placeholder);
     }
-    if (!sound) return;
-    guardedStep(lcSlideShow(), "closing the sound lists", [sound] {
-        Ref<ISoundListLock> lock;
-        sound->LockLists(lock);
-        if (TSoundList *music = lock->GetMusicList()) music->ClearSounds(true);
-        if (TSoundList *effects = lock->GetEffectList()) effects->ClearSounds(true);
-        lock->Unlock();
-    });
 }
 
 } // namespace lumivox

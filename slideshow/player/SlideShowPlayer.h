@@ -1,11 +1,17 @@
 #pragma once
 
+#include "core/base/StringListInt.h"
+#include "core/object/Guid.h"
 #include "core/object/InterfacedPlugin.h"
+#include "core/object/NotifyEvent.h"
 #include "slideshow/player/SlideShowPlayerWindow.h"
 
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace lumivox {
 
@@ -20,6 +26,8 @@ class TSlideShowObjectList;
 class TSlideShowPlayerProperties;
 class TPlayerSlideShowObjectItemList;
 class TSoundSystem;
+class TPlayerDisplay;
+class TBitmap32;
 class THighPriorityEventList;
 class TFadeBackgroundMusicHighPriorityEvent;
 class TDummySlideShowObject;
@@ -46,9 +54,12 @@ double CPUFactor();
 // Made in two phases: create<>() runs the constructors, then
 // afterConstruction() makes the settings of PlayerPropertiesClass and
 // runs MeasureCPU, so that a subclass's overrides take part.
-class TSlideShowPlayer : public TInterfacedPlugin {
+class TSlideShowPlayer : public Implements<TInterfacedPlugin, IFilenameContainer> {
     LV_CLASS(TSlideShowPlayer, TInterfacedPlugin)
 public:
+    // Called by Restart; may put another show in place of show.
+    using TRestartEvent = std::function<void(TObject *sender, TSlideShow *&show)>;
+
     TSlideShowPlayer();
     ~TSlideShowPlayer() override;
     void afterConstruction() override;
@@ -71,7 +82,9 @@ public:
     std::int32_t FrameCount = 0;
     std::int32_t FramesSinceRate = 0;
     std::int64_t RateCounterStart = 0;
-    TRectList *DirtyRects = nullptr; // owned
+    TNotifyEvent OnStateChange; // after every pause and resume
+    TRectList *DirtyRects = nullptr; // owned; the areas drawn in the last frame
+    TRestartEvent OnRestart;
     std::int32_t EndTime = 0;
     bool Starting = false;
     bool OwnsShow = false;
@@ -81,6 +94,96 @@ public:
     bool StepMode = false;
     bool HighPrioritySuspended = false;
     bool FrameDirty = false;
+
+    // --- playing
+    // Plays show (a private copy with makeCopy) in a new window from its
+    // beginning until the window closes.
+    virtual void Play(TSlideShow *show, bool makeCopy);
+    // The same from startObject on (an object of show; none: the beginning).
+    virtual void PlayFrom(TSlideShow *show, TSlideShowObject *startObject, bool makeCopy);
+    // From the first object of show, in tree order, with that identity;
+    // nothing when none has it.
+    virtual void PlayFromObjectID(TSlideShow *show, const Guid &id, bool makeCopy);
+    // From the beginning, seeking to time as the window's first message.
+    virtual void PlayAt(TSlideShow *show, std::int32_t time, bool makeCopy);
+    // Starts playing the show in the window (mode: 1 from PlayFrom, 0 from
+    // Restart).
+    virtual void Run(std::uint8_t mode, TSlideShowObject *startObject);
+    // Stops playing: the lists empty, the show's objects reset, the sounds
+    // closed.
+    virtual void Stop();
+    // One pass of the play loop; the window calls it again and again.
+    virtual void Tick();
+    // One frame over the active objects; answers the smallest idle time the
+    // objects reported, -1 when none did.
+    virtual std::int32_t RenderFrame(TSlideShowObjectList *list);
+    // The whole background onto the display's buffer, not flushed.
+    void RestoreDisplay();
+    virtual void Seek(std::int32_t time, bool unlimited);
+    virtual void SeekToObject(TSlideShowObject *obj, bool unlimited);
+    // To the next or previous object; while paused, plays just that object.
+    virtual void StepNext(std::uint8_t mode);
+    virtual void StepPrevious();
+    virtual void Pause(bool force);
+    virtual void Resume(bool keepStepMode);
+    virtual void SetPaused(bool value);
+    virtual void PauseAtStop();
+    virtual void PauseIfRunning();
+    virtual void ResumeIfPaused();
+    // The show has run out (or the user ended it): restart, close or stay.
+    virtual void ShowEnded(bool byUser);
+    // Stop, OnRestart, Run from the beginning, AfterRestart.
+    virtual void Restart();
+    // What to do now that the show has ended: 0 or 2 restart, else close.
+    // The base answers 1.
+    virtual std::uint8_t AskEndAction(std::uint8_t kind);
+    virtual void AfterRestart(std::int32_t time);
+    // Closing is set and the window asked to close.
+    virtual void Close();
+    // The window's messages; answers whether one was handled.
+    virtual bool HandleMessage(const TPlayerMessage &message);
+    virtual void PostToWindow(const TPlayerMessage &message);
+    virtual void SendToWindow(const TPlayerMessage &message);
+    // The window's display control and background; none without a window.
+    virtual TPlayerDisplay *GetDisplay();
+    virtual TBitmap32 *GetBackBuffer();
+
+    // The fonts under the show's "Fonts/" folder are added to the process
+    // for one play.
+    void RegisterShowFonts();
+    void RemoveShowFonts();
+
+    // --- hooks: a concrete player moves its clocks here
+    // Before Pause, Run, Stop and Seek do their work.
+    virtual void StopClockHook() {}
+    // By Resume and at the end of Seek.
+    virtual void StartClockHook() {}
+    // By Run, Seek and step mode: the show clock is to stand at time.
+    virtual void SetShowClockHook(std::int32_t) {}
+    // By Run and Stop.
+    virtual void ResetClocksHook() {}
+    // By Run with the start time.
+    virtual void RunStartedHook(std::int32_t) {}
+    // By AfterRestart, first and second.
+    virtual void RestartedHook(std::int32_t) {}
+    virtual void RestartedMusicHook(std::int32_t) {}
+    // Not called by the base.
+    virtual void SpareHook() {}
+
+    // The high-resolution counter of the frame-rate display and its ticks
+    // per second.
+    virtual std::int64_t PerformanceCounter();
+    virtual std::int64_t PerformanceFrequency();
+
+    // IFilenameContainer: the player holds no files.
+    QString GetFileName() override { return {}; }
+    void SetFileName(const QString &) override {}
+    Ref<IStringList> GetFileNames() override;
+    void ReplaceFileName(const QString &, const QString &) override {}
+    Ref<IStringList> GetRawFileNames() override;
+    QString GetOtherFileName() override { return {}; }
+    void FileNamesChanged() override {}
+    int GetContainerValue() override { return 0; }
 
     // --- settings and show
     // Takes a copy of props when it is of PlayerPropertiesClass; answers
@@ -147,8 +250,8 @@ public:
     void SuspendHighPriority() { HighPrioritySuspended = true; }
     void ResumeHighPriority() { HighPrioritySuspended = false; }
 
-    // The sound system a playing show uses: the shared one; none when
-    // nobody holds it.
+    // The sound system a playing show uses: the shared one while the
+    // player holds it, else none.
     virtual TSoundSystem *GetSoundSystem();
     // A playing show holds the shared sound system: Run takes it (a silent
     // one when no sound library loads), Stop and destruction let it go.
@@ -175,23 +278,36 @@ public:
     virtual void FadeEffects(std::int32_t target, std::int32_t duration);
     virtual void FadeMusic(std::int32_t target, std::int32_t duration);
     virtual void FadeAllSounds(std::int32_t target, std::int32_t duration);
-    // With music that fades out at the end: a placeholder of the fade's
-    // length after the show's last object, whose start fades all sound to
-    // silence.
+    // Run, before the objects are reset: with music that fades out at the
+    // end, a placeholder of the fade's length after the show's last object,
+    // whose start fades all sound to silence.
     virtual void PrepareEndFade();
-    // Fresh run-time data for every play-list item and where each starts
-    // within one pass of the list; files never measured are measured.
+    // Run, next: fresh run-time data for every play-list item and where
+    // each starts within one pass of the list; files never measured are
+    // measured.
     virtual void PrepareBackgroundMusic();
-    // What a run does last for the music: the scheduler joins the
-    // high-priority events and both sound lists play at full volume.
-    void StartBackgroundMusic();
-    // What a stop does for the music: the fades go, every item lets go of
-    // its sound and run-time data, the end-fade placeholder leaves the
-    // show, and both sound lists are closed and emptied.
-    void StopBackgroundMusic();
+    // Run, after the first scheduling: the music scheduler joins the
+    // high-priority events (the player frees it when it finishes).
+    virtual void StartBackgroundMusic();
+    // Stop, before the objects are reset and the sound lists cleared: the
+    // fades go, every item lets go of its sound and run-time data, and the
+    // end-fade placeholder leaves the show.
+    virtual void StopBackgroundMusic();
 
 private:
     void releaseShow();
+    // The window is freed when play ends, also after an error.
+    void playInWindow(TSlideShow *show, TSlideShowObject *startObject, bool makeCopy, bool seekFirst,
+                      std::int32_t seekTime);
+    void drawFrameRate();
+    TSlideShowObject *stepTarget(bool next, std::uint8_t mode, std::int32_t t, TSlideShowObject *only,
+                                 TSlideShowObject *excluded);
+
+    std::vector<int> fontIds_; // the process's ids of FontFiles
+    // The stored start times of a show the player does not own, given back
+    // by Stop: playing the caller's show leaves its stored form as it was.
+    std::unordered_map<TSlideShowObject *, std::int32_t> storedStartTimes_;
+    bool running_ = false;     // between Run and Stop
 };
 
 } // namespace lumivox

@@ -4,11 +4,10 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
-
 namespace lumivox {
 
 class TBitmap32;
+class TPlayerDisplay;
 class TSlideShow;
 class TSlideShowPlayer;
 class TSlideShowPlayerProperties;
@@ -22,10 +21,14 @@ struct TPlayerMessage {
 
 // The message numbers the player posts to its window and handles.
 namespace PlayerMessage {
+// A key went down: WParam the Qt key, LParam the keyboard modifiers.
 inline constexpr std::uint32_t KeyDown = 0x0100;
+// The window is asked to close (by the player, the user or the window manager).
 inline constexpr std::uint32_t Close = 0x0010;
 inline constexpr std::uint32_t Pause = 1025;
 inline constexpr std::uint32_t Resume = 1026;
+// 1027, 1028 and 1030 to 1033 are taken and handled by doing nothing.
+inline constexpr std::uint32_t Reserved1027 = 1027;
 inline constexpr std::uint32_t CloseShow = 1029;
 inline constexpr std::uint32_t Seek = 1040; // time, unlimited
 } // namespace PlayerMessage
@@ -52,11 +55,13 @@ public:
     virtual void SetMessageHandler(TMessageHandler handler) = 0;
     // Shows the window; returns when it closes.
     virtual void RunModal() = 0;
-    // Queues a message; SendMessage handles it before returning.
+    // Queues a message; SendMessage handles it before returning. A close
+    // message the handler does not take closes the window.
     virtual void PostMessage(const TPlayerMessage &message) = 0;
     virtual void SendMessage(const TPlayerMessage &message) = 0;
-    // The control that shows the frames, and the bitmap frames are drawn into.
-    virtual QWidget *GetDisplay() = 0;
+    // The control that shows the frames (objects draw into its buffer),
+    // and the background of the same size.
+    virtual TPlayerDisplay *GetDisplay() = 0;
     virtual TBitmap32 *GetBackBuffer() = 0;
 };
 

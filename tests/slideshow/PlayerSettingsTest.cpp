@@ -72,7 +72,9 @@ TEST_F(StreamFixture, PlayerSettingsAreWrittenAndReadAsTheGoldenFiles)
         s->PlayerFlag1 = false;
         ASSERT_TRUE(loadSettings(*s, golden, FormatId, FormatVersion));
         EXPECT_EQ(fieldsOf(*s), c.expected);
-        if (c.writesBack) EXPECT_EQ(settingsBytes(*s, FormatId, FormatVersion), golden);
+        if (c.writesBack) {
+            EXPECT_EQ(settingsBytes(*s, FormatId, FormatVersion), golden);
+        }
         // Copies go through the stored form.
         OwnedPtr<TProperties> copy = s->Clone();
         auto *typed = dynamic_cast<TSlideShowPlayerProperties *>(copy.get());
@@ -203,14 +205,15 @@ TEST_F(PlayerFixture, TheOffscreenWindowRunsTicksAndMessagesUntilClosed)
     window->SetTickHandler([&] {
         if (++ticks == 3) window->PostMessage({PlayerMessage::Close, 0, 0});
     });
+    // A close request the handler does not take closes the window.
     window->SetMessageHandler([&](const TPlayerMessage &m) {
         handled.push_back(m.Msg);
-        return true;
+        return m.Msg != PlayerMessage::Close;
     });
     window->PostMessage({PlayerMessage::Seek, 5000, 0});
     window->RunModal();
     EXPECT_EQ(ticks, 3);
-    EXPECT_EQ(handled, std::vector<std::uint32_t>{PlayerMessage::Seek});
+    EXPECT_EQ(handled, (std::vector<std::uint32_t>{PlayerMessage::Seek, PlayerMessage::Close}));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "PlayableTestObjects.h"
 
 #include "graphics/Bitmap32.h"
+#include "graphics/RectCopy.h"
+#include "slideshow/player/PlayerDisplay.h"
 #include "slideshow/document/SlideShow.h"
 #include "slideshow/player/CompanionObjectsInt.h"
 #include "slideshow/player/PlayerSlideShowObjectItem.h"
@@ -16,56 +18,115 @@
 #include "slideshow/player/SlideShowPlayerWindow.h"
 
 #include <QWidget>
+#include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace lumivox::test {
 
-// A window that is never shown: the back buffer is a bitmap of the
-// settings' primary size and RunModal ticks until the window is closed or
-// MaxTicks passed.
+// The display of the test window: the buffer objects draw into, and the
+// "screen" that only flushed areas reach, with a log of the flushes and
+// of what the canvas drew.
+class TTestPlayerDisplay : public TPlayerDisplay {
+public:
+    TTestPlayerDisplay(int width, int height)
+    {
+        buffer_.reset(create<TBitmap32>());
+        buffer_->SetSize(width, height);
+        Screen.reset(create<TBitmap32>());
+        Screen->SetSize(width, height);
+        Screen->Clear(0xFF123456);
+    }
+    TBitmap32 *Buffer() override { return buffer_.get(); }
+    void Flush() override { Flush(buffer_->BoundsRect()); }
+    void Flush(const TRect &r) override
+    {
+        Flushed.push_back(r);
+        CopyRectReplacing(*Screen, *buffer_, r);
+    }
+    void Refresh() override { ++Refreshes; }
+    int TextHeight(const QString &) override { return 16; }
+    void Rectangle(const TRect &r) override { CanvasRects.push_back(r); }
+    void TextOut(int, int, const QString &text) override { Texts.push_back(text); }
+
+    OwnedPtr<TBitmap32> Screen;
+    std::vector<TRect> Flushed;
+    std::vector<TRect> CanvasRects;
+    QStringList Texts;
+    int Refreshes = 0;
+
+private:
+    OwnedPtr<TBitmap32> buffer_;
+};
+
+// A window that is never shown: display and back buffer are bitmaps of the
+// settings' primary size; RunModal handles the queued messages and ticks
+// until the window is closed or MaxTicks passed.
 class TTestPlayerWindow : public TSlideShowPlayerWindow {
 public:
+    // Called at the end of every Setup (a test configures the window a play makes).
+    static std::function<void(TTestPlayerWindow *)> &OnSetup()
+    {
+        static std::function<void(TTestPlayerWindow *)> handler;
+        return handler;
+    }
+
     void Setup(TSlideShowPlayer *player, TSlideShow *, std::int32_t, std::int32_t,
                TSlideShowPlayerProperties *settings) override
     {
         Player = player;
+        struct Configure {
+            TTestPlayerWindow *w;
+            ~Configure()
+            {
+                if (OnSetup()) OnSetup()(w);
+            }
+        } configure{this};
+        const int width = settings ? settings->PrimaryWidth : 800;
+        const int height = settings ? settings->PrimaryHeight : 600;
         BackBuffer.reset(create<TBitmap32>());
-        BackBuffer->SetSize(settings ? settings->PrimaryWidth : 800, settings ? settings->PrimaryHeight : 600);
-        Display = std::make_unique<QWidget>();
-        Display->resize(BackBuffer->Width(), BackBuffer->Height());
+        BackBuffer->SetSize(width, height);
+        Display = std::make_unique<TTestPlayerDisplay>(width, height);
     }
     void SetTickHandler(TTickHandler handler) override { Tick = std::move(handler); }
     void SetMessageHandler(TMessageHandler handler) override { Handler = std::move(handler); }
     void RunModal() override
     {
         Closed = false;
-        for (int i = 0; i < MaxTicks && !Closed; ++i) {
+        for (Ticks = 0; Ticks < MaxTicks && !Closed; ++Ticks) {
             while (!Queue.empty() && !Closed) {
                 const TPlayerMessage m = Queue.front();
                 Queue.pop_front();
                 SendMessage(m);
             }
-            if (Tick && !Closed) Tick();
+            if (Closed) break;
+            if (BeforeTick) BeforeTick(Ticks);
+            if (Tick) Tick();
         }
     }
     void PostMessage(const TPlayerMessage &message) override { Queue.push_back(message); }
     void SendMessage(const TPlayerMessage &message) override
     {
+        Messages.push_back(message.Msg);
+        if (Handler && Handler(message)) return;
         if (message.Msg == PlayerMessage::Close) Closed = true;
-        else if (Handler) Handler(message);
     }
-    QWidget *GetDisplay() override { return Display.get(); }
+    TPlayerDisplay *GetDisplay() override { return Display.get(); }
     TBitmap32 *GetBackBuffer() override { return BackBuffer.get(); }
 
     TSlideShowPlayer *Player = nullptr;
     TTickHandler Tick;
     TMessageHandler Handler;
     std::deque<TPlayerMessage> Queue;
+    std::vector<std::uint32_t> Messages; // every message the window handled
     OwnedPtr<TBitmap32> BackBuffer;
-    std::unique_ptr<QWidget> Display;
+    std::unique_ptr<TTestPlayerDisplay> Display;
+    // Called before each tick with its number (moves the test's clocks).
+    std::function<void(int)> BeforeTick;
     int MaxTicks = 1000;
+    int Ticks = 0;
     bool Closed = false;
 };
 
@@ -98,9 +159,31 @@ public:
         return static_cast<TTestPlayerWindow *>(Window.get());
     }
 
+    // Seeks and steps move the manual show clock.
+    void SetShowClockHook(std::int32_t time) override { ShowClock = time; }
+    // The frame-rate counter counts milliseconds.
+    std::int64_t PerformanceCounter() override { return Counter; }
+    std::int64_t PerformanceFrequency() override { return 1000; }
+    std::uint8_t AskEndAction(std::uint8_t) override
+    {
+        ++Asked;
+        return Answer;
+    }
+    void ShowEnded(bool byUser) override
+    {
+        ++Ended;
+        TSlideShowPlayer::ShowEnded(byUser);
+    }
+    TTestPlayerWindow *TestWindow() { return static_cast<TTestPlayerWindow *>(Window.get()); }
+    TTestPlayerDisplay *TestDisplay() { return Window ? TestWindow()->Display.get() : nullptr; }
+
     std::int32_t ShowClock = 0;
     std::int32_t RealTimeClock = 0;
     std::int32_t MusicClock = 0;
+    std::int64_t Counter = 0;
+    std::uint8_t Answer = 1; // of AskEndAction
+    int Asked = 0;
+    int Ended = 0; // ShowEnded calls
     TSoundSystem *SoundSystem = nullptr;
     bool UseSharedSound = false;
 };
@@ -165,6 +248,7 @@ protected:
     }
     void TearDown() override
     {
+        TTestPlayerWindow::OnSetup() = nullptr;
         player.reset();
         show.reset();
         PlayableFixture::TearDown();

@@ -44,6 +44,8 @@
 #include "slideshow/objects/SlideShowObject.h"
 #include "slideshow/objects/SlideShowObjectList.h"
 #include "slideshow/playable/PlayableSlideShowObject.h"
+#include "slideshow/player/DemoSlideShowPlayer.h"
+#include "slideshow/player/MovingRectSlideShowObject.h"
 #include "slideshow/player/PlayerSlideShowObjectItem.h"
 #include "slideshow/player/SlideShowPlayer.h"
 #include "slideshow/player/SlideShowPlayerProperties.h"
@@ -52,6 +54,7 @@
 #include "slideshow/undo/SlideShowUndoList.h"
 #include "slideshow/undo/SlideShowUndoStep.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -106,6 +109,7 @@ int Usage()
     std::fprintf(stderr, "       lvshow dump FILE | lvshow roundtrip IN OUT\n");
     std::fprintf(stderr, "       lvshow playlist FILE\n");
     std::fprintf(stderr, "       lvshow schedule SHOW [--at MS]\n");
+    std::fprintf(stderr, "       lvshow play SHOW [--frames N] [--start MS] [--png OUT]\n");
     std::fprintf(stderr, "       lvshow wave FILE\n");
     std::fprintf(stderr, "       lvshow script SHOW|- OP... (insert:I[:N] move:I,J@[PATH:]I delete:I,J modify:I undo)\n");
     return 2;
@@ -413,6 +417,76 @@ int ScheduleCommand(int argc, char **argv)
     return rc;
 }
 
+//   lvshow play SHOW [--frames N] [--start MS] [--png OUT]
+//
+// Plays a show in the demo player's window (a copy: playing shuffles the
+// show and adds the end fade). With --frames the show clock moves on by
+// 20 ms per frame and the window closes after N frames; --start plays from
+// that time on (the window's first message seeks there); --png saves the
+// last picture the window showed. Moving rectangles draw, plain playable
+// objects only take their time. Exit code 0 after playing, 1 when the
+// show cannot be loaded or the picture not saved, 2 for wrong use.
+int PlayCommand(int argc, char **argv)
+{
+    using namespace lumivox;
+    constexpr std::int32_t FrameTime = 20;
+    std::int32_t frames = 0;
+    std::int32_t start = -1;
+    const char *png = nullptr;
+    for (int i = 3; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        char *end = nullptr;
+        if (std::strcmp(argv[i], "--png") == 0 && hasValue) {
+            png = argv[++i];
+            continue;
+        }
+        if (!hasValue || (std::strcmp(argv[i], "--frames") != 0 && std::strcmp(argv[i], "--start") != 0))
+            return Usage();
+        const long value = std::strtol(argv[i + 1], &end, 10);
+        if (!end || *end || value < 0 || value > std::numeric_limits<std::int32_t>::max()) return Usage();
+        (std::strcmp(argv[i], "--frames") == 0 ? frames : start) = std::int32_t(value);
+        ++i;
+    }
+    QApplication app(argc, argv);
+    UnitList units;
+    units.append(coreUnits());
+    units.append({&SlideShowUnit(), 1});
+    units.initialize();
+    RegisterClass(TPlayableSlideShowObject::staticClass());
+    RegisterClass(TMovingRectSlideShowObject::staticClass());
+    int rc = 1;
+    try {
+        OwnedPtr<TSlideShow> show(create<TSlideShow>());
+        {
+            TFileStream file(QString::fromLocal8Bit(argv[2]), TFileOpenMode::fmOpenRead);
+            if (!(show->LoadFromStream(&file) & SlideShowFormat::LoadFlag::Finished))
+                throw std::runtime_error("no readable show");
+        }
+        show->FileName = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+        OwnedPtr<TDemoSlideShowPlayer> player(create<TDemoSlideShowPlayer>());
+        if (frames > 0) {
+            player->FixedFrameTime = FrameTime;
+            player->MaxFrames = frames;
+        }
+        if (start >= 0)
+            player->PlayAt(show.get(), start, true);
+        else
+            player->Play(show.get(), true);
+        std::printf("%s: %d frames played\n", argv[2], player->FramesShown);
+        rc = 0;
+        if (png && !player->LastFrame.save(QString::fromLocal8Bit(png), "PNG")) {
+            std::fprintf(stderr, "lvshow: %s cannot be written\n", png);
+            rc = 1;
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "lvshow: %s: %s\n", argv[2], e.what());
+    }
+    UnRegisterClass(TMovingRectSlideShowObject::staticClass());
+    UnRegisterClass(TPlayableSlideShowObject::staticClass());
+    units.finalize();
+    return rc;
+}
+
 // The waveform overview of a file, through a private copy of the library
 // found in the library's folder.
 int ShowWave(const char *file)
@@ -555,6 +629,7 @@ int main(int argc, char **argv)
         return ShowWave(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "playlist") == 0) return PrintPlayList(argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "schedule") == 0) return ScheduleCommand(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "play") == 0) return PlayCommand(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "script") == 0) return ScriptCommand(argc, argv);
     if (argc < 3 || std::strcmp(argv[1], "sound") != 0)
         return Usage();
