@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 
 namespace lumivox {
 
@@ -97,6 +98,9 @@ void TSlideShowPlayer::PrepareBackgroundMusic()
     TMusicProperties *music = Show ? Show->MusicProperties : nullptr;
     if (!music || !music->PlayList) return;
     TMusicPlayList *playList = music->PlayList;
+    // Freeing run-time data takes fades out of the event list: that list's
+    // lock comes first, as in a frame (events, sound lists, play list).
+    const std::lock_guard events(HighPriorityEvents->Mutex());
     const TMusicPlayListLock lock(playList, GetSoundSystem());
     playList->ResetCurrent();
     for (int i = 0; i < playList->Count(); ++i) {
@@ -141,6 +145,7 @@ void TSlideShowPlayer::StopBackgroundMusic()
     TSoundSystem *sound = GetSoundSystem();
     TMusicProperties *music = Show ? Show->MusicProperties : nullptr;
     if (music && music->PlayList) {
+        const std::lock_guard events(HighPriorityEvents->Mutex());
         const TMusicPlayListLock lock(music->PlayList, sound);
         for (int i = 0; i < music->PlayList->Count(); ++i) {
             TMusicPlayListItem *item = music->PlayList->Items(i);
