@@ -211,6 +211,15 @@ TEST_F(PlayerFixture, APlayerHoldsTheSharedSoundSystemSilentWithoutALibrary)
     const QString folder = SoundProgramFolder();
     SetSoundProgramFolder(noLibrary.path() + QLatin1Char('/'));
     player->UseSharedSound = true;
+    // Run takes it, Stop lets it go.
+    player->OpenWindow();
+    player->Run(1, nullptr);
+    EXPECT_EQ(SharedSoundSystemUsers(), 1);
+    ASSERT_NE(player->GetSoundSystem(), nullptr);
+    player->Stop();
+    EXPECT_EQ(SharedSoundSystem(), nullptr);
+    EXPECT_EQ(player->GetSoundSystem(), nullptr);
+
     player->AcquireSound();
     player->AcquireSound();
     ASSERT_NE(SharedSoundSystem(), nullptr);

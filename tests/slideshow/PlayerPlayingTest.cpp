@@ -13,6 +13,11 @@
 #include "slideshow/sound/SoundList.h"
 #include "slideshow/sound/SoundSystem.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 namespace lumivox::test {
 namespace {
 
@@ -391,6 +396,58 @@ TEST_F(PlayingFixture, PlayAtSeeksFirstAndLeavesNothingPlaying)
     EXPECT_EQ(player->Window, nullptr);
     EXPECT_EQ(player->ActiveList->Count(), 0);
     EXPECT_EQ(objs[0]->State, PlayState::Idle);
+    EXPECT_EQ(freed, 1) << "no event is left behind";
+    EXPECT_EQ(player->HighPriorityEvents->Count(), 0);
+    EXPECT_EQ(top()->Count(), 3) << "nothing is left in the caller's show";
+}
+
+TEST_F(PlayingFixture, PlayingFromAnObjectsIdentityStartsAtThatObject)
+{
+    std::vector<std::int32_t> firstClocks;
+    TTestPlayerWindow::OnSetup() = [&](TTestPlayerWindow *w) {
+        w->MaxTicks = 1;
+        w->BeforeTick = [&, w](int) { firstClocks.push_back(static_cast<TTestClockPlayer *>(w->Player)->ShowClock); };
+    };
+    const Guid id = Guid::parse("{5A0F6C21-93B4-4D8E-A2C7-1F3E5D7B9C01}");
+    objs[1]->SetID(id);
+    player->PlayFromObjectID(show.get(), Guid::parse("{00000000-0000-0000-0000-000000000001}"), false);
+    EXPECT_TRUE(firstClocks.empty()) << "no object has it: nothing plays";
+    player->PlayFromObjectID(show.get(), id, true);
+    EXPECT_EQ(firstClocks, std::vector<std::int32_t>{5000});
+    EXPECT_NE(player->Show, show.get()) << "a copy";
+}
+
+TEST_F(PlayingFixture, TheShowsFontsAreAddedForOnePlayAndThePlayerNamesNoFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Fonts/Extra")));
+    const QString font = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const bool haveFont = QFile::copy(font, dir.filePath(QStringLiteral("Fonts/Extra/Schrift.ttf")));
+    QFile other(dir.filePath(QStringLiteral("Fonts/liesmich.txt")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    show->FileName = dir.filePath(QStringLiteral("show.vqf"));
+    run();
+    QStringList names;
+    for (const QString &f : player->FontFiles) names << QFileInfo(f).fileName();
+    names.sort();
+    QStringList expected{QStringLiteral("liesmich.txt")};
+    if (haveFont) expected.prepend(QStringLiteral("Schrift.ttf"));
+    EXPECT_EQ(names, expected);
+    player->Stop();
+    player->RemoveShowFonts();
+    EXPECT_TRUE(player->FontFiles.isEmpty());
+
+    // A show without a file has no fonts; the player names no files.
+    show->FileName.clear();
+    run();
+    EXPECT_TRUE(player->FontFiles.isEmpty());
+    const Ref<IFilenameContainer> files = query<IFilenameContainer>(player->identity());
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->GetFileNames()->GetCount(), 0);
+    EXPECT_EQ(files->GetRawFileNames()->GetCount(), 0);
+    EXPECT_TRUE(files->GetFileName().isEmpty());
+    EXPECT_EQ(files->GetContainerValue(), 0);
 }
 
 // Objects that report seconds of idle time leave a frame no more than
