@@ -5,7 +5,9 @@
 // a crash, a hang or a leak. An input that loads must save again; what it
 // saves must load to an object that saves the same bytes, and so must a
 // copy. The loaded events are fired and the object reset, as the player
-// would.
+// would. Every input is read twice: as a plain playable object and as a
+// placeholder (its title after the playable data; fade actions among the
+// actions).
 //
 // Run with a scratch corpus first and the golden files as seeds:
 //   PlayableLoadFuzz corpus/ fuzz/corpus/playable_load -max_total_time=600 -rss_limit_mb=512
@@ -13,6 +15,8 @@
 #include "core/object/Units.h"
 #include "core/settings/Properties.h"
 #include "core/stream/VQFStream.h"
+#include "slideshow/playable/DummySlideShowObject.h"
+#include "slideshow/playable/FadeSoundAction.h"
 #include "slideshow/playable/PlayableSlideShowObject.h"
 #include "slideshow/playable/SlideShowObjectEvent.h"
 #include "slideshow/playable/SlideShowObjectEventAction.h"
@@ -112,7 +116,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
           static_cast<const TPluginClass *>(&TSlideShowObjectEventTimer::staticClass()),
           static_cast<const TPluginClass *>(&TTestSettingsEvent::staticClass()),
           static_cast<const TPluginClass *>(&TTestAction::staticClass()),
-          static_cast<const TPluginClass *>(&TTestPlainAction::staticClass())})
+          static_cast<const TPluginClass *>(&TTestPlainAction::staticClass()),
+          static_cast<const TPluginClass *>(&TFadeSoundAction::staticClass())})
         Plugins()->Register(*cls);
     // Finalise the units at exit before the statics they created in their
     // initialisation are destroyed (the list's own destructor runs after).
@@ -122,14 +127,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+template <class T>
+void checkAs(const std::uint8_t *data, std::size_t size)
 {
-    if (size > (1 << 20)) return 0;
-    OwnedPtr<TPlayableSlideShowObject> obj(create<TTestPlayable>());
-    if (!load(obj.get(), data, size)) return 0;
+    OwnedPtr<TPlayableSlideShowObject> obj(create<T>());
+    if (!load(obj.get(), data, size)) return;
 
     const QByteArray first = saved(obj.get());
-    OwnedPtr<TPlayableSlideShowObject> again(create<TTestPlayable>());
+    OwnedPtr<TPlayableSlideShowObject> again(create<T>());
     check(load(again.get(), first.constData(), std::size_t(first.size())));
     check(saved(again.get()) == first);
     // A copy has an identity of its own and everything else of the original.
@@ -143,5 +148,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     obj->Initialize(nullptr, nullptr);
     check(obj->IsInitialized());
     obj->Reset();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size > (1 << 20)) return 0;
+    checkAs<TTestPlayable>(data, size);
+    checkAs<TDummySlideShowObject>(data, size);
     return 0;
 }

@@ -45,6 +45,18 @@ inline const TableText UndoInsertCaption{Context, QT_TRANSLATE_NOOP("SlideShowSt
 inline const TableText UndoDeleteCaption{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Objekt(e) löschen")};
 inline const TableText UndoMoveCaption{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Objekt(e) verschieben")};
 
+// The placeholder object and the sound-fade action.
+inline const TableText PlaceholderCaption{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Platzhalter")};
+inline const TableText PlaceholderDescription{
+    Context, QT_TRANSLATE_NOOP("SlideShowStrings",
+                               "Objekt, das nichts tut, außer eine bestimmte Zeit aktiv zu sein. Diesem Objekt können aber Ereignisse zugewiesen werden.")};
+inline const TableText PlaceholderDefaultTitle{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Platzhalter-Titel")};
+inline const TableText PlaceholderCategory{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Zusätzlich")};
+inline const TableText FadeSoundCaption{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Sound ein/ausblenden")};
+inline const TableText FadeSoundDescription{
+    Context, QT_TRANSLATE_NOOP("SlideShowStrings",
+                               "Blendet den Sound über eine einstellbare Dauer auf die Angegebene Lautstärke.")};
+
 // The player's frame-rate display (formats, not translated): the rate with
 // two decimals in the user's notation, or unknown.
 inline const TableText FrameRate{nullptr, "%1 fps"};

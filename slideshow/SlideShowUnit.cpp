@@ -4,19 +4,24 @@
 #include "core/object/Plugin.h"
 #include "slideshow/SlideShowLog.h"
 #include "slideshow/objects/SlideShowObject.h"
+#include "slideshow/playable/DummySlideShowObject.h"
+#include "slideshow/playable/FadeSoundAction.h"
 #include "slideshow/playable/SlideShowObjectEvent.h"
 
 namespace lumivox {
 
 namespace {
 
-// The engine's plug-in classes: the show object base and the events of
-// playable objects (stored events are made again by class name).
+// The engine's plug-in classes: the show object base, the events of
+// playable objects, the placeholder and the fade action (stored objects,
+// events and actions are made again by class name).
 const TPluginClass *const engineClasses[] = {
     &TSlideShowObject::staticClass(),
     &TSlideShowObjectEventObjectStarted::staticClass(),
     &TSlideShowObjectEventObjectFinished::staticClass(),
     &TSlideShowObjectEventTimer::staticClass(),
+    &TDummySlideShowObject::staticClass(),
+    &TFadeSoundAction::staticClass(),
 };
 
 void initSlideShow()

@@ -39,7 +39,13 @@ void inSubChunk(TVQFStream *stream, F &&read)
 TMusicPlayListItem::~TMusicPlayListItem()
 {
     guardedStep(lcSlideShow(), "freeing a music item's sound", [this] { FreeSound(); });
+    FreeRuntimeData();
     FreeVolumeCurve();
+}
+
+void TMusicPlayListItem::FreeRuntimeData()
+{
+    freeQuietlyAndNil(RuntimeData);
 }
 
 bool TMusicPlayListItem::currentLayout(TVQFStream *stream)

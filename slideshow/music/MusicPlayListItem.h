@@ -45,6 +45,8 @@ public:
     virtual std::int32_t GetLength() const;
     virtual void CreateVolumeCurve();
     virtual void FreeVolumeCurve();
+    // Frees what the player keeps with the item while a show plays.
+    void FreeRuntimeData();
 
     // Whether the file was measured (Length is not -2).
     bool HasLength() const { return Length != MusicLength::NotMeasured; }
@@ -67,6 +69,9 @@ public:
     TTimeToIntegerValue *VolumeCurve = nullptr;
     // Owned; the open sound of the item.
     TSlideShowSound *Sound = nullptr;
+    // Owned; the player's state of the item while a show plays (neither
+    // stored nor copied).
+    TObject *RuntimeData = nullptr;
 
 private:
     // Whether the stream holds items in the current layout.

@@ -7,6 +7,7 @@
 #include "core/plugins/ExternalPluginManager.h"
 #include "slideshow/document/SlideShow.h"
 #include "slideshow/music/MusicPlayList.h"
+#include "slideshow/music/MusicPlayListLock.h"
 #include "slideshow/music/MusicProperties.h"
 #include "slideshow/objects/PlayableInt.h"
 #include "slideshow/objects/SlideShowObject.h"
@@ -432,22 +433,12 @@ void TSlideShowPlayer::DropStaleObjects()
     }
     TMusicProperties *music = Show ? Show->MusicProperties : nullptr;
     if (!music || !music->MusicFollowsShow || !music->PlayList) return;
-    // The music scheduler starts the music again at the new position.
-    TMusicPlayList *playList = music->PlayList;
-    playList->Lock();
-    struct Unlock {
-        TMusicPlayList *list;
-        ~Unlock() { list->Unlock(); }
-    } unlock{playList};
-    if (TSoundSystem *sound = GetSoundSystem()) {
-        Ref<ISoundListLock> lock;
-        sound->LockLists(lock);
-        if (lock) {
-            if (TSoundList *musicList = lock->GetMusicList()) musicList->StopAll();
-            lock->Unlock();
-        }
-    }
-    playList->CurrentIndex = -1;
+    // The music scheduler starts the music again at the new position. The
+    // locks in the order the scheduler takes them: sound lists, play list.
+    const TMusicPlayListLock lock(music->PlayList, GetSoundSystem());
+    if (ISoundListLock *lists = lock.SoundLists())
+        if (TSoundList *musicList = lists->GetMusicList()) musicList->StopAll();
+    music->PlayList->CurrentIndex = -1;
 }
 
 void TSlideShowPlayer::SeekActiveObjects()

@@ -8,6 +8,7 @@
 #include "slideshow/document/SlideShow.h"
 #include "slideshow/music/MusicProperties.h"
 #include "slideshow/objects/SlideShowObjectList.h"
+#include "slideshow/player/FadeBackgroundMusicHighPriorityEvent.h"
 #include "slideshow/player/HighPriorityEvent.h"
 #include "slideshow/player/PlayerSlideShowObjectItem.h"
 #include "slideshow/player/SlideShowPlayerProperties.h"
@@ -64,6 +65,9 @@ TSlideShowPlayer::~TSlideShowPlayer()
     if (running_) guardedStep(lcSlideShow(), "stopping the show", [this] { Stop(); });
     Window.reset();
     ClearHighPriorityEvents();
+    // Fades asked for outside a run (an action fired by hand) are the player's.
+    freeQuietlyAndNil(EffectsFade);
+    freeQuietlyAndNil(MusicFade);
     ReleaseSound();
     RemoveShowFonts();
     // The lists hold the show's objects without owning them: they go before the show.

@@ -29,6 +29,9 @@ class TSoundSystem;
 class TPlayerDisplay;
 class TBitmap32;
 class THighPriorityEventList;
+class TFadeBackgroundMusicHighPriorityEvent;
+class TDummySlideShowObject;
+class TFMODSound;
 
 // The modes of AssignStartTimes: how the objects of one list start.
 namespace StartTimeMode {
@@ -167,18 +170,6 @@ public:
     // Not called by the base.
     virtual void SpareHook() {}
 
-    // --- music (the background music and the end fade are added to these)
-    // Run, before the objects are reset: the placeholder that fades all
-    // sound out at the end, then the music's schedule.
-    virtual void PrepareEndFade() {}
-    virtual void PrepareBackgroundMusic() {}
-    // Run, after the first scheduling: the music scheduler joins the
-    // high-priority events.
-    virtual void StartBackgroundMusic() {}
-    // Stop, before the objects are reset and the sound lists cleared: the
-    // music items' sounds and run-time data, the fades and the end fade.
-    virtual void StopBackgroundMusic() {}
-
     // The high-resolution counter of the frame-rate display and its ticks
     // per second.
     virtual std::int64_t PerformanceCounter();
@@ -269,6 +260,39 @@ public:
     bool HoldsSoundSystem = false;
     // The back buffer handed to initialization items; none without a window.
     TObject *InitializationBuffer();
+
+    // --- background music and sound fades (PlayerMusic.cpp)
+    // The running fades of the sound lists (owned; a fade of both lists is
+    // EffectsFade) and the placeholder that fades all sound out after the
+    // show's last object (owned by the show's top list while it is there).
+    TFadeBackgroundMusicHighPriorityEvent *EffectsFade = nullptr;
+    TFadeBackgroundMusicHighPriorityEvent *MusicFade = nullptr;
+    TDummySlideShowObject *EndFadeObject = nullptr;
+
+    // A new volume fade of kind (FadeKind) to target (held to 0..255); the
+    // caller owns it. Every fade the player and its music make comes from here.
+    virtual TFadeBackgroundMusicHighPriorityEvent *CreateFade(std::uint8_t kind, TFMODSound *sound,
+                                                              std::int32_t target, std::int32_t duration);
+    // Each replaces the running fade of its lists: the effect list, the
+    // music list, or both lists together.
+    virtual void FadeEffects(std::int32_t target, std::int32_t duration);
+    virtual void FadeMusic(std::int32_t target, std::int32_t duration);
+    virtual void FadeAllSounds(std::int32_t target, std::int32_t duration);
+    // Run, before the objects are reset: with music that fades out at the
+    // end, a placeholder of the fade's length after the show's last object,
+    // whose start fades all sound to silence.
+    virtual void PrepareEndFade();
+    // Run, next: fresh run-time data for every play-list item and where
+    // each starts within one pass of the list; files never measured are
+    // measured.
+    virtual void PrepareBackgroundMusic();
+    // Run, after the first scheduling: the music scheduler joins the
+    // high-priority events (the player frees it when it finishes).
+    virtual void StartBackgroundMusic();
+    // Stop, before the objects are reset and the sound lists cleared: the
+    // fades go, every item lets go of its sound and run-time data, and the
+    // end-fade placeholder leaves the show.
+    virtual void StopBackgroundMusic();
 
 private:
     void releaseShow();

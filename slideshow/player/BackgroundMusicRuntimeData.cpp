@@ -1,0 +1,30 @@
+#include "slideshow/player/BackgroundMusicRuntimeData.h"
+
+#include "slideshow/music/MusicPlayListItem.h"
+#include "slideshow/player/FadeBackgroundMusicHighPriorityEvent.h"
+
+#include <utility>
+
+namespace lumivox {
+
+TBackgroundMusicRuntimeData::~TBackgroundMusicRuntimeData()
+{
+    DropFade();
+}
+
+void TBackgroundMusicRuntimeData::DropFade()
+{
+    if (TFadeBackgroundMusicHighPriorityEvent *fade = std::exchange(FadeEvent, nullptr)) {
+        fade->RemoveFromPlayer();
+        freeQuietly(fade);
+    }
+    FadingIn = false;
+    FadingOut = false;
+}
+
+TBackgroundMusicRuntimeData *TBackgroundMusicRuntimeData::Of(const TMusicPlayListItem *item)
+{
+    return item ? dynamic_cast<TBackgroundMusicRuntimeData *>(item->RuntimeData) : nullptr;
+}
+
+} // namespace lumivox
