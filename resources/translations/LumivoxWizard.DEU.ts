@@ -212,6 +212,10 @@
         <source>Gleitkommaüberlauf</source>
         <translation>Gleitkommaüberlauf</translation>
     </message>
+    <message>
+        <source>TIFF-Bilder können nicht gelesen werden: Die Bibliothek &quot;%1&quot; konnte nicht geladen werden (%2). Bitte installieren Sie libtiff (Paket &quot;libtiff6&quot;).</source>
+        <translation>TIFF-Bilder können nicht gelesen werden: Die Bibliothek &quot;%1&quot; konnte nicht geladen werden (%2). Bitte installieren Sie libtiff (Paket &quot;libtiff6&quot;).</translation>
+    </message>
 </context>
 <context>
     <name>SlideShowStrings</name>
@@ -282,6 +286,30 @@
     <message>
         <source>Objekt(e) verschieben</source>
         <translation>Objekt(e) verschieben</translation>
+    </message>
+    <message>
+        <source>Platzhalter</source>
+        <translation>Platzhalter</translation>
+    </message>
+    <message>
+        <source>Objekt, das nichts tut, außer eine bestimmte Zeit aktiv zu sein. Diesem Objekt können aber Ereignisse zugewiesen werden.</source>
+        <translation>Objekt, das nichts tut, außer eine bestimmte Zeit aktiv zu sein. Diesem Objekt können aber Ereignisse zugewiesen werden.</translation>
+    </message>
+    <message>
+        <source>Platzhalter-Titel</source>
+        <translation>Platzhalter-Titel</translation>
+    </message>
+    <message>
+        <source>Zusätzlich</source>
+        <translation>Zusätzlich</translation>
+    </message>
+    <message>
+        <source>Sound ein/ausblenden</source>
+        <translation>Sound ein/ausblenden</translation>
+    </message>
+    <message>
+        <source>Blendet den Sound über eine einstellbare Dauer auf die Angegebene Lautstärke.</source>
+        <translation>Blendet den Sound über eine einstellbare Dauer auf die Angegebene Lautstärke.</translation>
     </message>
 </context>
 <context>
@@ -990,6 +1018,10 @@ Problemdetails: %1</translation>
 Es ist eine neuere Version von &quot;%1&quot; vorhanden.</source>
         <translation><byte value="xd"/>
 Es ist eine neuere Version von &quot;%1&quot; vorhanden.</translation>
+    </message>
+    <message>
+        <source>Die Netzwerkbibliothek &quot;%1&quot; konnte nicht geladen werden. Bitte installieren Sie libcurl (Paket &quot;libcurl4&quot;).</source>
+        <translation>Die Netzwerkbibliothek &quot;%1&quot; konnte nicht geladen werden. Bitte installieren Sie libcurl (Paket &quot;libcurl4&quot;).</translation>
     </message>
 </context>
 <context>

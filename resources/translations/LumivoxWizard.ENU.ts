@@ -212,6 +212,10 @@
         <source>Gleitkommaüberlauf</source>
         <translation>Floating-point overflow</translation>
     </message>
+    <message>
+        <source>TIFF-Bilder können nicht gelesen werden: Die Bibliothek &quot;%1&quot; konnte nicht geladen werden (%2). Bitte installieren Sie libtiff (Paket &quot;libtiff6&quot;).</source>
+        <translation>TIFF pictures cannot be read: the library &quot;%1&quot; could not be loaded (%2). Please install libtiff (package &quot;libtiff6&quot;).</translation>
+    </message>
 </context>
 <context>
     <name>SlideShowStrings</name>
@@ -282,6 +286,30 @@
     <message>
         <source>Objekt(e) verschieben</source>
         <translation>Move object(s)</translation>
+    </message>
+    <message>
+        <source>Platzhalter</source>
+        <translation>Placeholder</translation>
+    </message>
+    <message>
+        <source>Objekt, das nichts tut, außer eine bestimmte Zeit aktiv zu sein. Diesem Objekt können aber Ereignisse zugewiesen werden.</source>
+        <translation>An object that does nothing but stay active for a set time. Events can be assigned to it, though.</translation>
+    </message>
+    <message>
+        <source>Platzhalter-Titel</source>
+        <translation>Placeholder title</translation>
+    </message>
+    <message>
+        <source>Zusätzlich</source>
+        <translation>Additional</translation>
+    </message>
+    <message>
+        <source>Sound ein/ausblenden</source>
+        <translation>Fade sound in/out</translation>
+    </message>
+    <message>
+        <source>Blendet den Sound über eine einstellbare Dauer auf die Angegebene Lautstärke.</source>
+        <translation>Fades the sound to the given volume over an adjustable duration.</translation>
     </message>
 </context>
 <context>
@@ -990,6 +1018,10 @@ Problem details: %1</translation>
 Es ist eine neuere Version von &quot;%1&quot; vorhanden.</source>
         <translation><byte value="xd"/>
 A newer version of &quot;%1&quot; is available.</translation>
+    </message>
+    <message>
+        <source>Die Netzwerkbibliothek &quot;%1&quot; konnte nicht geladen werden. Bitte installieren Sie libcurl (Paket &quot;libcurl4&quot;).</source>
+        <translation>The network library &quot;%1&quot; could not be loaded. Please install libcurl (package &quot;libcurl4&quot;).</translation>
     </message>
 </context>
 <context>
