@@ -271,7 +271,7 @@ int Engine::setVolume(int channel, int volume)
         for (Channel &c : m_channels)
             if (c.stream) {
                 c.volume = value;
-                c.gain.set(value, false);
+                c.gain.set(value, !c.sounded);
             }
         return 1;
     }
@@ -279,7 +279,7 @@ int Engine::setVolume(int channel, int volume)
     if (!c)
         return 0;
     c->volume = value;
-    c->gain.set(value, false);
+    c->gain.set(value, !c->sounded);
     return 1;
 }
 
@@ -399,6 +399,7 @@ int Engine::streamPlay(int channel, LvSoundHandle handle)
     c.paused = false;
     c.volume = 255;
     c.gain.set(255, true);
+    c.sounded = false;
     stream->channel = index;
     m_progress.notify_all();
     return channelHandle(index);
@@ -637,6 +638,7 @@ void Engine::mixBlock(std::int16_t *out, int frames)
             ended = got < frames;
         }
         channel.gain.apply(m_scratch.data(), m_accumulator.data(), got);
+        channel.sounded = channel.sounded || got > 0;
         stream.positionFrames += got;
         if (ended) {
             stream.finished = true;

@@ -94,6 +94,9 @@ private:
         bool paused = false;
         int volume = 255;
         Gain gain;
+        // False until the mixer has taken frames from the channel: a volume
+        // set before then applies from the first frame, without a ramp.
+        bool sounded = false;
     };
     struct DspUnit {
         LvSoundDSPCallback callback;

@@ -128,8 +128,9 @@ TEST_F(SoundMix, VolumeScalesTheChannel)
         SCOPED_TRACE(c.volume);
         CaptureUnit capture;
         playCaptured(file, capture, c.volume);
-        // After the short ramp from full volume, the level holds.
-        const int peak = Peak(capture.frames, 4096);
+        // Set right after the start, the volume holds from the first frame:
+        // no burst at full volume before it.
+        const int peak = Peak(capture.frames, 0);
         EXPECT_NEAR(peak, inputPeak * c.ratio, inputPeak * 0.01 + 1);
         lib.FSOUND_StopSound(LVSOUND_ALL_CHANNELS);
     }
