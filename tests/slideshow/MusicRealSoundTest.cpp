@@ -191,11 +191,9 @@ TEST_F(MusicRealSoundFixture, TheCapturedMixFollowsTheSchedule)
     auto below = [&](double fraction) { return [=](int p) { return p <= level * fraction; }; };
     auto near = [&](double fraction) { return [=](int p) { return std::abs(p - level * fraction) <= level * 0.12; }; };
 
-    // A channel starts at full volume and the library ramps it to the
-    // volume set in the same frame within 64 frames: the first block of an
-    // item that starts is left out.
-    // The fade-in rises from near silence to the item's volume.
-    const std::vector<int> fadeIn = envelope.Between(block, 400, block);
+    // The fade-in rises from near silence to the item's volume, from the
+    // first block on: a channel takes the volume set at its start at once.
+    const std::vector<int> fadeIn = envelope.Between(0, 400, block);
     ASSERT_GE(fadeIn.size(), 8u);
     EXPECT_LT(fadeIn.front(), level * 0.3);
     EXPECT_TRUE(std::is_sorted(fadeIn.begin(), fadeIn.end()));
@@ -208,7 +206,7 @@ TEST_F(MusicRealSoundFixture, TheCapturedMixFollowsTheSchedule)
     EXPECT_TRUE(std::is_sorted(halving.rbegin(), halving.rend()));
     EXPECT_TRUE(all(envelope.Between(2560, 3000, block), near(128.0 / 255)));
     // The repeated first item fades in at half; then the pause.
-    const std::vector<int> again = envelope.Between(3000 + block, 3400, block);
+    const std::vector<int> again = envelope.Between(3000, 3400, block);
     EXPECT_TRUE(std::is_sorted(again.begin(), again.end()));
     EXPECT_LT(again.front(), level * 0.2);
     EXPECT_TRUE(all(envelope.Between(3460, 4000, block), near(128.0 / 255)));
