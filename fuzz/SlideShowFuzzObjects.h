@@ -1,7 +1,7 @@
 #pragma once
 
-// What the show fuzzers share: a test object with a stored duration and a
-// collection, registered under the names the golden files use; the show
+// What the show fuzzers share: the tests' object with a stored duration and
+// their collection, registered under the names the golden files use; the show
 // they all start from; checks of the tree's consistency; a pre-order dump
 // to compare trees; and the set-up of units and a scratch temporary root.
 #include "core/object/ClassRegistry.h"
@@ -10,6 +10,7 @@
 #include "slideshow/document/SlideShow.h"
 #include "slideshow/objects/SlideShowObject.h"
 #include "slideshow/objects/SlideShowObjectList.h"
+#include "slideshow/SlideShowTestObjects.h"
 
 #include <QByteArray>
 
@@ -23,47 +24,10 @@ inline void check(bool ok)
     if (!ok) std::abort();
 }
 
-class TTestDurationObject : public TSlideShowObject {
-    LV_CLASS(TTestDurationObject, TSlideShowObject)
-public:
-    std::int32_t Duration = 0;
-    std::int32_t GetDuration() override { return Duration; }
-    bool SaveToVQFStream(IVQFStream *s) override
-    {
-        const bool ok = TSlideShowObject::SaveToVQFStream(s);
-        s->WriteInteger(Duration);
-        return ok;
-    }
-    bool LoadFromVQFStream(IVQFStream *s) override
-    {
-        if (!TSlideShowObject::LoadFromVQFStream(s)) return false;
-        try {
-            Duration = s->ReadIntegerValue();
-        } catch (...) {
-            return false;
-        }
-        return true;
-    }
-};
-
-class TTestCollection : public Implements<TSlideShowObject, ICollection> {
-    LV_CLASS(TTestCollection, TSlideShowObject)
-public:
-    ~TTestCollection() override { freeQuietlyAndNil(children_); }
-    TSlideShowObjectList *GetCollectionChildren() override { return children_; }
-    void CreateCollectionChildren() override
-    {
-        if (!children_) children_ = create<TSlideShowObjectList>(this);
-    }
-    void beforeDestruction() override
-    {
-        Implements<TSlideShowObject, ICollection>::beforeDestruction();
-        freeAndNil(children_);
-    }
-
-private:
-    TSlideShowObjectList *children_ = nullptr;
-};
+// The tests' duration object and collection, under the names the golden
+// files use.
+using test::TTestCollection;
+using test::TTestDurationObject;
 
 // D0 D1 D2 K(c0 c1) D3: the golden files' show and a collection.
 inline void fill(TSlideShow *show)

@@ -1,5 +1,6 @@
 #include "slideshow/MathTools.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,6 +21,12 @@ std::int32_t clampToInt32(long double integral)
 std::int32_t TruncToInt32(long double value)
 {
     return clampToInt32(std::trunc(value));
+}
+
+std::int32_t ClampToInt32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int32_t RoundToInt32(long double value)

@@ -23,5 +23,7 @@ float BezierValue(float t, float nextFactor, float curFactor, float afterNext, f
 std::int32_t TruncToInt32(long double value);
 // Rounded to nearest, halves to even.
 std::int32_t RoundToInt32(long double value);
+// A 64-bit sum of times held to the 32-bit range.
+std::int32_t ClampToInt32(std::int64_t value);
 
 } // namespace lumivox

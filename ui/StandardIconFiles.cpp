@@ -3,6 +3,9 @@
 #include "graphics/PngFormat.h"
 
 #include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QList>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QStyleOption>
@@ -41,14 +44,23 @@ QIcon StandardIconFromFiles(QStyle::StandardPixmap pixmap, const QStyleOption *o
                                     : QGuiApplication::layoutDirection() == Qt::RightToLeft;
     if (pixmap == QStyle::SP_ToolBarHorizontalExtensionButton && rightToLeft)
         pattern = QStringLiteral("toolbar-ext-h-rtl-%1.png");
-    QIcon icon;
-    for (const int size : entry->sizes) {
-        QFile file(QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + pattern.arg(size));
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        const QImage image = ReadPngImage(file.readAll());
-        if (image.isNull()) return {};
-        icon.addPixmap(QPixmap::fromImage(image));
+    // Decoded once per picture set: styles ask again for every tool bar.
+    // Images, not pixmaps, outlive the application safely.
+    static QHash<QString, QList<QImage>> decoded;
+    auto known = decoded.constFind(pattern);
+    if (known == decoded.constEnd()) {
+        QList<QImage> images;
+        for (const int size : entry->sizes) {
+            QFile file(QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + pattern.arg(size));
+            if (!file.open(QIODevice::ReadOnly)) return {};
+            QImage image = ReadPngImage(file.readAll());
+            if (image.isNull()) return {};
+            images.append(std::move(image));
+        }
+        known = decoded.insert(pattern, images);
     }
+    QIcon icon;
+    for (const QImage &image : *known) icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }
 

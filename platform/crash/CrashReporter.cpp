@@ -3,7 +3,6 @@
 #include "platform/crash/CrashDialog.h"
 #include "platform/crash/CrashTest.h"
 
-#define UNW_LOCAL_ONLY
 // The stack is walked with the compiler's own unwinder (libgcc_s, mapped in
 // every C++ program already): the handler needs no library that the program
 // would otherwise load at its start, and loads none on a crash, where the

@@ -20,14 +20,6 @@ namespace {
 // The name of the page that edits a plain playable object.
 constexpr const char *SimplePropertyFrameClassName = "TSimpleSlideShowObjectPropertyFrame";
 
-// Durations are summed wide: a show of many long objects must not wrap
-// round into a negative start.
-std::int32_t clampTime(std::int64_t ms)
-{
-    return std::int32_t(std::clamp<std::int64_t>(ms, std::numeric_limits<std::int32_t>::min(),
-                                                 std::numeric_limits<std::int32_t>::max()));
-}
-
 std::int32_t defaultDurationOf(TObject *show)
 {
     if (IInterface *intf = show->objectInterface())
@@ -226,7 +218,7 @@ std::int32_t TPlayableSlideShowObject::CalculateStartTime()
                 mode = StartMode::Sequential;
         }
     }
-    return clampTime(start);
+    return ClampToInt32(start);
 }
 
 // --- events ------------------------------------------------------------------------

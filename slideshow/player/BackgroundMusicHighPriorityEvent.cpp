@@ -33,7 +33,7 @@ std::int32_t TBackgroundMusicHighPriorityEvent::ItemEnd(const TMusicPlayListItem
     if (duration == -1) return -1;
     const TBackgroundMusicRuntimeData *data = TBackgroundMusicRuntimeData::Of(item);
     const std::int64_t start = data ? data->StartTime : -1;
-    return std::int32_t(std::clamp<std::int64_t>(start + duration, INT32_MIN, INT32_MAX));
+    return ClampToInt32(start + duration);
 }
 
 bool TBackgroundMusicHighPriorityEvent::Execute()
@@ -91,8 +91,7 @@ void TBackgroundMusicHighPriorityEvent::StartDueItems(std::int32_t t)
         if (data->StartTime > t || t >= ItemEnd(item)) continue;
         if (std::find(ActiveItems.begin(), ActiveItems.end(), item) != ActiveItems.end()) continue;
         ActiveItems.push_back(item);
-        StartItem(item, std::int32_t(std::clamp<std::int64_t>(std::int64_t(t) - data->StartTime + item->StartPosition,
-                                                              INT32_MIN, INT32_MAX)));
+        StartItem(item, ClampToInt32(std::int64_t(t) - data->StartTime + item->StartPosition));
         playList->CurrentIndex = std::max(playList->CurrentIndex, i);
     }
 }

@@ -1,4 +1,5 @@
 #include "slideshow/player/DemoSlideShowPlayer.h"
+#include "slideshow/MathTools.h"
 
 #include "graphics/Bitmap32.h"
 #include "slideshow/player/PlayerWidgetWindow.h"
@@ -25,7 +26,7 @@ std::int32_t TDemoSlideShowPlayer::GetShowClock()
         now = frameClock_;
     else if (clockRunning_)
         now += realNow() - clockSince_;
-    return std::int32_t(std::clamp<std::int64_t>(now, INT32_MIN, INT32_MAX));
+    return ClampToInt32(now);
 }
 
 std::int32_t TDemoSlideShowPlayer::GetRealTimeClock()

@@ -3,6 +3,7 @@
 // stop does for it (Run and Stop call these in their places).
 
 #include "slideshow/player/SlideShowPlayer.h"
+#include "slideshow/MathTools.h"
 
 #include "core/base/Guarded.h"
 #include "slideshow/SlideShowLog.h"
@@ -41,7 +42,7 @@ void dropFade(TFadeBackgroundMusicHighPriorityEvent *&fade)
 
 std::int32_t addClamped(std::int64_t a, std::int64_t b)
 {
-    return std::int32_t(std::clamp<std::int64_t>(a + b, INT32_MIN, INT32_MAX));
+    return ClampToInt32(a + b);
 }
 
 } // namespace

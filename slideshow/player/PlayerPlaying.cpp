@@ -2,6 +2,7 @@
 // and stepping, pausing, the end of the show and the window's messages.
 
 #include "slideshow/player/SlideShowPlayer.h"
+#include "slideshow/MathTools.h"
 
 #include "core/base/FileTools.h"
 #include "core/base/Guarded.h"
@@ -60,15 +61,13 @@ Ref<IPlayable> playableOf(TSlideShowObject *obj)
 
 TSlideShowObjectList *childrenOf(TSlideShowObject *obj)
 {
-    if (!obj) return nullptr;
-    const Ref<ICollection> collection = query<ICollection>(obj->identity());
-    return collection ? collection->GetCollectionChildren() : nullptr;
+    return obj ? obj->ChildList() : nullptr;
 }
 
 std::int32_t endOf(TSlideShowObject *obj, const Ref<IPlayable> &p)
 {
     const std::int64_t end = std::int64_t(p->GetStartTime()) + obj->GetDuration();
-    return std::int32_t(std::clamp<std::int64_t>(end, INT32_MIN, INT32_MAX));
+    return ClampToInt32(end);
 }
 
 TSlideShowObject *topLevelOf(TSlideShowObject *obj)

@@ -95,15 +95,16 @@ std::int32_t TSlideShowPlayer::RenderFrame(TSlideShowObjectList *list)
     }
 
     FrameDirty = true;
-    OwnedPtr<TRectMerger> merger(create<TRectMerger>());
-    OwnedPtr<TRectList> rects(create<TRectList>());
+    TRectMerger *merger = FrameMerger;
+    TRectList *rects = FrameRects;
+    rects->Clear();
     const TRect bounds = buffer ? buffer->BoundsRect() : TRect{};
 
     // The areas the objects drew last time get their background back.
     merger->Reset(bounds);
     merger->AddRectList(DirtyRects);
     merger->MergeBands();
-    merger->GetRects(rects.get(), true);
+    merger->GetRects(rects, true);
     if (buffer && back) {
         TRectCopier restore(*buffer, *back);
         for (int i = 0; i < rects->Count(); ++i) restore.Copy(rects->rect(i));
@@ -144,7 +145,7 @@ std::int32_t TSlideShowPlayer::RenderFrame(TSlideShowObjectList *list)
     merger->AddRectList(DirtyRects);
     merger->MergeBands();
     rects->Clear();
-    merger->GetRects(rects.get(), true);
+    merger->GetRects(rects, true);
     if (display)
         for (int i = 0; i < rects->Count(); ++i) display->Flush(rects->rect(i));
 

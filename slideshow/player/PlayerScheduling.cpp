@@ -3,6 +3,7 @@
 // and the activation of due objects.
 
 #include "slideshow/player/SlideShowPlayer.h"
+#include "slideshow/MathTools.h"
 
 #include "core/plugins/ExternalPluginManager.h"
 #include "slideshow/document/SlideShow.h"
@@ -49,9 +50,7 @@ bool supports(TSlideShowObject *obj)
 // The child list of a collection; none for other objects.
 TSlideShowObjectList *childrenOf(TSlideShowObject *obj)
 {
-    if (!obj) return nullptr;
-    const Ref<ICollection> collection = query<ICollection>(obj->identity());
-    return collection ? collection->GetCollectionChildren() : nullptr;
+    return obj ? obj->ChildList() : nullptr;
 }
 
 // The collection that holds list; none for the top list and free lists.
@@ -60,11 +59,6 @@ TSlideShowObject *ownerCollectionOf(TSlideShowObjectList *list)
     return list ? dynamic_cast<TSlideShowObject *>(list->Owner) : nullptr;
 }
 
-std::int32_t clampTime(std::int64_t ms)
-{
-    return std::int32_t(std::clamp<std::int64_t>(ms, std::numeric_limits<std::int32_t>::min(),
-                                                 std::numeric_limits<std::int32_t>::max()));
-}
 
 // Whether the object has run out at clock: started before it and its
 // last millisecond lies behind.
@@ -108,15 +102,15 @@ void TSlideShowPlayer::AssignStartTimes(TSlideShowObjectList *list, std::int32_t
         if (const Ref<IPlayable> p = playableOf(obj)) {
             switch (mode) {
             case StartTimeMode::Sequential:
-                p->SetStartTime(clampTime(at));
+                p->SetStartTime(ClampToInt32(at));
                 advance = obj->GetDuration();
                 break;
             case StartTimeMode::Offset:
                 childStart = at + p->GetStartOffset();
-                p->SetStartTime(clampTime(childStart));
+                p->SetStartTime(ClampToInt32(childStart));
                 break;
             default:
-                p->SetStartTime(clampTime(at));
+                p->SetStartTime(ClampToInt32(at));
                 break;
             }
         }
@@ -128,7 +122,7 @@ void TSlideShowPlayer::AssignStartTimes(TSlideShowObjectList *list, std::int32_t
                 childMode = StartTimeMode::Offset;
             else if (supports<ISameStartChildren>(obj))
                 childMode = StartTimeMode::SameStart;
-            AssignStartTimes(children, clampTime(childStart), childMode);
+            AssignStartTimes(children, ClampToInt32(childStart), childMode);
         }
         at += advance;
     }

@@ -44,6 +44,8 @@ TSlideShowPlayer::TSlideShowPlayer()
     Cursors = create<TPlayerSlideShowObjectItemList>();
     PendingEvents = create<TSlideShowObjectEventList>();
     DirtyRects = create<TRectList>();
+    FrameMerger = create<TRectMerger>();
+    FrameRects = create<TRectList>();
     HighPriorityEvents = std::make_unique<THighPriorityEventList>();
     CPUBenchmark = new TBenchmark;
 }
@@ -76,6 +78,8 @@ TSlideShowPlayer::~TSlideShowPlayer()
     freeQuietlyAndNil(PendingList);
     freeQuietlyAndNil(PendingEvents);
     freeQuietlyAndNil(DirtyRects);
+    freeQuietlyAndNil(FrameRects);
+    freeQuietlyAndNil(FrameMerger);
     freeQuietlyAndNil(Settings);
     delete CPUBenchmark;
     CPUBenchmark = nullptr;

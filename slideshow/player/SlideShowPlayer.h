@@ -19,6 +19,7 @@ class MetaClass;
 class TBenchmark;
 class TProperties;
 class TRectList;
+class TRectMerger;
 class TSlideShow;
 class TSlideShowObject;
 class TSlideShowObjectEventList;
@@ -84,6 +85,9 @@ public:
     std::int64_t RateCounterStart = 0;
     TNotifyEvent OnStateChange; // after every pause and resume
     TRectList *DirtyRects = nullptr; // owned; the areas drawn in the last frame
+    // Owned scratch of every frame: the merged areas and their rectangles.
+    TRectMerger *FrameMerger = nullptr;
+    TRectList *FrameRects = nullptr;
     TRestartEvent OnRestart;
     std::int32_t EndTime = 0;
     bool Starting = false;
