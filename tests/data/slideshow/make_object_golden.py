@@ -85,19 +85,23 @@ def container_file(body, chunk_count, format_id=1281, format_version=778):
     return header + body
 
 
-def main():
+def write_files(files):
+    """Writes each name's bytes into this folder."""
     here = os.path.dirname(os.path.abspath(__file__))
+    for name, data in files.items():
+        with open(os.path.join(here, name), 'wb') as f:
+            f.write(data)
+
+
+def main():
     body, count = list_body()
-    files = {
+    write_files({
         'object-778.bin': base_data(OBJECT_ID, False, 778),
         'object-776.bin': base_data(OBJECT_ID, False, 776),
         'object-775.bin': base_data(OBJECT_ID, False, 775),
         'list.bin': body,
         'list.vqf': container_file(body, count),
-    }
-    for name, data in files.items():
-        with open(os.path.join(here, name), 'wb') as f:
-            f.write(data)
+    })
 
 
 if __name__ == '__main__':

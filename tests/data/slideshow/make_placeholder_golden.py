@@ -29,35 +29,9 @@ Values are little-endian; a sub-chunk is its 32-bit length (itself included)
 and its content; a string is its 32-bit byte count and its UTF-8 bytes; a
 GUID is stored in the Windows byte layout. Run it again after changing the
 layout; the tests compare the C++ writers with these files byte for byte."""
-import os
-import struct
-import uuid
-
-
-def i32(v):
-    return struct.pack('<i', v)
-
-
-def sub_chunk(content):
-    return i32(4 + len(content)) + content
-
-
-def ansi(text):
-    data = text.encode('utf-8')
-    return i32(len(data)) + data
-
-
-def guid(text):
-    return uuid.UUID(text).bytes_le
-
-
-def base_data(object_id, enabled, version):
-    data = b''
-    if version >= 776:
-        data += sub_chunk(bytes([0]) + i32(0))
-    if version > 776:
-        data += sub_chunk(guid(object_id))
-    return data + bytes([1 if enabled else 0])
+# The container, chunk and string pieces and the base data of every show
+# object are those of the object files.
+from make_object_golden import ansi, base_data, i32, sub_chunk, write_files
 
 
 def element_list(elements):
@@ -83,17 +57,13 @@ OBJECT_ID = '{0E5D7A31-92C4-4B6F-8A1D-6C2B3F4E5D60}'
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    files = {
+    write_files({
         'placeholder.bin': placeholder('Erste Zeile Zweite Zeile', 778),
         'placeholder-773.bin': placeholder('Erste Zeile Zweite Zeile', 773),
         'placeholder-772.bin': placeholder('Erste Zeile Zweite Zeile', 772),
         'fade_settings.bin': fade_settings(128, 750, 1),
         'fade_settings_771.bin': fade_settings(128, 750, 1, byte_volume=True),
-    }
-    for name, data in files.items():
-        with open(os.path.join(here, name), 'wb') as f:
-            f.write(data)
+    })
 
 
 if __name__ == '__main__':

@@ -16,9 +16,7 @@ Values are little-endian; a chunk is "CHNK", its 32-bit id, its 32-bit size
 (the 12-byte header included) and its content. Run it again after changing
 the layout; the tests compare the C++ recorder with these files byte for
 byte and replay them."""
-import os
-import struct
-import uuid
+from make_object_golden import ansi, base_data, chunk, container_file, i32, write_files
 
 D = [
     ('{5A0D0000-1111-4222-8333-444444444400}', 1000),
@@ -27,53 +25,27 @@ D = [
 ]
 
 
-def i32(v):
-    return struct.pack('<i', v)
-
-
-def sub_chunk(content):
-    return i32(4 + len(content)) + content
-
-
-def chunk(chunk_id, content):
-    return b'CHNK' + i32(chunk_id) + i32(12 + len(content)) + content
-
-
-def ansi(text):
-    data = text.encode('utf-8')
-    return i32(len(data)) + data
-
-
 def path(*indexes):
     return i32(len(indexes)) + b''.join(i32(i) for i in indexes)
 
 
 def object_data(n):
     object_id, duration = D[n]
-    # The metadata block (nothing kept, no items), the identity in a
-    # sub-chunk, the enabled byte, then the test object's duration.
-    return sub_chunk(bytes([0]) + i32(0)) + sub_chunk(uuid.UUID(object_id).bytes_le) + bytes([1]) + i32(duration)
+    # The base data of an enabled object, then the test object's duration.
+    return base_data(object_id, True) + i32(duration)
 
 
 def undo_file(chunks):
-    body = b''.join(chunks)
-    size = 32 + len(body)
-    header = b'VLMF' + i32(size) + struct.pack('<I', 65538) + i32(1284) + i32(len(chunks)) + i32(778) \
-        + struct.pack('<q', size)
-    return header + body
+    return container_file(b''.join(chunks), len(chunks), format_id=1284)
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    files = {
+    write_files({
         'undo_insert.nvu': undo_file([chunk(256, path(1)), chunk(256, path(2))]),
         'undo_modify.nvu': undo_file([chunk(257, path(1) + object_data(1))]),
         'undo_move.nvu': undo_file([chunk(257, path(0) + path(2))]),
         'undo_delete.nvu': undo_file([chunk(258, path(1) + ansi('TTestDurationObject') + object_data(1))]),
-    }
-    for name, data in files.items():
-        with open(os.path.join(here, name), 'wb') as f:
-            f.write(data)
+    })
 
 
 if __name__ == '__main__':
