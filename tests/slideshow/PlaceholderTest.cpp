@@ -4,6 +4,7 @@
 // does with each target when it runs.
 
 #include "slideshow/PlayableTestObjects.h"
+#include "slideshow/ShowSettingsSupport.h"
 #include "slideshow/SlideShowTestObjects.h"
 
 #include "slideshow/SlideShowStrings.h"
@@ -19,11 +20,6 @@ using namespace lumivox::test;
 namespace {
 
 constexpr Guid GoldenId = "{0E5D7A31-92C4-4B6F-8A1D-6C2B3F4E5D60}"_guid;
-
-QByteArray golden(const char *name)
-{
-    return testData(QStringLiteral("slideshow/") + QLatin1String(name));
-}
 
 // A show object with a sound of its own: logs the fades asked of it.
 class TFadeTargetObject : public Implements<TTestPlayableObject, ISoundFadeTarget> {
@@ -60,20 +56,6 @@ OwnedPtr<TDummySlideShowObject> goldenPlaceholder()
     started->CreateActions()->Add(fadeAction(100, 1500, FadeTarget::Music));
     obj->CreateEvents()->Add(started);
     return obj;
-}
-
-QByteArray savedSettings(TFadeSoundProperties *settings, std::int32_t version)
-{
-    TMemoryStream m;
-    EXPECT_TRUE(settings->SaveToStream(&m, VQFFormat::SlideShow, version));
-    return bytesOf(m);
-}
-
-bool loadSettings(TFadeSoundProperties *settings, const QByteArray &bytes, std::int32_t version)
-{
-    TMemoryStream m;
-    fill(m, bytes);
-    return settings->LoadFromStream(&m, VQFFormat::SlideShow, version);
 }
 
 class PlaceholderFixture : public PlayableFixture {
@@ -160,7 +142,7 @@ TEST_F(PlaceholderFixture, WritesTheGoldenLayoutAndReadsTheTitleFromVersion773On
     OwnedPtr<TDummySlideShowObject> obj = goldenPlaceholder();
     TMemoryStream out;
     ASSERT_TRUE(obj->SaveToStream(&out));
-    EXPECT_EQ(bytesOf(out).toHex(' '), golden("placeholder.bin").toHex(' '));
+    EXPECT_EQ(bytesOf(out).toHex(' '), slideShowData("placeholder.bin").toHex(' '));
 
     struct Case {
         const char *file;
@@ -177,7 +159,7 @@ TEST_F(PlaceholderFixture, WritesTheGoldenLayoutAndReadsTheTitleFromVersion773On
         OwnedPtr<TDummySlideShowObject> loaded(create<TDummySlideShowObject>());
         loaded->Title = QStringLiteral("alt");
         TMemoryStream in;
-        fill(in, golden(c.file));
+        fill(in, slideShowData(c.file));
         ASSERT_GT(in.GetSize(), 0);
         auto s = showStream(in, c.version);
         ASSERT_TRUE(loaded->LoadFromVQFStream(s.get()));
@@ -198,7 +180,7 @@ TEST_F(PlaceholderFixture, WritesTheGoldenLayoutAndReadsTheTitleFromVersion773On
 
 TEST_F(PlaceholderFixture, EveryPrefixOfStoredDataFailsCleanly)
 {
-    const QByteArray object = golden("placeholder.bin");
+    const QByteArray object = slideShowData("placeholder.bin");
     ASSERT_FALSE(object.isEmpty());
     for (qsizetype n = 0; n < object.size(); ++n) {
         SCOPED_TRACE(n);
@@ -207,12 +189,12 @@ TEST_F(PlaceholderFixture, EveryPrefixOfStoredDataFailsCleanly)
         fill(m, object.left(n));
         EXPECT_FALSE(obj->LoadFromStream(&m));
     }
-    const QByteArray settings = golden("fade_settings.bin");
+    const QByteArray settings = slideShowData("fade_settings.bin");
     ASSERT_EQ(settings.size(), 9);
     for (qsizetype n = 0; n < settings.size(); ++n) {
         SCOPED_TRACE(n);
         OwnedPtr<TFadeSoundProperties> loaded(create<TFadeSoundProperties>());
-        EXPECT_FALSE(loadSettings(loaded.get(), settings.left(n), 778));
+        EXPECT_FALSE(loadSettings(*loaded, settings.left(n), VQFFormat::SlideShow, 778));
         // Damaged data leaves the settings as they were.
         EXPECT_EQ(loaded->Volume, 255);
         EXPECT_EQ(loaded->FadeDuration, 2000);
@@ -233,7 +215,10 @@ TEST_F(PlaceholderFixture, FadeSettingsStoreBareFieldsAndReadAByteVolumeBeforeVe
     settings->Volume = 128;
     settings->FadeDuration = 750;
     settings->FadeTarget = FadeTarget::Effects;
-    EXPECT_EQ(savedSettings(settings.get(), 778).toHex(' '), golden("fade_settings.bin").toHex(' '));
+    bool saved = false;
+    EXPECT_EQ(settingsBytes(*settings, VQFFormat::SlideShow, 778, &saved).toHex(' '),
+              slideShowData("fade_settings.bin").toHex(' '));
+    EXPECT_TRUE(saved);
 
     struct Case {
         const char *file;
@@ -243,7 +228,7 @@ TEST_F(PlaceholderFixture, FadeSettingsStoreBareFieldsAndReadAByteVolumeBeforeVe
                           Case{"fade_settings.bin", 0}, Case{"fade_settings_771.bin", 771}}) {
         SCOPED_TRACE(c.version);
         OwnedPtr<TFadeSoundProperties> loaded(create<TFadeSoundProperties>());
-        ASSERT_TRUE(loadSettings(loaded.get(), golden(c.file), c.version));
+        ASSERT_TRUE(loadSettings(*loaded, slideShowData(c.file), VQFFormat::SlideShow, c.version));
         EXPECT_EQ(loaded->Volume, 128);
         EXPECT_EQ(loaded->FadeDuration, 750);
         EXPECT_EQ(loaded->FadeTarget, FadeTarget::Effects);

@@ -2,6 +2,7 @@
 // step, the failures a step file can meet, and the golden files of the
 // four chunk kinds.
 
+#include "slideshow/SlideShowTestSupport.h"
 #include "slideshow/UndoTestSupport.h"
 
 #include "slideshow/SlideShowStrings.h"
@@ -34,17 +35,22 @@ TTestDurationObject *golden(int n)
     return objectWithId(GoldenIds[n], 1000 * (n + 1));
 }
 
-QByteArray fileBytes(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+// A show holding one object of 1000 ms; changes counts the reports of its
+// undo list.
+struct OneObjectShow {
+    OneObjectShow()
+    {
+        show->Objects->Add(obj);
+        undo->OnChange = [this](TObject *) { ++changes; };
+    }
+    OneObjectShow(const OneObjectShow &) = delete;
+    OneObjectShow &operator=(const OneObjectShow &) = delete;
 
-bool writeFile(const QString &name, const QByteArray &bytes)
-{
-    QFile f(name);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+    OwnedPtr<TSlideShow> show{create<TSlideShow>()};
+    TSlideShowObject *obj = durationObject(1000);
+    TSlideShowUndoList *undo = show->UndoList;
+    int changes = 0;
+};
 
 } // namespace
 
@@ -165,12 +171,8 @@ TEST_F(UndoFixture, StepsOfADeeplyNestedObjectKeepItsWholePath)
 
 TEST_F(UndoFixture, CaptionsAndKinds)
 {
-    auto show = newShow();
-    TSlideShowObject *obj = durationObject(1000);
-    show->Objects->Add(obj);
-    TSlideShowUndoList *undo = show->UndoList;
-    int changes = 0;
-    undo->OnChange = [&](TObject *) { ++changes; };
+    OneObjectShow one;
+    auto &[show, obj, undo, changes] = one;
     struct Case {
         int kind;
         QString caption;
@@ -207,12 +209,8 @@ TEST_F(UndoFixture, CaptionsAndKinds)
 
 TEST_F(UndoFixture, FailuresOfStepsAndFiles)
 {
-    auto show = newShow();
-    TSlideShowObject *obj = durationObject(1000);
-    show->Objects->Add(obj);
-    TSlideShowUndoList *undo = show->UndoList;
-    int changes = 0;
-    undo->OnChange = [&](TObject *) { ++changes; };
+    OneObjectShow one;
+    auto &[show, obj, undo, changes] = one;
 
     // An empty list: nothing to undo, nothing reported.
     EXPECT_FALSE(undo->Undo());
@@ -261,7 +259,7 @@ TEST_F(UndoFixture, FailuresOfStepsAndFiles)
     ASSERT_TRUE(writeFile(folder, "kein Ordner"));
     EXPECT_FALSE(undo->AddStepForObject(obj, QString(), UndoKind::Modify));
     EXPECT_FALSE(undo->Undo());
-    EXPECT_EQ(fileBytes(folder), QByteArray("kein Ordner"));
+    EXPECT_EQ(readFile(folder), QByteArray("kein Ordner"));
 }
 
 TEST_F(UndoFixture, ANameTakenOnDiskIsDrawnAgain)
@@ -279,7 +277,7 @@ TEST_F(UndoFixture, ANameTakenOnDiskIsDrawnAgain)
     ASSERT_TRUE(show->UndoList->AddStepForObject(obj, QString(), UndoKind::Modify));
     EXPECT_NE(show->UndoList->Step(0)->StepFileName, taken);
     show.reset();
-    EXPECT_EQ(fileBytes(taken), QByteArray("fremd"));
+    EXPECT_EQ(readFile(taken), QByteArray("fremd"));
 }
 
 // Run as a child of the test below: records 1000 steps under the parent's
@@ -316,7 +314,7 @@ TEST_F(UndoFixture, TwoProcessesShareNoStepFile)
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(children[i].waitForFinished(300000));
         ASSERT_EQ(children[i].exitCode(), 0) << children[i].readAllStandardError().toStdString();
-        const QStringList names = QString::fromUtf8(fileBytes(outs[i])).split(QLatin1Char('\n'));
+        const QStringList names = QString::fromUtf8(readFile(outs[i])).split(QLatin1Char('\n'));
         ASSERT_EQ(names.size(), 1000);
         for (const QString &name : names) {
             EXPECT_FALSE(seen.contains(name)) << name.toStdString();
@@ -366,7 +364,7 @@ TEST_F(UndoFixture, GoldenFilesAreWhatTheStepsRecordAndReplay)
 {
     for (const GoldenCase &c : goldenCases) {
         SCOPED_TRACE(c.file);
-        const QByteArray bytes = testData(QStringLiteral("slideshow/") + QLatin1String(c.file));
+        const QByteArray bytes = slideShowData(c.file);
         ASSERT_FALSE(bytes.isEmpty());
 
         // Recording the action on the golden show writes the same bytes.
@@ -382,7 +380,7 @@ TEST_F(UndoFixture, GoldenFilesAreWhatTheStepsRecordAndReplay)
         default: undo->AddStepForObject(top->GetObject(1), QString(), c.kind); break;
         }
         ASSERT_EQ(undo->Count(), 1);
-        EXPECT_EQ(fileBytes(undo->Step(0)->StepFileName).toHex(' '), bytes.toHex(' '));
+        EXPECT_EQ(readFile(undo->Step(0)->StepFileName).toHex(' '), bytes.toHex(' '));
 
         // Replaying the golden file brings back the golden show.
         OwnedPtr<TSlideShow> replayed = goldenShow(c);
@@ -400,7 +398,7 @@ TEST_F(UndoFixture, EveryPrefixOfAGoldenFileFailsCleanly)
 {
     for (const GoldenCase &c : goldenCases) {
         SCOPED_TRACE(c.file);
-        const QByteArray bytes = testData(QStringLiteral("slideshow/") + QLatin1String(c.file));
+        const QByteArray bytes = slideShowData(c.file);
         ASSERT_FALSE(bytes.isEmpty());
         OwnedPtr<TSlideShow> show = goldenShow(c);
         const QString before = treeDump(show->Objects);
