@@ -68,10 +68,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -113,6 +115,65 @@ int Usage()
     std::fprintf(stderr, "       lvshow wave FILE\n");
     std::fprintf(stderr, "       lvshow script SHOW|- OP... (insert:I[:N] move:I,J@[PATH:]I delete:I,J modify:I undo)\n");
     return 2;
+}
+
+// The sound library the tool uses: the one named in LUMIVOX_SOUND_LIBRARY,
+// else the one built next to the programs.
+const char *SoundLibraryPath()
+{
+    const char *named = std::getenv("LUMIVOX_SOUND_LIBRARY");
+    return named && *named ? named : LUMIVOX_SOUND_LIBRARY;
+}
+
+// The units of a program that works with shows, from the sub-command's
+// start to its end, and the classes it registers on top of them (removed
+// again before the units end).
+class ToolUnits {
+public:
+    explicit ToolUnits(std::initializer_list<const lumivox::MetaClass *> classes = {}) : classes_(classes)
+    {
+        units_.append(lumivox::coreUnits());
+        units_.append({&lumivox::SlideShowUnit(), 1});
+        units_.initialize();
+        for (const lumivox::MetaClass *cls : classes_) lumivox::RegisterClass(*cls);
+    }
+    ~ToolUnits()
+    {
+        for (auto cls = classes_.rbegin(); cls != classes_.rend(); ++cls) lumivox::UnRegisterClass(**cls);
+        units_.finalize();
+    }
+    ToolUnits(const ToolUnits &) = delete;
+    ToolUnits &operator=(const ToolUnits &) = delete;
+
+private:
+    lumivox::UnitList units_;
+    std::vector<const lumivox::MetaClass *> classes_;
+};
+
+// Loads a show file into show: the load's flags. Throws when the file
+// cannot be opened.
+lumivox::SlideShowFormat::TLoadFlags LoadShowFile(lumivox::TSlideShow *show, const char *path)
+{
+    lumivox::TFileStream file(QString::fromLocal8Bit(path), lumivox::TFileOpenMode::fmOpenRead);
+    return show->LoadFromStream(&file);
+}
+
+// Loads a show file that must load whole; throws when it does not.
+void LoadWholeShow(lumivox::TSlideShow *show, const char *path)
+{
+    if (!(LoadShowFile(show, path) & lumivox::SlideShowFormat::LoadFlag::Finished))
+        throw std::runtime_error("no readable show");
+}
+
+// A time or count option's value: a whole number from 0 to the largest
+// 32-bit one.
+bool ReadCount(const char *text, std::int32_t &value)
+{
+    char *end = nullptr;
+    const long read = std::strtol(text, &end, 10);
+    if (!end || *end || read < 0 || read > std::numeric_limits<std::int32_t>::max()) return false;
+    value = std::int32_t(read);
+    return true;
 }
 
 bool OutputOf(const char *name, int &output)
@@ -223,15 +284,11 @@ int ShowDocumentCommand(int argc, char **argv)
     const bool dump = std::strcmp(argv[1], "dump") == 0;
     if (argc != (dump ? 3 : 4)) return Usage();
     QCoreApplication app(argc, argv);
-    UnitList units;
-    units.append(coreUnits());
-    units.append({&SlideShowUnit(), 1});
-    units.initialize();
-    const QString in = QString::fromLocal8Bit(argv[2]);
+    ToolUnits units;
     int rc = 1;
     try {
-        TFileStream file(in, TFileOpenMode::fmOpenRead);
         if (dump) {
+            TFileStream file(QString::fromLocal8Bit(argv[2]), TFileOpenMode::fmOpenRead);
             OwnedPtr<TVQFStreamWinTypes> s(create<TVQFStreamWinTypes>(&file, VQFMode::Read));
             const TVQFHeader &h = s->Header();
             std::printf("%s\nheader: size %lld  version %u  format %d  chunks %d  format version %d\n",
@@ -278,9 +335,8 @@ int ShowDocumentCommand(int argc, char **argv)
             }
             std::printf("tree:\n%s%s", qPrintable(tree.join(QLatin1Char('\n'))), tree.isEmpty() ? "" : "\n");
         }
-        file.SetPosition(0);
         OwnedPtr<TSlideShow> show(create<TSlideShow>());
-        const SlideShowFormat::TLoadFlags flags = show->LoadFromStream(&file);
+        const SlideShowFormat::TLoadFlags flags = LoadShowFile(show.get(), argv[2]);
         std::printf("load flags: {");
         const char *sep = "";
         for (int bit : {1, 2, 4, 16})
@@ -298,7 +354,6 @@ int ShowDocumentCommand(int argc, char **argv)
         std::fprintf(stderr, "lvshow: %s: %s\n", argv[2], e.what());
         rc = 1;
     }
-    units.finalize();
     return rc;
 }
 
@@ -340,10 +395,7 @@ int ScheduleCommand(int argc, char **argv)
     using namespace lumivox;
     std::int32_t at = 0;
     if (argc == 5 && std::strcmp(argv[3], "--at") == 0) {
-        char *end = nullptr;
-        const long value = std::strtol(argv[4], &end, 10);
-        if (!end || *end || value < 0 || value > std::numeric_limits<std::int32_t>::max()) return Usage();
-        at = std::int32_t(value);
+        if (!ReadCount(argv[4], at)) return Usage();
     } else if (argc != 3) {
         return Usage();
     }
@@ -353,67 +405,57 @@ int ScheduleCommand(int argc, char **argv)
         std::int32_t Clock = 0;
     };
     QCoreApplication app(argc, argv);
-    UnitList units;
-    units.append(coreUnits());
-    units.append({&SlideShowUnit(), 1});
-    units.initialize();
     // Plain playable objects load, as in a program that plays them.
-    RegisterClass(TPlayableSlideShowObject::staticClass());
+    ToolUnits units({&TPlayableSlideShowObject::staticClass()});
     int rc = 1;
     try {
-        TFileStream file(QString::fromLocal8Bit(argv[2]), TFileOpenMode::fmOpenRead);
         OwnedPtr<TSlideShow> show(create<TSlideShow>());
-        if (!(show->LoadFromStream(&file) & SlideShowFormat::LoadFlag::Finished)) {
-            std::fprintf(stderr, "lvshow: %s is no readable show\n", argv[2]);
-        } else {
-            OwnedPtr<ManualPlayer> player(create<ManualPlayer>());
-            player->SetSlideShow(show.get(), false);
-            TSlideShowObjectList *top = show->Objects;
-            player->ResetObjectTree(top);
-            player->AssignStartTimes(top, 0, StartTimeMode::Sequential);
-            const auto describe = [](TSlideShowObject *obj) {
-                QString path;
-                obj->GetPathText(path);
-                return QStringLiteral("%1 %2").arg(path, obj->className());
-            };
-            std::printf("%s: %d objects, look-ahead %d ms\n", argv[2], show->CountAll(), player->Settings->LookAhead);
-            for (TSlideShowObject *obj = top->First(); obj; obj = top->NextInTree(obj, true)) {
-                auto *p = dynamic_cast<TPlayableSlideShowObject *>(obj);
-                if (p && obj->Enabled)
-                    std::printf("  %-40s start %8d  duration %8d\n", qPrintable(describe(obj)), p->GetStartTime(),
-                                obj->GetDuration());
-                else
-                    std::printf("  %-40s %s\n", qPrintable(describe(obj)), obj->Enabled ? "not playable" : "disabled");
-            }
-            player->Clock = at;
-            if (at != 0) {
-                player->CollectObjectsAt(at, player->Cursors);
-                player->PositionCursors(player->Cursors);
-            }
-            player->Starting = true;
-            player->Schedule(player->Settings->ScheduleDueOnly);
-            const auto print = [&](const char *what, TSlideShowObjectList *list) {
-                std::printf("%s at %d ms:", what, at);
-                for (int i = 0; i < list->Count(); ++i) std::printf(" [%s]", qPrintable(describe(list->GetObject(i))));
-                std::printf("%s\n", list->Count() ? "" : " none");
-            };
-            print("taken", player->PendingList);
-            player->CatchUp(player->PendingList, -1);
-            player->Schedule(false);
-            print("active", player->ActiveList);
-            print("pending", player->PendingList);
-            std::printf("cursors:");
-            for (int i = 0; i < player->Cursors->Count(); ++i)
-                if (TSlideShowObject *obj = player->Cursors->Items(i)->Object)
-                    std::printf(" [%s]", qPrintable(describe(obj)));
-            std::printf("%s\n", player->Cursors->Count() ? "" : " none");
-            rc = 0;
+        LoadWholeShow(show.get(), argv[2]);
+        OwnedPtr<ManualPlayer> player(create<ManualPlayer>());
+        player->SetSlideShow(show.get(), false);
+        TSlideShowObjectList *top = show->Objects;
+        player->ResetObjectTree(top);
+        player->AssignStartTimes(top, 0, StartTimeMode::Sequential);
+        const auto describe = [](TSlideShowObject *obj) {
+            QString path;
+            obj->GetPathText(path);
+            return QStringLiteral("%1 %2").arg(path, obj->className());
+        };
+        std::printf("%s: %d objects, look-ahead %d ms\n", argv[2], show->CountAll(), player->Settings->LookAhead);
+        for (TSlideShowObject *obj = top->First(); obj; obj = top->NextInTree(obj, true)) {
+            auto *p = dynamic_cast<TPlayableSlideShowObject *>(obj);
+            if (p && obj->Enabled)
+                std::printf("  %-40s start %8d  duration %8d\n", qPrintable(describe(obj)), p->GetStartTime(),
+                            obj->GetDuration());
+            else
+                std::printf("  %-40s %s\n", qPrintable(describe(obj)), obj->Enabled ? "not playable" : "disabled");
         }
+        player->Clock = at;
+        if (at != 0) {
+            player->CollectObjectsAt(at, player->Cursors);
+            player->PositionCursors(player->Cursors);
+        }
+        player->Starting = true;
+        player->Schedule(player->Settings->ScheduleDueOnly);
+        const auto print = [&](const char *what, TSlideShowObjectList *list) {
+            std::printf("%s at %d ms:", what, at);
+            for (int i = 0; i < list->Count(); ++i) std::printf(" [%s]", qPrintable(describe(list->GetObject(i))));
+            std::printf("%s\n", list->Count() ? "" : " none");
+        };
+        print("taken", player->PendingList);
+        player->CatchUp(player->PendingList, -1);
+        player->Schedule(false);
+        print("active", player->ActiveList);
+        print("pending", player->PendingList);
+        std::printf("cursors:");
+        for (int i = 0; i < player->Cursors->Count(); ++i)
+            if (TSlideShowObject *obj = player->Cursors->Items(i)->Object)
+                std::printf(" [%s]", qPrintable(describe(obj)));
+        std::printf("%s\n", player->Cursors->Count() ? "" : " none");
+        rc = 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "lvshow: %s: %s\n", argv[2], e.what());
     }
-    UnRegisterClass(TPlayableSlideShowObject::staticClass());
-    units.finalize();
     return rc;
 }
 
@@ -435,33 +477,21 @@ int PlayCommand(int argc, char **argv)
     const char *png = nullptr;
     for (int i = 3; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
-        char *end = nullptr;
         if (std::strcmp(argv[i], "--png") == 0 && hasValue) {
             png = argv[++i];
             continue;
         }
         if (!hasValue || (std::strcmp(argv[i], "--frames") != 0 && std::strcmp(argv[i], "--start") != 0))
             return Usage();
-        const long value = std::strtol(argv[i + 1], &end, 10);
-        if (!end || *end || value < 0 || value > std::numeric_limits<std::int32_t>::max()) return Usage();
-        (std::strcmp(argv[i], "--frames") == 0 ? frames : start) = std::int32_t(value);
+        if (!ReadCount(argv[i + 1], std::strcmp(argv[i], "--frames") == 0 ? frames : start)) return Usage();
         ++i;
     }
     QApplication app(argc, argv);
-    UnitList units;
-    units.append(coreUnits());
-    units.append({&SlideShowUnit(), 1});
-    units.initialize();
-    RegisterClass(TPlayableSlideShowObject::staticClass());
-    RegisterClass(TMovingRectSlideShowObject::staticClass());
+    ToolUnits units({&TPlayableSlideShowObject::staticClass(), &TMovingRectSlideShowObject::staticClass()});
     int rc = 1;
     try {
         OwnedPtr<TSlideShow> show(create<TSlideShow>());
-        {
-            TFileStream file(QString::fromLocal8Bit(argv[2]), TFileOpenMode::fmOpenRead);
-            if (!(show->LoadFromStream(&file) & SlideShowFormat::LoadFlag::Finished))
-                throw std::runtime_error("no readable show");
-        }
+        LoadWholeShow(show.get(), argv[2]);
         show->FileName = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
         OwnedPtr<TDemoSlideShowPlayer> player(create<TDemoSlideShowPlayer>());
         if (frames > 0) {
@@ -481,9 +511,6 @@ int PlayCommand(int argc, char **argv)
     } catch (const std::exception &e) {
         std::fprintf(stderr, "lvshow: %s: %s\n", argv[2], e.what());
     }
-    UnRegisterClass(TMovingRectSlideShowObject::staticClass());
-    UnRegisterClass(TPlayableSlideShowObject::staticClass());
-    units.finalize();
     return rc;
 }
 
@@ -491,9 +518,7 @@ int PlayCommand(int argc, char **argv)
 // found in the library's folder.
 int ShowWave(const char *file)
 {
-    const char *named = std::getenv("LUMIVOX_SOUND_LIBRARY");
-    const char *library = named && *named ? named : LUMIVOX_SOUND_LIBRARY;
-    lumivox::SetSoundProgramFolder(QFileInfo(QString::fromLocal8Bit(library)).absolutePath());
+    lumivox::SetSoundProgramFolder(QFileInfo(QString::fromLocal8Bit(SoundLibraryPath())).absolutePath());
     lumivox::TSoundWaveData wave;
     if (!wave.Analyse(QString::fromLocal8Bit(file), false, -1)) {
         std::fprintf(stderr, "lvshow: no overview of %s\n", file);
@@ -528,17 +553,13 @@ int ScriptCommand(int argc, char **argv)
     using namespace lumivox;
     if (argc < 4) return Usage();
     QCoreApplication app(argc, argv);
-    UnitList units;
-    units.append(coreUnits());
-    units.append({&SlideShowUnit(), 1});
-    units.initialize();
+    ToolUnits units;
     int rc = 0;
     {
         OwnedPtr<TSlideShow> show(create<TSlideShow>());
         if (std::strcmp(argv[2], "-") != 0) {
             try {
-                TFileStream file(QString::fromLocal8Bit(argv[2]), TFileOpenMode::fmOpenRead);
-                if (!(show->LoadFromStream(&file) & SlideShowFormat::LoadFlag::Finished)) throw std::runtime_error("damaged");
+                LoadWholeShow(show.get(), argv[2]);
             } catch (const std::exception &e) {
                 std::fprintf(stderr, "lvshow: %s cannot be read: %s\n", argv[2], e.what());
                 rc = 1;
@@ -616,7 +637,6 @@ int ScriptCommand(int argc, char **argv)
             if (!ok) rc = 1;
         }
     }
-    units.finalize();
     return rc;
 }
 
@@ -645,9 +665,8 @@ int main(int argc, char **argv)
             return Usage();
         }
     }
-    const char *path = std::getenv("LUMIVOX_SOUND_LIBRARY");
     Library lib;
-    if (!lib.load(path && *path ? path : LUMIVOX_SOUND_LIBRARY))
+    if (!lib.load(SoundLibraryPath()))
         return 1;
     std::signal(SIGINT, [](int) { g_stop = 1; });
     return PlaySound(lib, argv[2], output, wav);
