@@ -46,7 +46,7 @@ public:
         Flushed.push_back(r);
         CopyRectReplacing(*Screen, *buffer_, r);
     }
-    void Refresh() override { ++Refreshes; }
+    void Refresh() override {}
     int TextHeight(const QString &) override { return 16; }
     void Rectangle(const TRect &r) override { CanvasRects.push_back(r); }
     void TextOut(int, int, const QString &text) override { Texts.push_back(text); }
@@ -55,7 +55,6 @@ public:
     std::vector<TRect> Flushed;
     std::vector<TRect> CanvasRects;
     QStringList Texts;
-    int Refreshes = 0;
 
 private:
     OwnedPtr<TBitmap32> buffer_;
@@ -203,7 +202,7 @@ public:
     bool RunInitializationItem(TObject *buffer, TObject *player, std::intptr_t value) override
     {
         Buffers.push_back(buffer);
-        if (auto *p = dynamic_cast<TTestClockPlayer *>(player); p && AdvanceClock)
+        if (auto *p = dynamic_cast<TTestClockPlayer *>(player))
             for (const auto &step : Steps)
                 for (const Item &item : step)
                     if (item.Value == value) p->RealTimeClock += item.Cost;
@@ -212,7 +211,6 @@ public:
     std::vector<std::int32_t> PlayHooks;
     std::vector<TObject *> Buffers;
     int Resets = 0;
-    bool AdvanceClock = true;
 };
 
 // An object that brings companions (not owned) with it.
