@@ -38,15 +38,6 @@ public:
 
 TFuzzClipboard g_clipboard;
 
-void identities(TSlideShowObjectList *list, QSet<QString> &ids, int &count)
-{
-    for (int i = 0; i < list->Count(); ++i) {
-        ids.insert(list->GetObject(i)->ObjectID.toString());
-        ++count;
-        if (TSlideShowObjectList *children = list->GetObject(i)->ChildList()) identities(children, ids, count);
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -65,19 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray before = dump(show->Objects);
     const int index = size > 0 ? data[size - 1] % 7 - 1 : -1;
     check(show->Objects->PasteFromClipboard(index, true));
-    const int total = consistent(show->Objects, 0);
     // Fresh identities: no two objects of the show share one.
     QSet<QString> ids;
-    int count = 0;
-    identities(show->Objects, ids, count);
-    check(count == total && ids.size() == count);
+    const int total = consistent(show->Objects, 0, &ids);
+    check(ids.size() == total);
     if (total != 7) {
         check(show->UndoList->Count() == 1);
         check(show->UndoList->Undo());
-        check(dump(show->Objects) == before);
-    } else {
-        check(dump(show->Objects) == before);
     }
+    check(dump(show->Objects) == before);
     show.reset();
     return 0;
 }

@@ -13,6 +13,8 @@
 #include "slideshow/SlideShowTestObjects.h"
 
 #include <QByteArray>
+#include <QSet>
+#include <QString>
 
 #include <cstdint>
 #include <cstdlib>
@@ -44,8 +46,9 @@ inline void fill(TSlideShow *show)
     show->Objects->Add(create<TTestDurationObject>());
 }
 
-// Every object sits at its index in a list that names it, all the way down.
-inline int consistent(TSlideShowObjectList *list, int depth)
+// Every object sits at its index in a list that names it, all the way down;
+// the number of objects. With ids, the walk also gathers their identities.
+inline int consistent(TSlideShowObjectList *list, int depth, QSet<QString> *ids = nullptr)
 {
     check(depth < 300);
     int count = 0;
@@ -53,9 +56,10 @@ inline int consistent(TSlideShowObjectList *list, int depth)
         TSlideShowObject *obj = list->GetObject(i);
         check(obj && obj->Index == i && obj->OwnerList == list);
         ++count;
+        if (ids) ids->insert(obj->ObjectID.toString());
         if (TSlideShowObjectList *children = obj->ChildList()) {
             check(children->Owner == obj);
-            count += consistent(children, depth + 1);
+            count += consistent(children, depth + 1, ids);
         }
     }
     return count;
