@@ -81,6 +81,7 @@ class TURLSides {
 public:
     explicit TURLSides(std::int64_t types)
     {
+        AppendMenuProgramUnits(units_);
         units_.initialize();
         app_ = make<TBenchMainApplication>();
         app_->GetMenuProject()->MenuConfig()->StartableTypes = startableTypes(types);
@@ -132,12 +133,7 @@ public:
     int Links() const { return int(links_.size()); }
 
 private:
-    struct Units {
-        UnitList list;
-        Units() { AppendMenuProgramUnits(list); }
-        void initialize() { list.initialize(); }
-        void finalize() { list.finalize(); }
-    } units_;
+    UnitList units_;
     Ref<TBenchMainApplication> app_;
     std::vector<QRegularExpression> exprs_;
     const QStringList links_ = mixedLinks();
