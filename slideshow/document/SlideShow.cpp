@@ -181,10 +181,7 @@ void TSlideShow::ObjectChanged(TObject *sender, TChangeKinds kind, std::intptr_t
 {
     SetModified(true);
     if (UpdateLock != 0) return;
-    auto *obj = dynamic_cast<TSlideShowObject *>(sender);
-    std::unique_ptr<TPath> path = obj ? obj->GetPath() : nullptr;
-    UpdateList->Add(value, obj, path.get(), kind, UpdateFlag::Changed);
-    path.release(); // the record owns it now
+    UpdateList->AddObject(dynamic_cast<TSlideShowObject *>(sender), kind, UpdateFlag::Changed, value);
     raise(OnUpdate, this);
 }
 

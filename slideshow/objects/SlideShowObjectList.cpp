@@ -5,6 +5,8 @@
 #include "core/stream/VQFStream.h"
 #include "slideshow/SlideShowLog.h"
 #include "slideshow/objects/SlideShowObject.h"
+#include "slideshow/objects/SlideShowUpdatesInt.h"
+#include "slideshow/undo/SlideShowUndoInt.h"
 
 #include <algorithm>
 #include <limits>
@@ -424,6 +426,20 @@ TObject *TSlideShowObjectList::GetSlideShow()
     if (auto *obj = dynamic_cast<TSlideShowObject *>(Owner)) return obj->GetSlideShow();
     if (auto *list = dynamic_cast<TSlideShowObjectList *>(Owner)) return list->GetSlideShow();
     return nullptr;
+}
+
+TUpdateList *TSlideShowObjectList::showUpdates()
+{
+    TObject *show = GetSlideShow();
+    const Ref<ISlideShowUpdates> updates = show ? query<ISlideShowUpdates>(show->objectInterface()) : nullptr;
+    return updates ? updates->GetUpdateList() : nullptr;
+}
+
+TSlideShowUndoList *TSlideShowObjectList::showUndo()
+{
+    TObject *show = GetSlideShow();
+    const Ref<ISlideShowUndo> undo = show ? query<ISlideShowUndo>(show->objectInterface()) : nullptr;
+    return undo ? undo->GetUndoList() : nullptr;
 }
 
 int TSlideShowObjectList::CountAll()
