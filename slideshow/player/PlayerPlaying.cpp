@@ -16,6 +16,7 @@
 #include "slideshow/objects/SlideShowObject.h"
 #include "slideshow/objects/SlideShowObjectInt.h"
 #include "slideshow/objects/SlideShowObjectList.h"
+#include "slideshow/player/PlayableObjects.h"
 #include "slideshow/player/PlayerDisplay.h"
 #include "slideshow/player/PlayerSlideShowObjectItem.h"
 #include "slideshow/player/SlideShowPlayerProperties.h"
@@ -53,16 +54,6 @@ constexpr std::uint8_t RestartToo = 4;
 constexpr std::uint32_t FirstReserved = 1030;
 constexpr std::uint32_t LastReserved = 1033;
 constexpr std::uint32_t ReservedPause = 1028;
-
-Ref<IPlayable> playableOf(TSlideShowObject *obj)
-{
-    return obj ? query<IPlayable>(obj->identity()) : Ref<IPlayable>();
-}
-
-TSlideShowObjectList *childrenOf(TSlideShowObject *obj)
-{
-    return obj ? obj->ChildList() : nullptr;
-}
 
 std::int32_t endOf(TSlideShowObject *obj, const Ref<IPlayable> &p)
 {
@@ -394,36 +385,45 @@ void TSlideShowPlayer::StepPrevious()
 
 // --- pausing ---------------------------------------------------------------------------
 
+namespace {
+
+bool musicFollowsShow(TSlideShow *show)
+{
+    return show && show->MusicProperties && show->MusicProperties->MusicFollowsShow;
+}
+
+// Pauses or resumes the effects, and the music with them when it follows
+// the show.
+void pauseSounds(TSoundSystem *sound, bool pause, bool musicToo)
+{
+    if (!sound) return;
+    Ref<ISoundListLock> lock;
+    sound->LockLists(lock);
+    if (TSoundList *music = lock->GetMusicList(); music && musicToo) music->PauseAll(pause);
+    if (TSoundList *effects = lock->GetEffectList()) effects->PauseAll(pause);
+    lock->Unlock();
+}
+
+} // namespace
+
 void TSlideShowPlayer::Pause(bool force)
 {
     if (Paused && !force) return;
     Paused = true;
     StopClockHook();
-    const bool musicFollows = Show && Show->MusicProperties && Show->MusicProperties->MusicFollowsShow;
+    const bool musicFollows = musicFollowsShow(Show);
     // While the music follows the show, neither its items nor the fades may
     // move on; music on a clock of its own plays on.
     if (musicFollows) SuspendHighPriority();
-    if (TSoundSystem *sound = GetSoundSystem()) {
-        Ref<ISoundListLock> lock;
-        sound->LockLists(lock);
-        if (TSoundList *music = lock->GetMusicList(); music && musicFollows) music->PauseAll(true);
-        if (TSoundList *effects = lock->GetEffectList()) effects->PauseAll(true);
-        lock->Unlock();
-    }
+    pauseSounds(GetSoundSystem(), true, musicFollows);
     if (OnStateChange) OnStateChange(this);
 }
 
 void TSlideShowPlayer::Resume(bool keepStepMode)
 {
     if (!Paused) return;
-    const bool musicFollows = Show && Show->MusicProperties && Show->MusicProperties->MusicFollowsShow;
-    if (TSoundSystem *sound = GetSoundSystem()) {
-        Ref<ISoundListLock> lock;
-        sound->LockLists(lock);
-        if (TSoundList *music = lock->GetMusicList(); music && musicFollows) music->PauseAll(false);
-        if (TSoundList *effects = lock->GetEffectList()) effects->PauseAll(false);
-        lock->Unlock();
-    }
+    const bool musicFollows = musicFollowsShow(Show);
+    pauseSounds(GetSoundSystem(), false, musicFollows);
     if (musicFollows) ResumeHighPriority();
     StepMode = keepStepMode;
     StartClockHook();
