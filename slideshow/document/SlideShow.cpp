@@ -256,15 +256,10 @@ TSlideShowObject *TSlideShow::PreviousInTree(TSlideShowObject *current)
 
 TSlideShow *TSlideShow::Clone()
 {
-    TSlideShow *copy = newInstanceOf<TSlideShow>(classType());
-    if (!copy) copy = create<TSlideShow>();
-    try {
-        copy->Assign(this);
-    } catch (...) {
-        freeQuietly(copy);
-        throw;
-    }
-    return copy;
+    OwnedPtr<TSlideShow> copy(newInstanceOf<TSlideShow>(classType()));
+    if (!copy) copy.reset(create<TSlideShow>());
+    copy->Assign(this);
+    return copy.release();
 }
 
 TSlideShowObjectList *TSlideShow::GetAllObjects()

@@ -206,13 +206,7 @@ void TMusicPlayListItem::FreeSound()
 {
     TSlideShowSound *sound = std::exchange(Sound, nullptr);
     if (!sound) return;
-    if (TSoundSystem *system = SharedSoundSystem()) {
-        Ref<ISoundListLock> lock;
-        system->LockLists(lock);
-        if (TSoundList *music = lock->GetMusicList()) music->Remove(sound);
-        if (TSoundList *effects = lock->GetEffectList()) effects->Remove(sound);
-        lock->Unlock();
-    }
+    ForEachSoundList(SharedSoundSystem(), true, [sound](TSoundList *list) { list->Remove(sound); });
     freeQuietly(sound);
 }
 

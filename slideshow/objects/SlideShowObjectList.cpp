@@ -7,6 +7,7 @@
 #include "slideshow/objects/SlideShowObject.h"
 #include "slideshow/objects/SlideShowUpdatesInt.h"
 #include "slideshow/undo/SlideShowUndoInt.h"
+#include "slideshow/objects/ShowStream.h"
 
 #include <algorithm>
 #include <limits>
@@ -238,14 +239,9 @@ void TSlideShowObjectList::Assign(TSlideShowObjectList *source)
 
 TSlideShowObjectList *TSlideShowObjectList::CloneList()
 {
-    auto *copy = create<TSlideShowObjectList>(nullptr, OwnsObjects);
-    try {
-        copy->Assign(this);
-    } catch (...) {
-        freeQuietly(copy);
-        throw;
-    }
-    return copy;
+    OwnedPtr<TSlideShowObjectList> copy(create<TSlideShowObjectList>(nullptr, OwnsObjects));
+    copy->Assign(this);
+    return copy.release();
 }
 
 void TSlideShowObjectList::AddFlat(TSlideShowObjectList *source)
@@ -314,9 +310,7 @@ bool TSlideShowObjectList::SaveToVQFStream(IVQFStream *stream)
 bool TSlideShowObjectList::SaveToStream(TStream *stream)
 {
     return guarded(lcSlideShow(), "saving an object list to a stream", [&] {
-        OwnedPtr<TVQFStreamWinTypes> vqf(create<TVQFStreamWinTypes>(stream, VQFMode::Headerless));
-        vqf->SetFormatId(VQFFormat::SlideShow);
-        vqf->SetFormatVersion(VQFFormat::SlideShowVersion);
+        const OwnedPtr<TVQFStreamWinTypes> vqf = NewShowStream(stream);
         return SaveToVQFStream(vqf.get());
     });
 }

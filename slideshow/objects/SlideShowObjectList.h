@@ -153,6 +153,9 @@ private:
     // to; null without a show or where it keeps none.
     TUpdateList *showUpdates();
     TSlideShowUndoList *showUndo();
+    // Puts a new member at index (moved on behind it) or at the end for
+    // -1, with its change record and undo entry where given.
+    void placeMember(TSlideShowObject *obj, int &index, TUpdateList *updates, TSlideShowUndoList *undo);
     struct TLoadUndo;
     int loadObjects(IVQFStream *stream, std::int32_t dataSize, int index, bool notify, std::int32_t &skipCounter,
                     std::uint8_t &flags, int depth, TStoredClassCache &classes, const TLoadUndo &undo);

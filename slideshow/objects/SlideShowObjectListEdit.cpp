@@ -25,6 +25,19 @@ std::vector<TSlideShowObject *> objectsOf(TSlideShowObjectList *list)
 
 } // namespace
 
+void TSlideShowObjectList::placeMember(TSlideShowObject *obj, int &index, TUpdateList *updates,
+                                       TSlideShowUndoList *undo)
+{
+    if (index < 0) {
+        Add(obj);
+    } else {
+        Insert(std::min(index, Count()), obj);
+        ++index;
+    }
+    if (updates) updates->AddObject(obj, ChangeKind::Loaded, UpdateFlag::Inserted);
+    if (undo) undo->AddObject(obj, false);
+}
+
 bool TSlideShowObjectList::MoveObjects(TSlideShowObjectList *objects, int index, bool notify, bool recordUndo)
 {
     std::vector<TSlideShowObject *> group = objectsOf(objects);
@@ -118,14 +131,7 @@ bool TSlideShowObjectList::InsertObjects(TSlideShowObjectList *objects, int inde
                     if (from == this && index > at) --index;
                 }
             }
-            if (index < 0) {
-                Add(obj);
-            } else {
-                Insert(std::min(index, Count()), obj);
-                ++index;
-            }
-            if (updates) updates->AddObject(obj, ChangeKind::Loaded, UpdateFlag::Inserted);
-            if (undo) undo->AddObject(obj, false);
+            placeMember(obj, index, updates, undo);
         }
     } catch (...) {
         if (ownStep) undo->EndStep();

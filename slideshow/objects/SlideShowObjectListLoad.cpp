@@ -14,6 +14,7 @@
 #include "slideshow/objects/UpdateList.h"
 #include "slideshow/undo/SlideShowUndoList.h"
 #include "slideshow/undo/SlideShowUndoStep.h"
+#include "slideshow/objects/ShowStream.h"
 
 #include <cstdlib>
 #include <utility>
@@ -104,9 +105,7 @@ int TSlideShowObjectList::LoadObjectsFromStream(TStream *stream, std::int32_t da
 {
     flags = 0;
     try {
-        OwnedPtr<TVQFStreamWinTypes> vqf(create<TVQFStreamWinTypes>(stream, VQFMode::Headerless));
-        vqf->SetFormatId(VQFFormat::SlideShow);
-        vqf->SetFormatVersion(VQFFormat::SlideShowVersion);
+        const OwnedPtr<TVQFStreamWinTypes> vqf = NewShowStream(stream);
         return LoadObjects(vqf.get(), dataSize, index, notify, recordUndo, createUndoStep, skipCounter, flags);
     } catch (...) {
         logFailure(lcSlideShow(), "reading an object list from a stream");
@@ -172,14 +171,7 @@ int TSlideShowObjectList::loadObjects(IVQFStream *stream, std::int32_t dataSize,
                         throw;
                     }
                     if (undo.FreshIdentities) CreateGUID(obj->ObjectID);
-                    if (index < 0) {
-                        Add(obj);
-                    } else {
-                        Insert(std::min(index, Count()), obj);
-                        ++index;
-                    }
-                    if (updates) updates->AddObject(obj, ChangeKind::Loaded, UpdateFlag::Inserted);
-                    if (undo.List) undo.List->AddObject(obj, false);
+                    placeMember(obj, index, updates, undo.List);
                 } else {
                     flags |= ListFlag::UnknownClass;
                 }

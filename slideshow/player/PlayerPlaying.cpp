@@ -244,13 +244,7 @@ void TSlideShowPlayer::Run(std::uint8_t /*mode*/, TSlideShowObject *startObject)
     }
     StartBackgroundMusic();
     guardedStep(lcSlideShow(), "setting the volume of the sound lists", [this] {
-        if (TSoundSystem *sound = GetSoundSystem()) {
-            Ref<ISoundListLock> lock;
-            sound->LockLists(lock);
-            if (TSoundList *music = lock->GetMusicList()) music->SetVolume(FullVolume);
-            if (TSoundList *effects = lock->GetEffectList()) effects->SetVolume(FullVolume);
-            lock->Unlock();
-        }
+        ForEachSoundList(GetSoundSystem(), true, [](TSoundList *list) { list->SetVolume(FullVolume); });
     });
     if (TPlayerDisplay *display = GetDisplay()) display->Refresh();
     LastStartTime = start;
@@ -278,13 +272,7 @@ void TSlideShowPlayer::Stop()
             }
     }
     storedStartTimes_.clear();
-    if (TSoundSystem *sound = GetSoundSystem()) {
-        Ref<ISoundListLock> lock;
-        sound->LockLists(lock);
-        if (TSoundList *music = lock->GetMusicList()) music->ClearSounds(true);
-        if (TSoundList *effects = lock->GetEffectList()) effects->ClearSounds(true);
-        lock->Unlock();
-    }
+    ForEachSoundList(GetSoundSystem(), true, [](TSoundList *list) { list->ClearSounds(true); });
     ClearHighPriorityEvents();
     ReleaseSound();
     running_ = false;
@@ -392,18 +380,6 @@ bool musicFollowsShow(TSlideShow *show)
     return show && show->MusicProperties && show->MusicProperties->MusicFollowsShow;
 }
 
-// Pauses or resumes the effects, and the music with them when it follows
-// the show.
-void pauseSounds(TSoundSystem *sound, bool pause, bool musicToo)
-{
-    if (!sound) return;
-    Ref<ISoundListLock> lock;
-    sound->LockLists(lock);
-    if (TSoundList *music = lock->GetMusicList(); music && musicToo) music->PauseAll(pause);
-    if (TSoundList *effects = lock->GetEffectList()) effects->PauseAll(pause);
-    lock->Unlock();
-}
-
 } // namespace
 
 void TSlideShowPlayer::Pause(bool force)
@@ -415,7 +391,7 @@ void TSlideShowPlayer::Pause(bool force)
     // While the music follows the show, neither its items nor the fades may
     // move on; music on a clock of its own plays on.
     if (musicFollows) SuspendHighPriority();
-    pauseSounds(GetSoundSystem(), true, musicFollows);
+    ForEachSoundList(GetSoundSystem(), musicFollows, [](TSoundList *list) { list->PauseAll(true); });
     if (OnStateChange) OnStateChange(this);
 }
 
@@ -423,7 +399,7 @@ void TSlideShowPlayer::Resume(bool keepStepMode)
 {
     if (!Paused) return;
     const bool musicFollows = musicFollowsShow(Show);
-    pauseSounds(GetSoundSystem(), false, musicFollows);
+    ForEachSoundList(GetSoundSystem(), musicFollows, [](TSoundList *list) { list->PauseAll(false); });
     if (musicFollows) ResumeHighPriority();
     StepMode = keepStepMode;
     StartClockHook();
