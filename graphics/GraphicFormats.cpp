@@ -59,12 +59,6 @@ namespace detail {
 
 namespace {
 
-std::uint32_t be32(const QByteArray &d, qsizetype pos)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(d.constData()) + pos;
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
 unsigned le16(const QByteArray &d, qsizetype pos)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(d.constData()) + pos;
@@ -119,23 +113,10 @@ bool DecodeWithQt(const QByteArray &data, const char *format, TBitmap32 &out)
 // the chunk framing is walked first: every chunk complete, IEND present.
 bool DecodePng(const QByteArray &d, TBitmap32 &out)
 {
-    static const char signature[] = "\x89PNG\r\n\x1a\n";
-    if (d.size() < 8 || std::memcmp(d.constData(), signature, 8) != 0) return false;
-    qsizetype pos = 8;
-    bool first = true;
-    for (;;) {
-        if (d.size() - pos < 12) return false;
-        const std::uint32_t len = be32(d, pos);
-        if (len > 0x7FFFFFFFu || qsizetype(len) > d.size() - pos - 12) return false;
-        const QByteArray type = d.mid(pos + 4, 4);
-        if (first) {
-            if (type != "IHDR" || len < 8) return false;
-            if (!BitmapSizeAllowed(be32(d, pos + 8), be32(d, pos + 12))) return false;
-            first = false;
-        }
-        pos += 12 + qsizetype(len);
-        if (type == "IEND") break;
-    }
+    std::uint32_t width = 0, height = 0;
+    if (!PngChunksComplete(reinterpret_cast<const std::uint8_t *>(d.constData()), d.size(), false, width, height) ||
+        !BitmapSizeAllowed(width, height))
+        return false;
     return copyImage(ReadPngImage(d), out);
 }
 

@@ -4,6 +4,7 @@
 #include "graphics/Bitmap32.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstring>
@@ -66,6 +67,35 @@ struct ReadStruct {
 };
 
 } // namespace
+
+bool PngChunksComplete(const std::uint8_t *data, std::int64_t size, bool checkCrc, std::uint32_t &width,
+                       std::uint32_t &height)
+{
+    static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(data, signature, 8) != 0) return false;
+    auto bigEndian32 = [](const std::uint8_t *p) {
+        return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+    };
+    std::int64_t at = 8;
+    bool first = true;
+    while (size - at >= 12) {
+        const std::uint32_t length = bigEndian32(data + at);
+        const std::uint8_t *type = data + at + 4;
+        // A chunk holds at most 2^31 - 1 bytes.
+        if (length > 0x7FFFFFFFu || std::int64_t(length) > size - at - 12) return false;
+        if (checkCrc && crc32(crc32(0L, Z_NULL, 0), type, uInt(length) + 4) != bigEndian32(type + 4 + length))
+            return false;
+        if (first) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length < 8) return false;
+            width = bigEndian32(type + 4);
+            height = bigEndian32(type + 8);
+            first = false;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) return true;
+        at += std::int64_t(length) + 12;
+    }
+    return false;
+}
 
 QImage ReadPngImage(const QByteArray &data)
 {

@@ -3,7 +3,16 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <cstdint>
+
 namespace lumivox {
+
+// The chunk framing of a PNG file, walked without inflating anything: the
+// signature, an IHDR chunk first, every chunk complete up to IEND, and with
+// checkCrc every chunk's checksum right. Answers whether it holds, and the
+// picture's size as IHDR gives it.
+bool PngChunksComplete(const std::uint8_t *data, std::int64_t size, bool checkCrc, std::uint32_t &width,
+                       std::uint32_t &height);
 
 // A PNG picture decoded with libpng into QImage::Format_ARGB32 (straight
 // alpha), the same pixels as Qt's own PNG reader gives: palette, grey and

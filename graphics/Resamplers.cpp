@@ -183,8 +183,9 @@ Taps areaTaps(int srcLen, int dstLen, int visStart, int visLen)
 }
 
 // The taps in the filter's form: the same count for every destination
-// pixel (padded with zero weights to an even count).
-TFilterTaps filterTaps(const Taps &t)
+// pixel (padded with zero weights to an even count); the pair tables only
+// for the horizontal pass, the one that reads them.
+TFilterTaps filterTaps(const Taps &t, bool vertical)
 {
     TFilterTaps f;
     const int n = int(t.first.size());
@@ -195,7 +196,7 @@ TFilterTaps filterTaps(const Taps &t)
     f.Weights.assign(std::size_t(n) * std::size_t(f.Count), 0);
     for (int i = 0; i < n; ++i)
         std::copy_n(t.weightsOf(i), t.count[std::size_t(i)], f.Weights.data() + std::ptrdiff_t(i) * f.Count);
-    f.PreparePairs();
+    if (!vertical) f.PreparePairs();
     return f;
 }
 
@@ -226,7 +227,7 @@ const TFilterTaps &cachedTaps(bool vertical, const TapsKey &key, Build &&build)
     Entry &e = axis[n];
     n = (n + 1) % Slots;
     e.key = TapsKey{};
-    e.taps = filterTaps(build());
+    e.taps = filterTaps(build(), vertical);
     e.key = key;
     return e.taps;
 }

@@ -17,6 +17,17 @@
 
 namespace lumivox {
 
+namespace {
+
+// Two neighbouring taps' weights in one 32-bit lane: the first in the low
+// half, as the multiply-add instructions take them.
+std::int32_t weightPair(const std::int16_t *w)
+{
+    return std::int32_t(std::uint32_t(std::uint16_t(w[0])) | (std::uint32_t(std::uint16_t(w[1])) << 16));
+}
+
+} // namespace
+
 void TFilterTaps::PreparePairs()
 {
     const int n = Size();
@@ -26,8 +37,7 @@ void TFilterTaps::PreparePairs()
     for (int i = 0; i < n; ++i) {
         const std::int16_t *w = Weights.data() + std::ptrdiff_t(i) * Count;
         for (int j = 0; j < half; ++j) {
-            const auto pair = std::int32_t(std::uint32_t(std::uint16_t(w[2 * j]))
-                                           | (std::uint32_t(std::uint16_t(w[2 * j + 1])) << 16));
+            const std::int32_t pair = weightPair(w + 2 * j);
             std::int32_t *e = Pairs.data() + ((std::ptrdiff_t(i / 4) * half + j) * 4 + i % 4) * 4;
             std::fill(e, e + 4, pair);
         }
@@ -525,9 +535,7 @@ void filterRows(void *context, int from, int to)
         const std::int16_t *w = yt.Weights.data() + std::ptrdiff_t(y) * count;
         for (int k = 0; k < count; ++k)
             s.rows[std::size_t(k)] = src.Bits + std::ptrdiff_t(std::min(first + k, src.Height - 1)) * src.Stride + x0;
-        for (int j = 0; j < count / 2; ++j)
-            s.pairs[std::size_t(j)] = std::int32_t(std::uint32_t(std::uint16_t(w[2 * j]))
-                                                   | (std::uint32_t(std::uint16_t(w[2 * j + 1])) << 16));
+        for (int j = 0; j < count / 2; ++j) s.pairs[std::size_t(j)] = weightPair(w + 2 * j);
         const int next = first + count; // not used by this row, perhaps by the next
         const TColor32 *ahead[2] = {src.Bits + std::ptrdiff_t(std::min(next, src.Height - 1)) * src.Stride + x0,
                                     src.Bits + std::ptrdiff_t(std::min(next + 1, src.Height - 1)) * src.Stride + x0};

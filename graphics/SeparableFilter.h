@@ -25,8 +25,9 @@ struct TFilterTaps {
     int Count = 0;
     std::vector<int> First;
     std::vector<std::int16_t> Weights;
-    // The weights as pairs of neighbouring taps, four copies each, laid out
-    // for four destination pixels side by side: entry
+    // Horizontal taps only (the vertical pass pairs one row's weights as it
+    // goes): the weights as pairs of neighbouring taps, four copies each,
+    // laid out for four destination pixels side by side: entry
     // ((i / 4) * (Count / 2) + j) * 4 + i % 4 holds taps 2j and 2j + 1 of i.
     std::vector<std::int32_t> Pairs;
     // Per four destination pixels i .. i + 3 whose taps all lie within 16
@@ -36,7 +37,8 @@ struct TFilterTaps {
     std::vector<std::uint16_t> Gathers;
 
     int Size() const { return int(First.size()); }
-    // Fills Pairs and Gathers from First and Weights.
+    // Fills Pairs and Gathers from First and Weights; the horizontal taps
+    // need them.
     void PreparePairs();
 };
 

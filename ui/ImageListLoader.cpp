@@ -4,6 +4,7 @@
 
 #include "graphics/Bitmap32Imp.h"
 #include "graphics/GraphicFormats.h"
+#include "graphics/PngFormat.h"
 #include "ui/ImageListInt.h"
 #include "core/base/AnsiText.h"
 #include "core/object/InterfaceFactoryInt.h"
@@ -12,20 +13,11 @@
 
 #include <QFileInfo>
 
-#include <zlib.h>
-
-#include <cstring>
-
 namespace lumivox {
 
 namespace {
 
 inline constexpr std::uint8_t LanczosKind = 5;
-
-std::uint32_t bigEndian32(const std::uint8_t *p)
-{
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
-}
 
 // A PNG whose chunks are all complete, with their checksums, from the
 // header with a size to the end chunk: what a decoder needs to find, without
@@ -33,25 +25,8 @@ std::uint32_t bigEndian32(const std::uint8_t *p)
 // is first drawn; one that does not is left out at once.
 bool pngComplete(const std::uint8_t *data, std::int64_t size)
 {
-    static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size < 8 || std::memcmp(data, signature, 8) != 0) return false;
-    std::int64_t at = 8;
-    bool first = true;
-    while (size - at >= 12) {
-        const std::uint32_t length = bigEndian32(data + at);
-        const std::uint8_t *type = data + at + 4;
-        if (std::int64_t(length) > size - at - 12) return false;
-        const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, uInt(length) + 4);
-        if (crc != bigEndian32(type + 4 + length)) return false;
-        if (first) {
-            if (std::memcmp(type, "IHDR", 4) != 0 || length < 8) return false;
-            if (bigEndian32(type + 4) == 0 || bigEndian32(type + 8) == 0) return false;
-            first = false;
-        }
-        if (std::memcmp(type, "IEND", 4) == 0) return true;
-        at += std::int64_t(length) + 12;
-    }
-    return false;
+    std::uint32_t width = 0, height = 0;
+    return PngChunksComplete(data, size, true, width, height) && width != 0 && height != 0;
 }
 
 class TImageListLoader {

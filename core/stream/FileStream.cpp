@@ -169,13 +169,7 @@ void TFileStream::Flush()
 
 std::int32_t TFileStream::Read(void *buffer, std::int32_t count)
 {
-    // Most reads are small and find their bytes in the buffer.
-    const std::int64_t offset = position_ - bufferStart_;
-    if (count > 0 && offset >= 0 && offset <= bufferLength_ - count && position_ <= size_ - count) {
-        copySmall(buffer, buffer_.get() + offset, count);
-        position_ += count;
-        return count;
-    }
+    if (readBuffered(buffer, count)) return count;
     if (count <= 0 || position_ < 0 || fd_ < 0) return 0;
     auto *out = static_cast<std::uint8_t *>(buffer);
     std::int32_t done = 0;
@@ -256,11 +250,7 @@ std::int32_t TFileStream::Write(const void *buffer, std::int32_t count)
 
 std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin)
 {
-    switch (origin) {
-    case TSeekOrigin::soBeginning: position_ = offset; break;
-    case TSeekOrigin::soCurrent: position_ = detail::addClamped(position_, offset); break;
-    case TSeekOrigin::soEnd: position_ = detail::addClamped(size_, offset); break;
-    }
+    position_ = detail::soughtPosition(position_, size_, offset, origin);
     return position_;
 }
 

@@ -39,13 +39,7 @@ public:
     // stream is a file.
     void ReadExact(void *buffer, std::int32_t count)
     {
-        const std::int64_t offset = position_ - bufferStart_;
-        if (count > 0 && offset >= 0 && offset <= bufferLength_ - count && position_ <= size_ - count) {
-            copySmall(buffer, buffer_.get() + offset, count);
-            position_ += count;
-            return;
-        }
-        ReadBuffer(buffer, count);
+        if (!readBuffered(buffer, count)) ReadBuffer(buffer, count);
     }
     std::int32_t Write(const void *buffer, std::int32_t count) override;
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
@@ -69,6 +63,16 @@ protected:
     int releaseHandle();
 
 private:
+    // Copies count bytes when all of them are in the buffer (most reads
+    // are small and find them there); false leaves everything as it was.
+    bool readBuffered(void *buffer, std::int32_t count)
+    {
+        const std::int64_t offset = position_ - bufferStart_;
+        if (count <= 0 || offset < 0 || offset > bufferLength_ - count || position_ > size_ - count) return false;
+        copySmall(buffer, buffer_.get() + offset, count);
+        position_ += count;
+        return true;
+    }
     // Small values (the container's numbers) copied without a call.
     static void copySmall(void *to, const void *from, std::int32_t count)
     {

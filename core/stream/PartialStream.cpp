@@ -33,11 +33,7 @@ void TPartialStream::SetWindowSize(std::int64_t newSize)
 
 std::int64_t TPartialStream::Seek(std::int64_t offset, TSeekOrigin origin)
 {
-    switch (origin) {
-    case TSeekOrigin::soBeginning: Position = offset; break;
-    case TSeekOrigin::soCurrent: Position = detail::addClamped(Position, offset); break;
-    case TSeekOrigin::soEnd: Position = detail::addClamped(Size, offset); break;
-    }
+    Position = detail::soughtPosition(Position, Size, offset, origin);
     return Position;
 }
 

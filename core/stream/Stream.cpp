@@ -122,11 +122,7 @@ std::int32_t TMemoryStream::Write(const void *buffer, std::int32_t count)
 
 std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin)
 {
-    switch (origin) {
-    case TSeekOrigin::soBeginning: position_ = offset; break;
-    case TSeekOrigin::soCurrent: position_ = detail::addClamped(position_, offset); break;
-    case TSeekOrigin::soEnd: position_ = detail::addClamped(size_, offset); break;
-    }
+    position_ = detail::soughtPosition(position_, size_, offset, origin);
     return position_;
 }
 

@@ -68,6 +68,18 @@ inline std::int64_t addClamped(std::int64_t a, std::int64_t b)
     return r;
 }
 
+// Where a seek by offset from origin lands in a stream of size bytes that
+// stands at position; held at the int64 limits.
+inline std::int64_t soughtPosition(std::int64_t position, std::int64_t size, std::int64_t offset, TSeekOrigin origin)
+{
+    switch (origin) {
+    case TSeekOrigin::soBeginning: return offset;
+    case TSeekOrigin::soCurrent: return addClamped(position, offset);
+    case TSeekOrigin::soEnd: return addClamped(size, offset);
+    }
+    return position;
+}
+
 // The copy loop shared by the platform streams and the stream interfaces:
 // the source needs SetPosition, GetSize and ReadBuffer, the target WriteBuffer.
 template <class Source, class Target>

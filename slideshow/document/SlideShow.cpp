@@ -181,10 +181,7 @@ void TSlideShow::ObjectChanged(TObject *sender, TChangeKinds kind, std::intptr_t
 {
     SetModified(true);
     if (UpdateLock != 0) return;
-    auto *obj = dynamic_cast<TSlideShowObject *>(sender);
-    std::unique_ptr<TPath> path = obj ? obj->GetPath() : nullptr;
-    UpdateList->Add(value, obj, path.get(), kind, UpdateFlag::Changed);
-    path.release(); // the record owns it now
+    UpdateList->AddObject(dynamic_cast<TSlideShowObject *>(sender), kind, UpdateFlag::Changed, value);
     raise(OnUpdate, this);
 }
 
@@ -259,15 +256,10 @@ TSlideShowObject *TSlideShow::PreviousInTree(TSlideShowObject *current)
 
 TSlideShow *TSlideShow::Clone()
 {
-    TSlideShow *copy = newInstanceOf<TSlideShow>(classType());
-    if (!copy) copy = create<TSlideShow>();
-    try {
-        copy->Assign(this);
-    } catch (...) {
-        freeQuietly(copy);
-        throw;
-    }
-    return copy;
+    OwnedPtr<TSlideShow> copy(newInstanceOf<TSlideShow>(classType()));
+    if (!copy) copy.reset(create<TSlideShow>());
+    copy->Assign(this);
+    return copy.release();
 }
 
 TSlideShowObjectList *TSlideShow::GetAllObjects()

@@ -82,36 +82,23 @@ bool TMusicPlayListItem::LoadFromStream(TVQFStream *stream)
 {
     return guarded(lcSlideShow(), "loading a music item", [&] {
         FreeSound();
-        if (currentLayout(stream))
-            readCurrentLayout(stream);
-        else
-            readOldLayout(stream);
+        readLayout(stream, currentLayout(stream));
         return true;
     });
 }
 
-void TMusicPlayListItem::readOldLayout(TVQFStream *stream)
+void TMusicPlayListItem::readLayout(TVQFStream *stream, bool current)
 {
     FileName = stream->ReadAnsiStringValue();
-    Volume = stream->ReadByteValue();
+    // The old layout keeps the volume in a byte.
+    Volume = current ? std::uint8_t(stream->ReadIntegerValue()) : stream->ReadByteValue();
     StartPosition = stream->ReadIntegerValue();
     EndPosition = stream->ReadIntegerValue();
     FadeIn = stream->ReadIntegerValue();
     FadeOut = stream->ReadIntegerValue();
     PauseAfter = stream->ReadIntegerValue();
     Length = stream->ReadIntegerValue();
-}
-
-void TMusicPlayListItem::readCurrentLayout(TVQFStream *stream)
-{
-    FileName = stream->ReadAnsiStringValue();
-    Volume = std::uint8_t(stream->ReadIntegerValue());
-    StartPosition = stream->ReadIntegerValue();
-    EndPosition = stream->ReadIntegerValue();
-    FadeIn = stream->ReadIntegerValue();
-    FadeOut = stream->ReadIntegerValue();
-    PauseAfter = stream->ReadIntegerValue();
-    Length = stream->ReadIntegerValue();
+    if (!current) return;
     PauseBefore = stream->ReadIntegerValue();
     FreeVolumeCurve();
     inSubChunk(stream, [&](std::int32_t size) {
@@ -206,13 +193,7 @@ void TMusicPlayListItem::FreeSound()
 {
     TSlideShowSound *sound = std::exchange(Sound, nullptr);
     if (!sound) return;
-    if (TSoundSystem *system = SharedSoundSystem()) {
-        Ref<ISoundListLock> lock;
-        system->LockLists(lock);
-        if (TSoundList *music = lock->GetMusicList()) music->Remove(sound);
-        if (TSoundList *effects = lock->GetEffectList()) effects->Remove(sound);
-        lock->Unlock();
-    }
+    ForEachSoundList(SharedSoundSystem(), true, [sound](TSoundList *list) { list->Remove(sound); });
     freeQuietly(sound);
 }
 

@@ -76,8 +76,8 @@ public:
 private:
     // Whether the stream holds items in the current layout.
     static bool currentLayout(TVQFStream *stream);
-    void readCurrentLayout(TVQFStream *stream);
-    void readOldLayout(TVQFStream *stream);
+    // The fields of either layout; the old one ends after Length.
+    void readLayout(TVQFStream *stream, bool current);
     // What the open sound reports as its length; -1 when it cannot tell.
     std::int32_t soundLength() const;
 };

@@ -9,12 +9,10 @@
 #include "slideshow/objects/SlideShowObjectList.h"
 #include "slideshow/objects/SlideShowUpdatesInt.h"
 
-#include <QByteArray>
-
 #include <cmath>
+#include <deque>
 #include <cstdlib>
 #include <limits>
-#include <vector>
 
 namespace lumivox {
 
@@ -80,13 +78,8 @@ std::int32_t TSlideShowObjectList::ScaleDurations(std::int32_t target, TSlideSho
     // Every pass starts from the objects as they were: their data is kept
     // once and read back into the same objects, so that identities,
     // children and whoever points at them stay.
-    std::vector<QByteArray> saved;
-    saved.reserve(std::size_t(Count()));
-    for (int i = 0; i < Count(); ++i) {
-        TMemoryStream memory;
-        GetObject(i)->SaveToStream(&memory);
-        saved.emplace_back(static_cast<const char *>(memory.Memory()), qsizetype(memory.GetSize()));
-    }
+    std::deque<TMemoryStream> saved;
+    for (int i = 0; i < Count(); ++i) GetObject(i)->SaveToStream(&saved.emplace_back());
     TObject *show = GetSlideShow();
     const Ref<ISlideShowUpdates> updates = show ? query<ISlideShowUpdates>(show->objectInterface()) : nullptr;
 
@@ -95,9 +88,7 @@ std::int32_t TSlideShowObjectList::ScaleDurations(std::int32_t target, TSlideSho
         if (pass > 0) {
             if (updates) updates->BeginUpdate();
             for (int i = 0; i < Count() && std::size_t(i) < saved.size(); ++i) {
-                TMemoryStream memory;
-                const QByteArray &bytes = saved[std::size_t(i)];
-                if (!bytes.isEmpty()) memory.WriteBuffer(bytes.constData(), std::int32_t(bytes.size()));
+                TMemoryStream &memory = saved[std::size_t(i)];
                 memory.SetPosition(0);
                 GetObject(i)->LoadFromStream(&memory);
             }

@@ -12,6 +12,7 @@
 #include "slideshow/objects/DurationScalingInfo.h"
 #include "slideshow/objects/MetaData.h"
 #include "slideshow/objects/SlideShowObjectList.h"
+#include "slideshow/objects/ShowStream.h"
 #include "ui/PluginGlyphs.h"
 
 #include <QGuiApplication>
@@ -291,9 +292,7 @@ bool TSlideShowObject::LoadFromVQFStream(IVQFStream *stream)
 bool TSlideShowObject::SaveToStream(TStream *stream)
 {
     return guarded(lcSlideShow(), "saving a show object to a stream", [&] {
-        OwnedPtr<TVQFStreamWinTypes> vqf(create<TVQFStreamWinTypes>(stream, VQFMode::Headerless));
-        vqf->SetFormatId(VQFFormat::SlideShow);
-        vqf->SetFormatVersion(VQFFormat::SlideShowVersion);
+        const OwnedPtr<TVQFStreamWinTypes> vqf = NewShowStream(stream);
         return SaveToVQFStream(vqf.get());
     });
 }
@@ -302,9 +301,7 @@ bool TSlideShowObject::LoadFromStream(TStream *stream)
 {
     bool result = false;
     const bool ok = guarded(lcSlideShow(), "loading a show object from a stream", [&] {
-        OwnedPtr<TVQFStreamWinTypes> vqf(create<TVQFStreamWinTypes>(stream, VQFMode::Headerless));
-        vqf->SetFormatId(VQFFormat::SlideShow);
-        vqf->SetFormatVersion(VQFFormat::SlideShowVersion);
+        const OwnedPtr<TVQFStreamWinTypes> vqf = NewShowStream(stream);
         result = LoadFromVQFStream(vqf.get());
         return true;
     });

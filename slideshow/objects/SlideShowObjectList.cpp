@@ -5,6 +5,9 @@
 #include "core/stream/VQFStream.h"
 #include "slideshow/SlideShowLog.h"
 #include "slideshow/objects/SlideShowObject.h"
+#include "slideshow/objects/SlideShowUpdatesInt.h"
+#include "slideshow/undo/SlideShowUndoInt.h"
+#include "slideshow/objects/ShowStream.h"
 
 #include <algorithm>
 #include <limits>
@@ -236,14 +239,9 @@ void TSlideShowObjectList::Assign(TSlideShowObjectList *source)
 
 TSlideShowObjectList *TSlideShowObjectList::CloneList()
 {
-    auto *copy = create<TSlideShowObjectList>(nullptr, OwnsObjects);
-    try {
-        copy->Assign(this);
-    } catch (...) {
-        freeQuietly(copy);
-        throw;
-    }
-    return copy;
+    OwnedPtr<TSlideShowObjectList> copy(create<TSlideShowObjectList>(nullptr, OwnsObjects));
+    copy->Assign(this);
+    return copy.release();
 }
 
 void TSlideShowObjectList::AddFlat(TSlideShowObjectList *source)
@@ -312,9 +310,7 @@ bool TSlideShowObjectList::SaveToVQFStream(IVQFStream *stream)
 bool TSlideShowObjectList::SaveToStream(TStream *stream)
 {
     return guarded(lcSlideShow(), "saving an object list to a stream", [&] {
-        OwnedPtr<TVQFStreamWinTypes> vqf(create<TVQFStreamWinTypes>(stream, VQFMode::Headerless));
-        vqf->SetFormatId(VQFFormat::SlideShow);
-        vqf->SetFormatVersion(VQFFormat::SlideShowVersion);
+        const OwnedPtr<TVQFStreamWinTypes> vqf = NewShowStream(stream);
         return SaveToVQFStream(vqf.get());
     });
 }
@@ -424,6 +420,20 @@ TObject *TSlideShowObjectList::GetSlideShow()
     if (auto *obj = dynamic_cast<TSlideShowObject *>(Owner)) return obj->GetSlideShow();
     if (auto *list = dynamic_cast<TSlideShowObjectList *>(Owner)) return list->GetSlideShow();
     return nullptr;
+}
+
+TUpdateList *TSlideShowObjectList::showUpdates()
+{
+    TObject *show = GetSlideShow();
+    const Ref<ISlideShowUpdates> updates = show ? query<ISlideShowUpdates>(show->objectInterface()) : nullptr;
+    return updates ? updates->GetUpdateList() : nullptr;
+}
+
+TSlideShowUndoList *TSlideShowObjectList::showUndo()
+{
+    TObject *show = GetSlideShow();
+    const Ref<ISlideShowUndo> undo = show ? query<ISlideShowUndo>(show->objectInterface()) : nullptr;
+    return undo ? undo->GetUndoList() : nullptr;
 }
 
 int TSlideShowObjectList::CountAll()

@@ -13,6 +13,8 @@ namespace lumivox {
 struct IVQFStream;
 class TStream;
 class TSlideShowObject;
+class TSlideShowUndoList;
+class TUpdateList;
 struct TStoredClassCache;
 
 // The ordered list of show objects of one level: the top-level list of a
@@ -120,6 +122,9 @@ public:
     TSlideShowObject *FindByPath(const TPath &path);
     bool InsertAtPath(TSlideShowObject *obj, const TPath &path);
     TObject *GetSlideShow();
+    // The show-object class of a stored class name: the plug-in registry
+    // first, then the registered classes; null when neither knows one.
+    static const MetaClass *StoredObjectClass(const QString &className);
     int CountAll();
     std::int32_t EnabledDurationSum();
     bool IsValidIndex(int index) { return index >= 0 && index < Count(); }
@@ -144,6 +149,13 @@ public:
     void beforeDestruction() override;
 
 private:
+    // The change records and the undo list of the show the list belongs
+    // to; null without a show or where it keeps none.
+    TUpdateList *showUpdates();
+    TSlideShowUndoList *showUndo();
+    // Puts a new member at index (moved on behind it) or at the end for
+    // -1, with its change record and undo entry where given.
+    void placeMember(TSlideShowObject *obj, int &index, TUpdateList *updates, TSlideShowUndoList *undo);
     struct TLoadUndo;
     int loadObjects(IVQFStream *stream, std::int32_t dataSize, int index, bool notify, std::int32_t &skipCounter,
                     std::uint8_t &flags, int depth, TStoredClassCache &classes, const TLoadUndo &undo);

@@ -4,9 +4,7 @@
 #include "core/base/Guarded.h"
 #include "slideshow/objects/SlideShowObject.h"
 #include "slideshow/objects/SlideShowObjectList.h"
-#include "slideshow/objects/SlideShowUpdatesInt.h"
 #include "slideshow/objects/UpdateList.h"
-#include "slideshow/undo/SlideShowUndoInt.h"
 #include "slideshow/undo/SlideShowUndoList.h"
 #include "slideshow/undo/SlideShowUndoStep.h"
 
@@ -16,29 +14,6 @@
 namespace lumivox {
 
 namespace {
-
-TUpdateList *updatesOf(TObject *show)
-{
-    if (!show) return nullptr;
-    const Ref<ISlideShowUpdates> updates = query<ISlideShowUpdates>(show->objectInterface());
-    return updates ? updates->GetUpdateList() : nullptr;
-}
-
-TSlideShowUndoList *undoOf(TObject *show)
-{
-    if (!show) return nullptr;
-    const Ref<ISlideShowUndo> undo = query<ISlideShowUndo>(show->objectInterface());
-    return undo ? undo->GetUndoList() : nullptr;
-}
-
-int addRecord(TUpdateList *updates, TSlideShowObject *obj, std::uint8_t flag)
-{
-    if (!updates) return -1;
-    std::unique_ptr<TPath> path = obj->GetPath();
-    const int index = updates->Add(0, obj, path.get(), ChangeKind::Loaded, flag);
-    path.release(); // the record owns it now
-    return index;
-}
 
 std::vector<TSlideShowObject *> objectsOf(TSlideShowObjectList *list)
 {
@@ -50,6 +25,19 @@ std::vector<TSlideShowObject *> objectsOf(TSlideShowObjectList *list)
 
 } // namespace
 
+void TSlideShowObjectList::placeMember(TSlideShowObject *obj, int &index, TUpdateList *updates,
+                                       TSlideShowUndoList *undo)
+{
+    if (index < 0) {
+        Add(obj);
+    } else {
+        Insert(std::min(index, Count()), obj);
+        ++index;
+    }
+    if (updates) updates->AddObject(obj, ChangeKind::Loaded, UpdateFlag::Inserted);
+    if (undo) undo->AddObject(obj, false);
+}
+
 bool TSlideShowObjectList::MoveObjects(TSlideShowObjectList *objects, int index, bool notify, bool recordUndo)
 {
     std::vector<TSlideShowObject *> group = objectsOf(objects);
@@ -59,16 +47,15 @@ bool TSlideShowObjectList::MoveObjects(TSlideShowObjectList *objects, int index,
         group.erase(std::remove(group.begin(), group.end(), ancestor), group.end());
     if (group.empty()) return true;
 
-    TObject *show = GetSlideShow();
-    TUpdateList *updates = notify ? updatesOf(show) : nullptr;
-    TSlideShowUndoList *undo = recordUndo ? undoOf(show) : nullptr;
+    TUpdateList *updates = notify ? showUpdates() : nullptr;
+    TSlideShowUndoList *undo = recordUndo ? showUndo() : nullptr;
     if (undo) undo->BeginStep(QString(), UndoKind::Move);
     int arrival = -1;     // where objects from other lists go with index -1
     int movedToEnd = 0;   // objects of this list already moved to the end
     try {
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
             TSlideShowObject *obj = *it;
-            const int removedRecord = addRecord(updates, obj, UpdateFlag::Removed);
+            const int removedRecord = updates ? updates->AddObject(obj, ChangeKind::Loaded, UpdateFlag::Removed) : -1;
             if (undo) undo->RememberPath(obj);
             bool moved = false;
             const int current = IndexOf(obj);
@@ -108,7 +95,7 @@ bool TSlideShowObjectList::MoveObjects(TSlideShowObjectList *objects, int index,
                     if (removedRecord >= 0) updates->Delete(removedRecord);
                 }
             }
-            if (moved) addRecord(updates, obj, UpdateFlag::Inserted);
+            if (moved && updates) updates->AddObject(obj, ChangeKind::Loaded, UpdateFlag::Inserted);
         }
     } catch (...) {
         if (undo) undo->EndStep();
@@ -122,9 +109,8 @@ bool TSlideShowObjectList::InsertObjects(TSlideShowObjectList *objects, int inde
                                          bool recordUndo, bool createUndoStep)
 {
     const std::vector<TSlideShowObject *> group = objectsOf(objects);
-    TObject *show = GetSlideShow();
-    TUpdateList *updates = notify ? updatesOf(show) : nullptr;
-    TSlideShowUndoList *undo = recordUndo ? undoOf(show) : nullptr;
+    TUpdateList *updates = notify ? showUpdates() : nullptr;
+    TSlideShowUndoList *undo = recordUndo ? showUndo() : nullptr;
     const bool ownStep = undo && createUndoStep;
     if (ownStep) undo->BeginStep(QString(), UndoKind::InsertObjects);
     try {
@@ -145,14 +131,7 @@ bool TSlideShowObjectList::InsertObjects(TSlideShowObjectList *objects, int inde
                     if (from == this && index > at) --index;
                 }
             }
-            if (index < 0) {
-                Add(obj);
-            } else {
-                Insert(std::min(index, Count()), obj);
-                ++index;
-            }
-            addRecord(updates, obj, UpdateFlag::Inserted);
-            if (undo) undo->AddObject(obj, false);
+            placeMember(obj, index, updates, undo);
         }
     } catch (...) {
         if (ownStep) undo->EndStep();

@@ -11,11 +11,10 @@
 #include "slideshow/objects/SlideShowFormat.h"
 #include "slideshow/objects/SlideShowObject.h"
 #include "slideshow/objects/SlideShowObjectList.h"
-#include "slideshow/objects/SlideShowUpdatesInt.h"
 #include "slideshow/objects/UpdateList.h"
-#include "slideshow/undo/SlideShowUndoInt.h"
 #include "slideshow/undo/SlideShowUndoList.h"
 #include "slideshow/undo/SlideShowUndoStep.h"
+#include "slideshow/objects/ShowStream.h"
 
 #include <cstdlib>
 #include <utility>
@@ -30,20 +29,6 @@ using namespace SlideShowFormat;
 // The smallest stored object: a chunk header and an empty class name.
 constexpr std::int64_t SmallestObject = 16;
 
-TUpdateList *updateListOf(TObject *show)
-{
-    if (!show) return nullptr;
-    const Ref<ISlideShowUpdates> updates = query<ISlideShowUpdates>(show->objectInterface());
-    return updates ? updates->GetUpdateList() : nullptr;
-}
-
-TSlideShowUndoList *undoListOf(TObject *show)
-{
-    if (!show) return nullptr;
-    const Ref<ISlideShowUndo> undo = query<ISlideShowUndo>(show->objectInterface());
-    return undo ? undo->GetUndoList() : nullptr;
-}
-
 TSlideShowObject *newObjectOf(const MetaClass &cls)
 {
     TObject *obj = cls.newInstance();
@@ -51,29 +36,25 @@ TSlideShowObject *newObjectOf(const MetaClass &cls)
     return obj ? static_cast<TSlideShowObject *>(obj) : nullptr;
 }
 
-void addRecord(TUpdateList *updates, TSlideShowObject *obj, TChangeKinds kind, std::uint8_t flag)
-{
-    if (!updates) return;
-    std::unique_ptr<TPath> path = obj->GetPath();
-    updates->Add(0, obj, path.get(), kind, flag);
-    path.release(); // the record owns it now
-}
-
 } // namespace
 
-// The class of a stored object: the plug-in registry first, then the
-// registered classes; null when neither knows a show-object class of
-// that name. The last few names of a read are kept: a show holds many
-// objects of few classes.
+const MetaClass *TSlideShowObjectList::StoredObjectClass(const QString &className)
+{
+    const MetaClass *cls = nullptr;
+    if (TPlugins *plugins = Plugins()) cls = plugins->FindByName(className);
+    if (!cls) cls = GetClass(className);
+    if (cls && !cls->inheritsFrom(TSlideShowObject::staticClass())) cls = nullptr;
+    return cls;
+}
+
+// The classes of stored objects (StoredObjectClass). The last few names of
+// a read are kept: a show holds many objects of few classes.
 struct TStoredClassCache {
     const MetaClass *classNamed(const QString &name)
     {
         for (const auto &[known, cls] : entries)
             if (known == name) return cls;
-        const MetaClass *cls = nullptr;
-        if (TPlugins *plugins = Plugins()) cls = plugins->FindByName(name);
-        if (!cls) cls = GetClass(name);
-        if (cls && !cls->inheritsFrom(TSlideShowObject::staticClass())) cls = nullptr;
+        const MetaClass *cls = TSlideShowObjectList::StoredObjectClass(name);
         if (entries.size() >= 8) entries.erase(entries.begin());
         entries.emplace_back(name, cls);
         return cls;
@@ -101,7 +82,7 @@ int TSlideShowObjectList::loadRecorded(IVQFStream *stream, std::int32_t dataSize
 {
     TLoadUndo undo;
     undo.FreshIdentities = freshIdentities;
-    if (recordUndo) undo.List = undoListOf(GetSlideShow());
+    if (recordUndo) undo.List = showUndo();
     const bool ownStep = undo.List && createUndoStep;
     if (ownStep) undo.List->BeginStep(QString(), UndoKind::InsertObjects);
     TStoredClassCache classes;
@@ -124,9 +105,7 @@ int TSlideShowObjectList::LoadObjectsFromStream(TStream *stream, std::int32_t da
 {
     flags = 0;
     try {
-        OwnedPtr<TVQFStreamWinTypes> vqf(create<TVQFStreamWinTypes>(stream, VQFMode::Headerless));
-        vqf->SetFormatId(VQFFormat::SlideShow);
-        vqf->SetFormatVersion(VQFFormat::SlideShowVersion);
+        const OwnedPtr<TVQFStreamWinTypes> vqf = NewShowStream(stream);
         return LoadObjects(vqf.get(), dataSize, index, notify, recordUndo, createUndoStep, skipCounter, flags);
     } catch (...) {
         logFailure(lcSlideShow(), "reading an object list from a stream");
@@ -143,7 +122,7 @@ int TSlideShowObjectList::loadObjects(IVQFStream *stream, std::int32_t dataSize,
     int handled = 0;
     try {
         if (depth > MaxListDepth) throw EReadError();
-        TUpdateList *updates = notify ? updateListOf(GetSlideShow()) : nullptr;
+        TUpdateList *updates = notify ? showUpdates() : nullptr;
         TVQFChunkHeader header;
         if (dataSize == 0) {
             const std::int64_t start = stream->GetPosition();
@@ -192,14 +171,7 @@ int TSlideShowObjectList::loadObjects(IVQFStream *stream, std::int32_t dataSize,
                         throw;
                     }
                     if (undo.FreshIdentities) CreateGUID(obj->ObjectID);
-                    if (index < 0) {
-                        Add(obj);
-                    } else {
-                        Insert(std::min(index, Count()), obj);
-                        ++index;
-                    }
-                    addRecord(updates, obj, ChangeKind::Loaded, 2);
-                    if (undo.List) undo.List->AddObject(obj, false);
+                    placeMember(obj, index, updates, undo.List);
                 } else {
                     flags |= ListFlag::UnknownClass;
                 }
@@ -223,7 +195,7 @@ int TSlideShowObjectList::loadObjects(IVQFStream *stream, std::int32_t dataSize,
             if (collection) {
                 if (!collection->GetCollectionChildren()) {
                     collection->CreateCollectionChildren();
-                    addRecord(updates, last, ChangeKind::ChildListCreated, 0);
+                    if (updates) updates->AddObject(last, ChangeKind::ChildListCreated, UpdateFlag::Changed);
                 }
                 TSlideShowObjectList *children = collection->GetCollectionChildren();
                 if (!children) throw EReadError();

@@ -26,6 +26,14 @@ int TUpdateList::Add(std::intptr_t data, TSlideShowObject *object, TPath *path, 
     return Count() - 1;
 }
 
+int TUpdateList::AddObject(TSlideShowObject *object, TChangeKinds kind, std::uint8_t flag, std::intptr_t data)
+{
+    std::unique_ptr<TPath> path = object ? object->GetPath() : nullptr;
+    const int index = Add(data, object, path.get(), kind, flag);
+    path.release(); // the record owns it now
+    return index;
+}
+
 const TUpdateRecord &TUpdateList::Items(int index) const
 {
     checkIndex(index, Count());

@@ -37,6 +37,9 @@ class TUpdateList {
 public:
     // Appends a record that takes over path; answers its index.
     int Add(std::intptr_t data, TSlideShowObject *object, TPath *path, TChangeKinds kind, std::uint8_t flag);
+    // Appends a record of object at its current path (none without an
+    // object); answers its index.
+    int AddObject(TSlideShowObject *object, TChangeKinds kind, std::uint8_t flag, std::intptr_t data = 0);
     int Count() const { return int(items_.size()); }
     const TUpdateRecord &Items(int index) const;
     void Delete(int index);

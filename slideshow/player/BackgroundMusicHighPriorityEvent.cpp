@@ -16,16 +16,13 @@
 
 namespace lumivox {
 
-namespace {
-
-// The file an item names, as the show finds it; the stored name stays.
-QString resolvedFileName(TSlideShow *show, const TMusicPlayListItem *item)
+void TBackgroundMusicHighPriorityEvent::OpenItemSound(TSlideShow *show, TMusicPlayListItem *item)
 {
-    const QString resolved = show ? show->ResolveFileName(item->FileName) : QString();
-    return resolved.isEmpty() ? item->FileName : resolved;
+    const QString stored = item->FileName;
+    const QString resolved = show ? show->ResolveFileName(stored) : QString();
+    item->OpenSound(resolved.isEmpty() ? stored : resolved, true);
+    item->FileName = stored;
 }
-
-} // namespace
 
 std::int32_t TBackgroundMusicHighPriorityEvent::ItemEnd(const TMusicPlayListItem *item)
 {
@@ -98,11 +95,7 @@ void TBackgroundMusicHighPriorityEvent::StartDueItems(std::int32_t t)
 
 void TBackgroundMusicHighPriorityEvent::StartItem(TMusicPlayListItem *item, std::int32_t position)
 {
-    if (!item->Sound) {
-        const QString stored = item->FileName;
-        item->OpenSound(resolvedFileName(Player->Show, item), true);
-        item->FileName = stored;
-    }
+    if (!item->Sound) OpenItemSound(Player->Show, item);
     TSlideShowSound *sound = item->Sound;
     if (!sound || !musicList_ || musicList_->Add(sound) == -1) return;
     sound->VolumeCurve = item->VolumeCurve;

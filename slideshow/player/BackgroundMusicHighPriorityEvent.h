@@ -9,6 +9,7 @@ namespace lumivox {
 
 class TMusicPlayList;
 class TMusicPlayListItem;
+class TSlideShow;
 class TSoundList;
 
 // The background-music scheduler: in every frame it plays the items of
@@ -23,6 +24,9 @@ public:
 
     bool Execute() override;
 
+    // Opens the item's sound from the file the show finds for its name;
+    // the stored name stays as it is.
+    static void OpenItemSound(TSlideShow *show, TMusicPlayListItem *item);
     // The end of an item within a pass; -1 when its length is not known.
     static std::int32_t ItemEnd(const TMusicPlayListItem *item);
     // Starts every item due at t (ms within the pass) that is not playing.

@@ -3,7 +3,6 @@
 #include "slideshow/music/MusicPlayListItem.h"
 #include "slideshow/player/FadeBackgroundMusicHighPriorityEvent.h"
 
-#include <utility>
 
 namespace lumivox {
 
@@ -14,10 +13,7 @@ TBackgroundMusicRuntimeData::~TBackgroundMusicRuntimeData()
 
 void TBackgroundMusicRuntimeData::DropFade()
 {
-    if (TFadeBackgroundMusicHighPriorityEvent *fade = std::exchange(FadeEvent, nullptr)) {
-        fade->RemoveFromPlayer();
-        freeQuietly(fade);
-    }
+    DropHighPriorityEvent(FadeEvent);
     FadingIn = false;
     FadingOut = false;
 }

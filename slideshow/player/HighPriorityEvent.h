@@ -3,6 +3,7 @@
 #include "core/object/Object.h"
 
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace lumivox {
@@ -27,6 +28,17 @@ public:
     bool FreeOnFinish = false;
     TSlideShowPlayer *Player; // not owned
 };
+
+// Takes the event out of its player's list, frees it and clears the
+// pointer; nothing for none.
+template <class Event>
+void DropHighPriorityEvent(Event *&event)
+{
+    if (Event *e = std::exchange(event, nullptr)) {
+        e->RemoveFromPlayer();
+        freeQuietly(e);
+    }
+}
 
 // The player's high-priority events. Thread-safe: a re-entrant lock,
 // since events add and remove events while the player's thread holds it.

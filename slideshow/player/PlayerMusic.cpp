@@ -32,14 +32,6 @@ namespace lumivox {
 
 namespace {
 
-// Takes the fade out of the player's list and frees it.
-void dropFade(TFadeBackgroundMusicHighPriorityEvent *&fade)
-{
-    if (!fade) return;
-    fade->RemoveFromPlayer();
-    freeQuietlyAndNil(fade);
-}
-
 std::int32_t addClamped(std::int64_t a, std::int64_t b)
 {
     return ClampToInt32(a + b);
@@ -56,22 +48,22 @@ TFadeBackgroundMusicHighPriorityEvent *TSlideShowPlayer::CreateFade(std::uint8_t
 
 void TSlideShowPlayer::FadeEffects(std::int32_t target, std::int32_t duration)
 {
-    dropFade(EffectsFade);
+    DropHighPriorityEvent(EffectsFade);
     EffectsFade = CreateFade(FadeKind::Effects, nullptr, target, duration);
     HighPriorityEvents->Add(EffectsFade);
 }
 
 void TSlideShowPlayer::FadeMusic(std::int32_t target, std::int32_t duration)
 {
-    dropFade(MusicFade);
+    DropHighPriorityEvent(MusicFade);
     MusicFade = CreateFade(FadeKind::Music, nullptr, target, duration);
     HighPriorityEvents->Add(MusicFade);
 }
 
 void TSlideShowPlayer::FadeAllSounds(std::int32_t target, std::int32_t duration)
 {
-    dropFade(MusicFade);
-    dropFade(EffectsFade);
+    DropHighPriorityEvent(MusicFade);
+    DropHighPriorityEvent(EffectsFade);
     EffectsFade = CreateFade(FadeKind::All, nullptr, target, duration);
     HighPriorityEvents->Add(EffectsFade);
 }
@@ -113,11 +105,8 @@ void TSlideShowPlayer::PrepareBackgroundMusic()
     for (int i = 0; i < playList->Count(); ++i) {
         TMusicPlayListItem *item = playList->Items(i);
         if (!item->HasLength() && !item->Sound) {
-            // Opening measures the file; the stored name stays as it is.
-            const QString stored = item->FileName;
-            const QString resolved = Show->ResolveFileName(stored);
-            item->OpenSound(resolved.isEmpty() ? stored : resolved, true);
-            item->FileName = stored;
+            // Opening measures the file.
+            TBackgroundMusicHighPriorityEvent::OpenItemSound(Show, item);
             item->FreeSound();
         }
         t = addClamped(t, item->PauseBefore);
@@ -154,8 +143,8 @@ void TSlideShowPlayer::StopBackgroundMusic()
             item->FreeRuntimeData();
         }
     }
-    dropFade(EffectsFade);
-    dropFade(MusicFade);
+    DropHighPriorityEvent(EffectsFade);
+    DropHighPriorityEvent(MusicFade);
     if (TDummySlideShowObject *placeholder = std::exchange(EndFadeObject, nullptr)) {
         if (Show && Show->Objects && Show->Objects->IndexOf(placeholder) >= 0)
             Show->Objects->Remove(placeholder);

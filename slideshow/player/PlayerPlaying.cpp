@@ -16,6 +16,7 @@
 #include "slideshow/objects/SlideShowObject.h"
 #include "slideshow/objects/SlideShowObjectInt.h"
 #include "slideshow/objects/SlideShowObjectList.h"
+#include "slideshow/player/PlayableObjects.h"
 #include "slideshow/player/PlayerDisplay.h"
 #include "slideshow/player/PlayerSlideShowObjectItem.h"
 #include "slideshow/player/SlideShowPlayerProperties.h"
@@ -53,16 +54,6 @@ constexpr std::uint8_t RestartToo = 4;
 constexpr std::uint32_t FirstReserved = 1030;
 constexpr std::uint32_t LastReserved = 1033;
 constexpr std::uint32_t ReservedPause = 1028;
-
-Ref<IPlayable> playableOf(TSlideShowObject *obj)
-{
-    return obj ? query<IPlayable>(obj->identity()) : Ref<IPlayable>();
-}
-
-TSlideShowObjectList *childrenOf(TSlideShowObject *obj)
-{
-    return obj ? obj->ChildList() : nullptr;
-}
 
 std::int32_t endOf(TSlideShowObject *obj, const Ref<IPlayable> &p)
 {
@@ -253,13 +244,7 @@ void TSlideShowPlayer::Run(std::uint8_t /*mode*/, TSlideShowObject *startObject)
     }
     StartBackgroundMusic();
     guardedStep(lcSlideShow(), "setting the volume of the sound lists", [this] {
-        if (TSoundSystem *sound = GetSoundSystem()) {
-            Ref<ISoundListLock> lock;
-            sound->LockLists(lock);
-            if (TSoundList *music = lock->GetMusicList()) music->SetVolume(FullVolume);
-            if (TSoundList *effects = lock->GetEffectList()) effects->SetVolume(FullVolume);
-            lock->Unlock();
-        }
+        ForEachSoundList(GetSoundSystem(), true, [](TSoundList *list) { list->SetVolume(FullVolume); });
     });
     if (TPlayerDisplay *display = GetDisplay()) display->Refresh();
     LastStartTime = start;
@@ -287,13 +272,7 @@ void TSlideShowPlayer::Stop()
             }
     }
     storedStartTimes_.clear();
-    if (TSoundSystem *sound = GetSoundSystem()) {
-        Ref<ISoundListLock> lock;
-        sound->LockLists(lock);
-        if (TSoundList *music = lock->GetMusicList()) music->ClearSounds(true);
-        if (TSoundList *effects = lock->GetEffectList()) effects->ClearSounds(true);
-        lock->Unlock();
-    }
+    ForEachSoundList(GetSoundSystem(), true, [](TSoundList *list) { list->ClearSounds(true); });
     ClearHighPriorityEvents();
     ReleaseSound();
     running_ = false;
@@ -394,36 +373,33 @@ void TSlideShowPlayer::StepPrevious()
 
 // --- pausing ---------------------------------------------------------------------------
 
+namespace {
+
+bool musicFollowsShow(TSlideShow *show)
+{
+    return show && show->MusicProperties && show->MusicProperties->MusicFollowsShow;
+}
+
+} // namespace
+
 void TSlideShowPlayer::Pause(bool force)
 {
     if (Paused && !force) return;
     Paused = true;
     StopClockHook();
-    const bool musicFollows = Show && Show->MusicProperties && Show->MusicProperties->MusicFollowsShow;
+    const bool musicFollows = musicFollowsShow(Show);
     // While the music follows the show, neither its items nor the fades may
     // move on; music on a clock of its own plays on.
     if (musicFollows) SuspendHighPriority();
-    if (TSoundSystem *sound = GetSoundSystem()) {
-        Ref<ISoundListLock> lock;
-        sound->LockLists(lock);
-        if (TSoundList *music = lock->GetMusicList(); music && musicFollows) music->PauseAll(true);
-        if (TSoundList *effects = lock->GetEffectList()) effects->PauseAll(true);
-        lock->Unlock();
-    }
+    ForEachSoundList(GetSoundSystem(), musicFollows, [](TSoundList *list) { list->PauseAll(true); });
     if (OnStateChange) OnStateChange(this);
 }
 
 void TSlideShowPlayer::Resume(bool keepStepMode)
 {
     if (!Paused) return;
-    const bool musicFollows = Show && Show->MusicProperties && Show->MusicProperties->MusicFollowsShow;
-    if (TSoundSystem *sound = GetSoundSystem()) {
-        Ref<ISoundListLock> lock;
-        sound->LockLists(lock);
-        if (TSoundList *music = lock->GetMusicList(); music && musicFollows) music->PauseAll(false);
-        if (TSoundList *effects = lock->GetEffectList()) effects->PauseAll(false);
-        lock->Unlock();
-    }
+    const bool musicFollows = musicFollowsShow(Show);
+    ForEachSoundList(GetSoundSystem(), musicFollows, [](TSoundList *list) { list->PauseAll(false); });
     if (musicFollows) ResumeHighPriority();
     StepMode = keepStepMode;
     StartClockHook();

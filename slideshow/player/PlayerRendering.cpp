@@ -16,6 +16,7 @@
 #include "slideshow/objects/SlideShowObjectList.h"
 #include "slideshow/playable/SlideShowObjectEvent.h"
 #include "slideshow/player/DirtyRectSourceInt.h"
+#include "slideshow/player/PlayableObjects.h"
 #include "slideshow/player/PlayerDisplay.h"
 
 #include <QLocale>
@@ -43,7 +44,7 @@ void appendDirtyRects(TSlideShowObject *obj, TRectList *to)
 }
 
 // The objects' events of a running object's frame.
-void fireDueEvents(TSlideShowPlayer *player, TSlideShowObject *obj, const Ref<IPlayable> &p)
+void fireDueEvents(TSlideShowPlayer *player, const Ref<IPlayable> &p)
 {
     TSlideShowObjectEventList *events = p->GetEvents();
     if (!events) return;
@@ -71,7 +72,6 @@ void fireDueEvents(TSlideShowPlayer *player, TSlideShowObject *obj, const Ref<IP
             p->FireEvent(player, event);
         }
     }
-    (void)obj;
 }
 
 } // namespace
@@ -113,7 +113,7 @@ std::int32_t TSlideShowPlayer::RenderFrame(TSlideShowObjectList *list)
 
     for (int i = 0; i < list->Count();) {
         TSlideShowObject *obj = list->GetObject(i);
-        const Ref<IPlayable> p = obj ? query<IPlayable>(obj->identity()) : Ref<IPlayable>();
+        const Ref<IPlayable> p = playableOf(obj);
         if (!p) {
             ++i;
             continue;
@@ -121,7 +121,7 @@ std::int32_t TSlideShowPlayer::RenderFrame(TSlideShowObjectList *list)
         const bool running =
             !p->IsEnding() && std::int64_t(p->GetStartTime()) + obj->GetDuration() >= GetShowClock();
         if (running) {
-            fireDueEvents(this, obj, p);
+            fireDueEvents(this, p);
             result = smallerIdle(result, p->Start(this, false));
             appendDirtyRects(obj, DirtyRects);
             ++i;

@@ -15,6 +15,7 @@
 #include "slideshow/objects/SlideShowObjectInt.h"
 #include "slideshow/objects/SlideShowObjectList.h"
 #include "slideshow/player/CompanionObjectsInt.h"
+#include "slideshow/player/PlayableObjects.h"
 #include "slideshow/player/InitListItem.h"
 #include "slideshow/player/PlayerSlideShowObjectItem.h"
 #include "slideshow/player/SlideShowPlayerProperties.h"
@@ -36,21 +37,10 @@ namespace {
 // The margin CatchUp leaves for the next frame, in ms.
 constexpr std::int32_t FrameMargin = 50;
 
-Ref<IPlayable> playableOf(TSlideShowObject *obj)
-{
-    return obj ? query<IPlayable>(obj->identity()) : Ref<IPlayable>();
-}
-
 template <class I>
 bool supports(TSlideShowObject *obj)
 {
     return obj && bool(query<I>(obj->identity()));
-}
-
-// The child list of a collection; none for other objects.
-TSlideShowObjectList *childrenOf(TSlideShowObject *obj)
-{
-    return obj ? obj->ChildList() : nullptr;
 }
 
 // The collection that holds list; none for the top list and free lists.

@@ -47,4 +47,14 @@ void TSoundListLock::Unlock()
     system_->ListsLock.unlock();
 }
 
+void ForEachSoundList(TSoundSystem *system, bool musicToo, const std::function<void(TSoundList *)> &each)
+{
+    if (!system) return;
+    Ref<ISoundListLock> lock;
+    system->LockLists(lock);
+    if (TSoundList *music = lock->GetMusicList(); music && musicToo) each(music);
+    if (TSoundList *effects = lock->GetEffectList()) each(effects);
+    lock->Unlock();
+}
+
 } // namespace lumivox

@@ -2,6 +2,8 @@
 
 #include "core/object/InterfaceImp.h"
 
+#include <functional>
+
 namespace lumivox {
 
 class TSoundSystem;
@@ -38,5 +40,9 @@ private:
 
     TSoundSystem *system_;
 };
+
+// Under the system's lists lock: each for the music list (where musicToo),
+// then for the effect list; nothing without a system.
+void ForEachSoundList(TSoundSystem *system, bool musicToo, const std::function<void(TSoundList *)> &each);
 
 } // namespace lumivox

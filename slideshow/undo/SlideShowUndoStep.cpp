@@ -3,8 +3,6 @@
 #include "core/base/FileTools.h"
 #include "core/base/Guarded.h"
 #include "core/base/RandomGenerator.h"
-#include "core/object/ClassRegistry.h"
-#include "core/object/Plugin.h"
 #include "core/stream/FileStream.h"
 #include "core/stream/Stream.h"
 #include "core/stream/VQFStream.h"
@@ -118,25 +116,6 @@ TSlideShowObject *objectAt(TSlideShow *show, const TPath &path)
     TSlideShowObject *obj = show->Objects->FindByPath(path);
     if (!obj) throw EReadError();
     return obj;
-}
-
-// Replays record their changes whatever the show's update lock.
-void addRecord(TSlideShow *show, TSlideShowObject *obj, std::uint8_t flag)
-{
-    std::unique_ptr<TPath> path = obj->GetPath();
-    show->UpdateList->Add(0, obj, path.get(), ChangeKind::Loaded, flag);
-    path.release(); // the record owns it now
-}
-
-// The object class of a stored name: the plug-in registry first, then the
-// registered classes; null for anything that is no show-object class.
-const MetaClass *storedObjectClass(const QString &className)
-{
-    const MetaClass *cls = nullptr;
-    if (TPlugins *plugins = Plugins()) cls = plugins->FindByName(className);
-    if (!cls) cls = GetClass(className);
-    if (cls && !cls->inheritsFrom(TSlideShowObject::staticClass())) cls = nullptr;
-    return cls;
 }
 
 // Takes obj out of its list without freeing it.
@@ -277,6 +256,8 @@ bool TSlideShowUndoStep::AddObject(TSlideShowObject *obj, bool recursive)
     return guarded(lcSlideShow(), "recording an object", [&] { return WriteObject(StepFile, obj); });
 }
 
+// Replays record their changes in the show's update list whatever its
+// update lock.
 bool TSlideShowUndoStep::Restore(TSlideShow *show)
 {
     if (!show || StepFileName.isEmpty()) return false;
@@ -369,7 +350,7 @@ bool TSlideShowUndoInsert::RestoreChunk(IVQFStream *file, TSlideShow *show)
 {
     TSlideShowObject *obj = objectAt(show, *readPath(file));
     if (!obj->OwnerList) return false;
-    addRecord(show, obj, UpdateFlag::Removed);
+    show->UpdateList->AddObject(obj, ChangeKind::Loaded, UpdateFlag::Removed);
     obj->OwnerList->Remove(obj);
     return true;
 }
@@ -465,7 +446,7 @@ bool TSlideShowUndoDelete::RestoreChunk(IVQFStream *file, TSlideShow *show)
     if (n > 0 && n > file->GetSize() - file->GetPosition()) throw EReadError();
     name_.resize(std::max(n, 0));
     if (n > 0) file->ReadBuffer(name_.data(), n);
-    if (!lastClass_.second || name_ != lastClass_.first) lastClass_ = {name_, storedObjectClass(DecodeAnsiText(name_))};
+    if (!lastClass_.second || name_ != lastClass_.first) lastClass_ = {name_, TSlideShowObjectList::StoredObjectClass(DecodeAnsiText(name_))};
     TSlideShowObject *obj =
         lastClass_.second ? static_cast<TSlideShowObject *>(lastClass_.second->newInstance()) : nullptr;
     if (!obj) return false;
@@ -479,7 +460,7 @@ bool TSlideShowUndoDelete::RestoreChunk(IVQFStream *file, TSlideShow *show)
         if (!obj->OwnerList || obj->OwnerList->IndexOf(obj) < 0) freeQuietly(obj);
         throw;
     }
-    addRecord(show, obj, UpdateFlag::Inserted);
+    show->UpdateList->AddObject(obj, ChangeKind::Loaded, UpdateFlag::Inserted);
     return true;
 }
 
@@ -512,15 +493,15 @@ bool TSlideShowUndoMove::RestoreChunk(IVQFStream *file, TSlideShow *show)
     const std::unique_ptr<TPath> oldPath = readPath(file);
     const std::unique_ptr<TPath> newPath = readPath(file);
     TSlideShowObject *obj = objectAt(show, *newPath);
-    addRecord(show, obj, UpdateFlag::Removed);
+    show->UpdateList->AddObject(obj, ChangeKind::Loaded, UpdateFlag::Removed);
     takeOut(obj);
     // An object that cannot go back stays where it was, never lost.
     if (!show->Objects->InsertAtPath(obj, *oldPath)) {
         show->Objects->InsertAtPath(obj, *newPath);
-        addRecord(show, obj, UpdateFlag::Inserted);
+        show->UpdateList->AddObject(obj, ChangeKind::Loaded, UpdateFlag::Inserted);
         return false;
     }
-    addRecord(show, obj, UpdateFlag::Inserted);
+    show->UpdateList->AddObject(obj, ChangeKind::Loaded, UpdateFlag::Inserted);
     return true;
 }
 

@@ -71,3 +71,47 @@ TEST(PngFormat, DamagedDataGivesNoPicture)
         EXPECT_TRUE(ReadPngImage(data).isNull());
     }
 }
+
+// The framing walk serves the icon sets (checksums compared, nothing
+// decoded) and the decoder (checksums left to libpng): a checksum counts
+// only where asked for; everything else breaks the framing either way.
+TEST(PngFormat, ChunkWalkChecksTheFramingAndChecksumsWhereAsked)
+{
+    const QByteArray good = png(sample(QImage::Format_ARGB32));
+    const int idat = good.indexOf("IDAT");
+    QByteArray badCrc = good;
+    badCrc[idat + 8] = char(badCrc[idat + 8] ^ 0x55);
+    QByteArray notHeaderFirst = good;
+    notHeaderFirst.replace(12, 4, "IHDX");
+    QByteArray hugeChunk = good;
+    hugeChunk[idat - 4] = char(0x80); // a length above 2^31 - 1
+    struct Case {
+        const char *name;
+        QByteArray data;
+        bool framed; // without checksums
+        bool checked; // with them
+    };
+    const Case cases[] = {
+        {"complete", good, true, true},
+        {"damaged checksum", badCrc, true, false},
+        {"no end chunk", good.left(good.size() - 12), false, false},
+        {"cut inside a chunk", good.left(idat + 20), false, false},
+        {"signature only", good.left(8), false, false},
+        {"empty", QByteArray(), false, false},
+        {"other signature", QByteArray("GIF89a") + good.mid(6), false, false},
+        {"header not first", notHeaderFirst, false, false},
+        {"chunk longer than allowed", hugeChunk, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(c.data.constData());
+        std::uint32_t width = 0, height = 0;
+        EXPECT_EQ(PngChunksComplete(bytes, c.data.size(), false, width, height), c.framed);
+        EXPECT_EQ(PngChunksComplete(bytes, c.data.size(), true, width, height), c.checked);
+    }
+    std::uint32_t width = 0, height = 0;
+    ASSERT_TRUE(PngChunksComplete(reinterpret_cast<const std::uint8_t *>(good.constData()), good.size(), true, width,
+                                  height));
+    EXPECT_EQ(width, 37u);
+    EXPECT_EQ(height, 23u);
+}
