@@ -21,6 +21,11 @@ FontConfigWarmUp::FontConfigWarmUp()
 
 FontConfigWarmUp::~FontConfigWarmUp()
 {
+    Wait();
+}
+
+void FontConfigWarmUp::Wait()
+{
     if (thread_.joinable()) thread_.join();
 }
 
