@@ -7,6 +7,7 @@
 #include <chrono>
 #include <map>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <thread>
 #include <utility>
 
@@ -31,14 +32,74 @@ const char *const Schema =
     " data,"
     " UNIQUE(key, name));";
 
-// A prepared statement that is finalised on every path.
-class Statement {
-public:
-    Statement(sqlite3 *db, const char *sql)
-    {
-        if (db) sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+bool exec(sqlite3 *db, const char *sql)
+{
+    return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool isBusy(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Runs sql until it gets through or the busy timeout is spent. Some steps
+// answer "busy" at once instead of waiting in SQLite's busy handler: the
+// switch of a fresh database to WAL while another process creates the same
+// file is one of them.
+int execWaiting(sqlite3 *db, const char *sql)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        // A batch that stopped inside its transaction starts again from the top.
+        if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+        if (!isBusy(rc) || Clock::now() >= deadline) return rc;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
+}
+
+} // namespace
+
+// A prepared statement. A fixed query's statement comes from the
+// connection's cache and goes back to it reset; any other is finalised on
+// every path.
+class RegistryHive::Statement {
+public:
+    // sql is a query of fixed text (a literal): its statement is kept.
+    Statement(RegistryHive &hive, const char *sql) : cached_(nullptr)
+    {
+        if (!hive.db_) return;
+        auto &entry = hive.statements_[sql];
+        if (entry.inUse) {
+            sqlite3_prepare_v2(hive.db_, sql, -1, &stmt_, nullptr);
+            return;
+        }
+        if (!entry.stmt) sqlite3_prepare_v3(hive.db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &entry.stmt, nullptr);
+        stmt_ = entry.stmt;
+        if (stmt_) {
+            entry.inUse = true;
+            cached_ = &entry;
+        }
+    }
+    // A query made up at run time, prepared for this use only.
+    Statement(sqlite3 *db, const QByteArray &sql) : cached_(nullptr)
+    {
+        if (db) sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt_, nullptr);
+    }
+    ~Statement()
+    {
+        if (!cached_) {
+            sqlite3_finalize(stmt_);
+            return;
+        }
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        cached_->inUse = false;
+    }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
@@ -79,39 +140,8 @@ public:
 
 private:
     sqlite3_stmt *stmt_ = nullptr;
+    CachedStatement *cached_;
 };
-
-bool exec(sqlite3 *db, const char *sql)
-{
-    return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-bool isBusy(int rc)
-{
-    const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
-// Runs sql until it gets through or the busy timeout is spent. Some steps
-// answer "busy" at once instead of waiting in SQLite's busy handler: the
-// switch of a fresh database to WAL while another process creates the same
-// file is one of them.
-int execWaiting(sqlite3 *db, const char *sql)
-{
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
-    auto pause = std::chrono::milliseconds(1);
-    for (;;) {
-        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        // A batch that stopped inside its transaction starts again from the top.
-        if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
-        if (!isBusy(rc) || Clock::now() >= deadline) return rc;
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(20));
-    }
-}
-
-} // namespace
 
 // BEGIN IMMEDIATE takes the write lock up front (waiting through the busy
 // timeout), so a transaction never fails half-way for a lock.
@@ -137,22 +167,33 @@ private:
     bool active_;
 };
 
+RegistryHive::FileIdentity RegistryHive::identityOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino), true};
+}
+
 std::shared_ptr<RegistryHive> RegistryHive::open(const QString &file, bool writable)
 {
+    // Connections stay open for the program's life: a program reads and
+    // writes its hive many times, and each new connection would pay the
+    // file's opening, the WAL set-up and the schema's parse again.
     static std::mutex cacheLock;
-    static std::map<std::pair<QString, bool>, std::weak_ptr<RegistryHive>> cache;
+    static std::map<std::pair<QString, bool>, std::shared_ptr<RegistryHive>> cache;
 
     const QString path = QFileInfo(file).absoluteFilePath();
     std::lock_guard<std::mutex> guard(cacheLock);
     auto &slot = cache[{path, writable}];
-    if (auto hive = slot.lock()) {
-        // A file removed behind our back gets a fresh connection rather than
-        // an unlinked database; a hive that could not be opened, or not for
-        // writing as asked, is tried again.
-        if (hive->db_ && hive->writable_ == writable && QFileInfo::exists(path)) return hive;
+    if (slot) {
+        // A file removed or replaced behind our back gets a fresh connection
+        // rather than the old, unlinked database; a hive that could not be
+        // opened, or not for writing as asked, is tried again.
+        if (slot->db_ && slot->writable_ == writable && slot->identity_ == identityOf(path)) return slot;
     }
     std::shared_ptr<RegistryHive> hive(new RegistryHive(path, writable));
     hive->openDatabase();
+    hive->identity_ = identityOf(path);
     slot = hive;
     return hive;
 }
@@ -161,7 +202,15 @@ RegistryHive::RegistryHive(QString file, bool writable) : file_(std::move(file))
 
 RegistryHive::~RegistryHive()
 {
+    closeDatabase();
+}
+
+void RegistryHive::closeDatabase()
+{
+    for (auto &[sql, entry] : statements_) sqlite3_finalize(entry.stmt);
+    statements_.clear();
     if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
 }
 
 bool RegistryHive::openDatabase()
@@ -176,8 +225,7 @@ bool RegistryHive::openDatabase()
             rc = setUpSchema();
             if (rc == SQLITE_OK) return true;
         }
-        if (db_) sqlite3_close_v2(db_);
-        db_ = nullptr;
+        closeDatabase();
         // A hive that stayed locked for the whole timeout stays closed: as a
         // read-only hive it would drop every write of this process without a
         // word. Only a file that refuses writing as such is still read.
@@ -186,8 +234,7 @@ bool RegistryHive::openDatabase()
     }
     if (!QFileInfo::exists(file_)) return false;
     if (sqlite3_open_v2(name.constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
-        if (db_) sqlite3_close_v2(db_);
-        db_ = nullptr;
+        closeDatabase();
         return false;
     }
     sqlite3_busy_timeout(db_, BusyTimeoutMs);
@@ -201,6 +248,11 @@ int RegistryHive::setUpSchema()
     int rc = execWaiting(db_, "PRAGMA journal_mode=WAL");
     if (rc != SQLITE_OK) return rc;
     exec(db_, "PRAGMA synchronous=FULL");
+    // A hive that has its tables needs no write lock to make sure of them.
+    {
+        Statement tables(*this, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('keys', 'vals')");
+        if (tables.step() == SQLITE_ROW && tables.int64(0) == 2) return SQLITE_OK;
+    }
     const QByteArray create = QByteArray("BEGIN IMMEDIATE;") + Schema + "COMMIT;";
     return execWaiting(db_, create.constData());
 }
@@ -212,7 +264,7 @@ RegistryHive::KeyId RegistryHive::findKey(KeyId parent, const QStringList &path)
     if (parent != Root && !keyExists(parent)) return NoKey;
     KeyId id = parent;
     for (const QString &part : path) {
-        Statement s(db_, "SELECT id FROM keys WHERE parent=?1 AND name=?2");
+        Statement s(*this, "SELECT id FROM keys WHERE parent=?1 AND name=?2");
         s.bind(1, id).bind(2, part);
         if (s.step() != SQLITE_ROW) return NoKey;
         id = s.int64(0);
@@ -229,13 +281,13 @@ RegistryHive::KeyId RegistryHive::createKey(KeyId parent, const QStringList &pat
     if (parent != Root && !keyExists(parent)) return NoKey;
     KeyId id = parent;
     for (const QString &part : path) {
-        Statement find(db_, "SELECT id FROM keys WHERE parent=?1 AND name=?2");
+        Statement find(*this, "SELECT id FROM keys WHERE parent=?1 AND name=?2");
         find.bind(1, id).bind(2, part);
         if (find.step() == SQLITE_ROW) {
             id = find.int64(0);
             continue;
         }
-        Statement add(db_, "INSERT INTO keys(parent, name) VALUES(?1, ?2)");
+        Statement add(*this, "INSERT INTO keys(parent, name) VALUES(?1, ?2)");
         add.bind(1, id).bind(2, part);
         if (!add.run()) return NoKey;
         id = sqlite3_last_insert_rowid(db_);
@@ -248,7 +300,7 @@ bool RegistryHive::keyExists(KeyId key)
     std::lock_guard<std::recursive_mutex> guard(lock_);
     if (key == Root) return true;
     if (!db_ || key < 0) return false;
-    Statement s(db_, "SELECT 1 FROM keys WHERE id=?1");
+    Statement s(*this, "SELECT 1 FROM keys WHERE id=?1");
     s.bind(1, key);
     return s.step() == SQLITE_ROW;
 }
@@ -261,9 +313,9 @@ bool RegistryHive::deleteKey(KeyId key)
     if (!t.active() || !keyExists(key)) return false;
     const char *subtree = "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL "
                           "SELECT k.id FROM keys k JOIN sub ON k.parent = sub.id) ";
-    Statement vals(db_, (QByteArray(subtree) + "DELETE FROM vals WHERE key IN (SELECT id FROM sub)").constData());
+    Statement vals(db_, QByteArray(subtree) + "DELETE FROM vals WHERE key IN (SELECT id FROM sub)");
     if (!vals.bind(1, key).run()) return false;
-    Statement keys(db_, (QByteArray(subtree) + "DELETE FROM keys WHERE id IN (SELECT id FROM sub)").constData());
+    Statement keys(db_, QByteArray(subtree) + "DELETE FROM keys WHERE id IN (SELECT id FROM sub)");
     if (!keys.bind(1, key).run()) return false;
     return t.commit();
 }
@@ -272,7 +324,7 @@ QStringList RegistryHive::keyNames(KeyId key)
 {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     QStringList names;
-    Statement s(db_, "SELECT name FROM keys WHERE parent=?1 ORDER BY name");
+    Statement s(*this, "SELECT name FROM keys WHERE parent=?1 ORDER BY name");
     s.bind(1, key);
     while (s.step() == SQLITE_ROW) names << s.text(0);
     return names;
@@ -282,7 +334,7 @@ QStringList RegistryHive::valueNames(KeyId key)
 {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     QStringList names;
-    Statement s(db_, "SELECT name FROM vals WHERE key=?1 ORDER BY rowid");
+    Statement s(*this, "SELECT name FROM vals WHERE key=?1 ORDER BY rowid");
     s.bind(1, key);
     while (s.step() == SQLITE_ROW) names << s.text(0);
     return names;
@@ -291,7 +343,7 @@ QStringList RegistryHive::valueNames(KeyId key)
 bool RegistryHive::hasSubKeys(KeyId key)
 {
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    Statement s(db_, "SELECT 1 FROM keys WHERE parent=?1 LIMIT 1");
+    Statement s(*this, "SELECT 1 FROM keys WHERE parent=?1 LIMIT 1");
     s.bind(1, key);
     return s.step() == SQLITE_ROW;
 }
@@ -299,7 +351,7 @@ bool RegistryHive::hasSubKeys(KeyId key)
 std::optional<RegValue> RegistryHive::readValue(KeyId key, const QString &name)
 {
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    Statement s(db_, "SELECT type, data FROM vals WHERE key=?1 AND name=?2");
+    Statement s(*this, "SELECT type, data FROM vals WHERE key=?1 AND name=?2");
     s.bind(1, key).bind(2, name);
     if (s.step() != SQLITE_ROW) return std::nullopt;
     RegValue v;
@@ -320,7 +372,7 @@ bool RegistryHive::writeValue(KeyId key, const QString &name, const RegValue &va
     Transaction t(db_);
     if (!t.active() || !keyExists(key)) return false;
     // The upsert keeps the case of a name that exists already.
-    Statement s(db_, "INSERT INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4) "
+    Statement s(*this, "INSERT INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4) "
                      "ON CONFLICT(key, name) DO UPDATE SET type=excluded.type, data=excluded.data");
     s.bind(1, key).bind(2, name).bind(3, std::int64_t(value.type));
     switch (value.type) {
@@ -340,7 +392,7 @@ bool RegistryHive::deleteValue(KeyId key, const QString &name)
     if (!isWritable() || key < 0) return false;
     Transaction t(db_);
     if (!t.active()) return false;
-    Statement s(db_, "DELETE FROM vals WHERE key=?1 AND name=?2");
+    Statement s(*this, "DELETE FROM vals WHERE key=?1 AND name=?2");
     s.bind(1, key).bind(2, name);
     if (!s.run() || sqlite3_changes(db_) == 0) return false;
     return t.commit();

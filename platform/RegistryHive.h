@@ -7,8 +7,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace lumivox {
 
@@ -78,13 +80,32 @@ public:
 private:
     RegistryHive(QString file, bool writable);
     bool openDatabase();
+    // Finalises the kept statements and closes the connection.
+    void closeDatabase();
     // An SQLite result code: SQLITE_OK, or why the hive cannot be written.
     int setUpSchema();
     class Transaction;
+    class Statement;
+    // Prepared statements of the fixed queries, kept per connection and
+    // keyed by their text's address; one in use is not handed out twice.
+    struct CachedStatement {
+        sqlite3_stmt *stmt = nullptr;
+        bool inUse = false;
+    };
+    std::unordered_map<const char *, CachedStatement> statements_;
 
     QString file_;
     bool writable_;
     sqlite3 *db_ = nullptr;
+    // The file's identity, to tell a hive file replaced behind our back (or
+    // removed) from the one the connection was opened on.
+    struct FileIdentity {
+        unsigned long long device = 0, inode = 0;
+        bool exists = false;
+        bool operator==(const FileIdentity &) const = default;
+    };
+    static FileIdentity identityOf(const QString &path);
+    FileIdentity identity_;
     std::recursive_mutex lock_;
 };
 

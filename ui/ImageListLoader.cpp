@@ -13,6 +13,12 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <future>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
 namespace lumivox {
 
 namespace {
@@ -29,76 +35,143 @@ bool pngComplete(const std::uint8_t *data, std::int64_t size)
     return PngChunksComplete(data, size, true, width, height) && width != 0 && height != 0;
 }
 
-class TImageListLoader {
-public:
-    TImageListLoader(Ref<IImageList> store, QString prefix, ModuleHandle instance)
-        : store_(std::move(store)), deferred_(query<IDeferredImageList>(store_.get())), prefix_(std::move(prefix)),
-          instance_(instance)
-    {
-    }
-
-    void AddImageListLine(const QString &line)
-    {
-        if (!line.contains(QLatin1Char('\t'))) return;
-        const QString name = line.section(QLatin1Char('\t'), 1, 1).trimmed();
-        if (name.isEmpty()) return;
-        // Paths of the list may use either separator.
-        QString path = line.section(QLatin1Char('\t'), 0, 0);
-        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        AddResourceImage(name, QFileInfo(path).suffix().toUpper());
-    }
-
-    void AddResourceImage(const QString &name, const QString &extension)
-    {
-        const QString resName = prefix_ + name;
-        // PNG pictures (the icon sets) are decoded when first drawn.
-        if (deferred_ && extension == QLatin1String("PNG")) {
-            TModuleResource res;
-            if (!FindModuleResource(instance_, QString::fromLatin1(RT_RCDATA), resName, res) ||
-                !pngComplete(res.data, res.size))
-                return;
-            deferred_->AddDeferred(name, [instance = instance_, resName, extension] {
-                return LoadResourceImage(instance, resName, extension);
-            });
-            return;
-        }
-        if (const Ref<IBitmap32> bitmap = LoadResourceImage(instance_, resName, extension))
-            store_->Add(bitmap.get(), name);
-    }
-
-private:
-    static Ref<IBitmap32> LoadResourceImage(ModuleHandle instance, const QString &resName, const QString &extension)
-    {
-        Ref<IBitmap32> bitmap = LoadBitmap32FromResource(instance, resName, extension, dmBlend);
-        if (bitmap) bitmap->SetResamplerKind(LanczosKind);
-        return bitmap;
-    }
-
-    Ref<IImageList> store_;
-    Ref<IDeferredImageList> deferred_;
-    QString prefix_;
-    ModuleHandle instance_;
+// One line of an image list, with what a look at its resource found.
+struct TListedImage {
+    QString name;
+    QString extension;
+    // A PNG picture whose resource is there with complete chunks.
+    bool completePng = false;
 };
 
+// The images a list names, in its order, and for PNG pictures whether they
+// can be decoded later: everything of the loading that needs no store, so it
+// can run ahead on another thread.
+struct TImageListScan {
+    bool listFound = false;
+    std::vector<TListedImage> images;
+};
+
+TImageListScan ScanImageList(const QString &listResName, const QString &prefix, ModuleHandle instance)
+{
+    TImageListScan scan;
+    TModuleResource res;
+    if (!FindModuleResource(instance, QString::fromLatin1(RT_RCDATA), listResName, res)) return scan;
+    scan.listFound = true;
+    TStringList lines;
+    lines.SetText(DecodeAnsiText(QByteArrayView(res.data, res.size)));
+    for (int i = 0; i < lines.Count(); ++i) {
+        // A broken line is left out; the others still load.
+        guardedStep(lcUi(), "LoadImageListFromResource", [&] {
+            const QString line = lines.Get(i);
+            if (!line.contains(QLatin1Char('\t'))) return;
+            const QString name = line.section(QLatin1Char('\t'), 1, 1).trimmed();
+            if (name.isEmpty()) return;
+            // Paths of the list may use either separator.
+            QString path = line.section(QLatin1Char('\t'), 0, 0);
+            path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            TListedImage image{name, QFileInfo(path).suffix().toUpper()};
+            if (image.extension == QLatin1String("PNG")) {
+                TModuleResource picture;
+                image.completePng = FindModuleResource(instance, QString::fromLatin1(RT_RCDATA), prefix + name, picture) &&
+                                    pngComplete(picture.data, picture.size);
+            }
+            scan.images.push_back(std::move(image));
+        });
+    }
+    return scan;
+}
+
+Ref<IBitmap32> LoadResourceImage(ModuleHandle instance, const QString &resName, const QString &extension)
+{
+    Ref<IBitmap32> bitmap = LoadBitmap32FromResource(instance, resName, extension, dmBlend);
+    if (bitmap) bitmap->SetResamplerKind(LanczosKind);
+    return bitmap;
+}
+
+// Lists scanned ahead (PrefetchImageListFromResource), by their arguments.
+struct TScanKey {
+    QString listResName, prefix;
+    ModuleHandle instance;
+    bool operator==(const TScanKey &) const = default;
+};
+
+using TPendingScans = std::vector<std::pair<TScanKey, std::future<TImageListScan>>>;
+
+struct TPrefetchedScans {
+    std::mutex lock;
+    TPendingScans scans;
+};
+
+TPrefetchedScans &prefetchedScans()
+{
+    static TPrefetchedScans p;
+    return p;
+}
+
+TImageListScan takeScan(const TScanKey &key)
+{
+    std::future<TImageListScan> pending;
+    {
+        TPrefetchedScans &p = prefetchedScans();
+        std::lock_guard g(p.lock);
+        const auto it = std::find_if(p.scans.begin(), p.scans.end(), [&](const auto &s) { return s.first == key; });
+        if (it != p.scans.end()) {
+            pending = std::move(it->second);
+            p.scans.erase(it);
+        }
+    }
+    if (pending.valid()) return pending.get();
+    return ScanImageList(key.listResName, key.prefix, key.instance);
+}
+
 } // namespace
+
+void PrefetchImageListFromResource(const QString &listResName, const QString &prefix, ModuleHandle instance)
+{
+    TPrefetchedScans &p = prefetchedScans();
+    std::lock_guard g(p.lock);
+    try {
+        p.scans.emplace_back(TScanKey{listResName, prefix, instance},
+                             std::async(std::launch::async, &ScanImageList, listResName, prefix, instance));
+    } catch (const std::system_error &e) {
+        // Without a thread the list is scanned when it is loaded.
+        qCDebug(lcUi()) << "image list not scanned ahead:" << e.what();
+    }
+}
+
+void DropPrefetchedImageLists()
+{
+    TPendingScans scans;
+    {
+        TPrefetchedScans &p = prefetchedScans();
+        std::lock_guard g(p.lock);
+        scans.swap(p.scans);
+    }
+    // The futures wait for their threads as they go.
+}
 
 void LoadImageListFromResource(const QString &listResName, const QString &prefix, ModuleHandle instance)
 {
     try {
+        const TImageListScan scan = takeScan({listResName, prefix, instance});
         const Ref<IImageList> store = query<IImageList>(tryGetInterface<IGlobalImageList>().get());
-        if (!store) return;
-        TModuleResource res;
-        if (!FindModuleResource(instance, QString::fromLatin1(RT_RCDATA), listResName, res)) return;
-        TStringList lines;
-        lines.SetText(DecodeAnsiText(QByteArrayView(res.data, res.size)));
-        TImageListLoader loader(store, prefix, instance);
-        for (int i = 0; i < lines.Count(); ++i) {
-            try {
-                loader.AddImageListLine(lines.Get(i));
-            } catch (...) {
-                logFailure(lcUi(), "LoadImageListFromResource");
-                // This image is left out; the others still load.
-            }
+        if (!store || !scan.listFound) return;
+        const Ref<IDeferredImageList> deferred = query<IDeferredImageList>(store.get());
+        for (const TListedImage &image : scan.images) {
+            // A damaged image is left out; the others still load.
+            guardedStep(lcUi(), "LoadImageListFromResource", [&] {
+                const QString resName = prefix + image.name;
+                // PNG pictures (the icon sets) are decoded when first drawn.
+                if (deferred && image.extension == QLatin1String("PNG")) {
+                    if (!image.completePng) return;
+                    deferred->AddDeferred(image.name, [instance, resName, extension = image.extension] {
+                        return LoadResourceImage(instance, resName, extension);
+                    });
+                    return;
+                }
+                if (const Ref<IBitmap32> bitmap = LoadResourceImage(instance, resName, image.extension))
+                    store->Add(bitmap.get(), image.name);
+            });
         }
     } catch (...) {
         logFailure(lcUi(), "LoadImageListFromResource");

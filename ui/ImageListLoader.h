@@ -20,6 +20,15 @@ namespace lumivox {
 // raises.
 void LoadImageListFromResource(const QString &listResName, const QString &prefix, ModuleHandle instance = 0);
 
+// Starts the part of LoadImageListFromResource that needs no store (finding
+// the list's resources, checking the PNG pictures) on a thread of its own;
+// the load with the same arguments then takes its result. For a unit's
+// start, so that the work runs while the program sets itself up.
+void PrefetchImageListFromResource(const QString &listResName, const QString &prefix, ModuleHandle instance = 0);
+// Waits for the lists scanned ahead and not loaded, and forgets them (a
+// unit's end).
+void DropPrefetchedImageLists();
+
 // The RT_RCDATA resource Name of a module decoded as PNG into a new bitmap
 // owned by the caller; null on any failure.
 std::unique_ptr<TBitmap32> LoadPNGFromResource(ModuleHandle instance, const QString &name);

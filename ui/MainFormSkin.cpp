@@ -7,6 +7,10 @@
 
 #include <QLoggingCategory>
 #include <cmath>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <system_error>
 
 Q_LOGGING_CATEGORY(lcSkin, "lumivox.ui.skin")
 
@@ -61,14 +65,69 @@ void stipple(int from, int to, TColor32 highlight, double step, Put put)
 
 TColor32 highlightColor() { return Color32(clBtnHighlight); }
 
+using Pictures = std::array<std::unique_ptr<TBitmap32>, TMainFormSkin::Count>;
+
+Pictures decodePictures(ModuleHandle module)
+{
+    Pictures pictures;
+    for (int i = 0; i < TMainFormSkin::Count; ++i)
+        pictures[i] = LoadPNGFromResource(module, QString::fromLatin1(ResourceNames[i]));
+    return pictures;
+}
+
+// The skin's pictures are decoded on a thread of their own from the unit's
+// start, while the program sets itself up; the first window that loads the
+// skin takes them, later ones decode their own.
+struct Prefetch {
+    std::mutex lock;
+    ModuleHandle module = 0;
+    std::future<Pictures> pictures;
+};
+
+Prefetch &prefetch()
+{
+    static Prefetch p;
+    return p;
+}
+
+void startPrefetch(ModuleHandle module)
+{
+    Prefetch &p = prefetch();
+    std::lock_guard g(p.lock);
+    try {
+        p.pictures = std::async(std::launch::async, &decodePictures, module);
+        p.module = module;
+    } catch (const std::system_error &e) {
+        // Without a thread the first window decodes the pictures itself.
+        qCDebug(lcSkin) << "skin pictures not decoded ahead:" << e.what();
+    }
+}
+
+std::optional<Pictures> takePrefetched(ModuleHandle module)
+{
+    Prefetch &p = prefetch();
+    std::lock_guard g(p.lock);
+    if (!p.pictures.valid() || p.module != module) return std::nullopt;
+    return p.pictures.get();
+}
+
+void dropPrefetch()
+{
+    Prefetch &p = prefetch();
+    std::lock_guard g(p.lock);
+    if (p.pictures.valid()) p.pictures.get();
+}
+
 } // namespace
 
 const char *MainFormSkinResourceName(TMainFormSkin::Index i) { return ResourceNames[i]; }
 
 void TMainFormSkin::Load(ModuleHandle module)
 {
+    std::optional<Pictures> pictures = takePrefetched(module);
+    if (!pictures) pictures = decodePictures(module);
     for (int i = 0; i < Count; ++i) {
-        Images[i] = LoadPNGFromResource(module, QString::fromLatin1(ResourceNames[i]));
+        Images[i] = std::move((*pictures)[i]);
         if (Images[i]) {
             Images[i]->SetResampler(create<TLinearResampler>());
             if (i != BgLeft && i != BgRepeat && i != BgMenuTop && i != BgMenuRepeat)
@@ -174,10 +233,15 @@ void PaintMainFormMenuBar(TBitmap32 &buffer, const TMainFormSkin &skin)
 
 namespace {
 
-void initMainFormSkin() { RegisterModuleResources(thisModuleHandle(), QString::fromLatin1(MainFormSkinResourceRoot)); }
+void initMainFormSkin()
+{
+    RegisterModuleResources(thisModuleHandle(), QString::fromLatin1(MainFormSkinResourceRoot));
+    startPrefetch(thisModuleHandle());
+}
 
 void finalizeMainFormSkin()
 {
+    dropPrefetch();
     UnregisterModuleResources(thisModuleHandle(), QString::fromLatin1(MainFormSkinResourceRoot));
 }
 

@@ -11,8 +11,9 @@ TPaintBox32::~TPaintBox32() = default;
 TBitmap32 *TPaintBox32::Buffer()
 {
     if (!valid_ || buffer_->Width() != width() || buffer_->Height() != height()) {
-        buffer_->SetSize(width(), height());
-        buffer_->Clear(clTransparent32);
+        // A buffer that was just made anew is zero already: transparent.
+        static_assert(clTransparent32 == 0);
+        if (!buffer_->SetSize(width(), height())) buffer_->Clear(clTransparent32);
         valid_ = true;
         if (OnPaintBuffer) OnPaintBuffer(this);
     }

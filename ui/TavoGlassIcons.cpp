@@ -6,9 +6,16 @@
 
 namespace lumivox {
 
+namespace {
+
+const QString ListName = QStringLiteral("TavoGlassImageList");
+const QString Prefix = QStringLiteral("TavoGlass");
+
+} // namespace
+
 void LoadTavoGlassIcons()
 {
-    LoadImageListFromResource(QStringLiteral("TavoGlassImageList"), QStringLiteral("TavoGlass"), 0);
+    LoadImageListFromResource(ListName, Prefix, 0);
 }
 
 namespace {
@@ -17,10 +24,13 @@ void initTavoGlassIcons()
 {
     RegisterModuleResources(thisModuleHandle(), QString::fromLatin1(TavoGlassResourceRoot));
     GetAfterInitialization()->Add(&LoadTavoGlassIcons);
+    // The icons' resources are looked up while the program sets itself up.
+    PrefetchImageListFromResource(ListName, Prefix, 0);
 }
 
 void finalizeTavoGlassIcons()
 {
+    DropPrefetchedImageLists();
     UnregisterModuleResources(thisModuleHandle(), QString::fromLatin1(TavoGlassResourceRoot));
 }
 

@@ -14,6 +14,8 @@
 #include "core/threads/QtMainThreadDispatcher.h"
 #include "core/threads/TimerManagerImp.h"
 #include "platform/BrowserEngine.h"
+#include "platform/FontConfigWarmUp.h"
+#include "platform/FontConfigWarmUp.h"
 #include "platform/crash/CrashDialog.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/crash/CrashTest.h"
@@ -78,6 +80,9 @@ int RunLumivoxWizard(int argc, char **argv, const std::function<void(QWidget &)>
     // The browser engine of the HTML dialogs starts with their first page;
     // its library is loaded with them (ui/web/HTMLDialogs.h), not at start.
     PrepareBrowserEngine();
+    // The font configuration loads while the program sets itself up, until
+    // the main window first measures text.
+    FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
     // Qt's own texts (standard buttons) in the programs' language.
     InstallQtTranslations();
@@ -92,6 +97,7 @@ int RunLumivoxWizard(int argc, char **argv, const std::function<void(QWidget &)>
         CrashOnPurposeIfRequested(CrashTestStage::Started);
         StartApplication(false, true, true, true);
         {
+            fontConfig.Wait();
             const std::unique_ptr<QWidget> window = createMainWindow();
             if (onWindow) onWindow(*window);
             window->show();

@@ -1,7 +1,5 @@
 #include "core/object/ModuleResources.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QResource>
 
@@ -24,12 +22,21 @@ Roots &roots()
     return r;
 }
 
+// QResource tells folders from files and lists a folder's entries itself,
+// without the file-system layer's sorting and filtering.
+class ResourceEntry : public QResource {
+public:
+    using QResource::QResource;
+    using QResource::children;
+    using QResource::isDir;
+};
+
 // The entries of resource folders by their names in lower case, listed
 // once: an icon set looks up hundreds of names in folders of hundreds of
 // entries.
 struct FolderIndex {
     std::mutex lock;
-    QHash<QString, QHash<QString, QString>> folders;
+    QHash<QString, QHash<QString, QStringList>> folders;
 };
 
 FolderIndex &folderIndex()
@@ -38,30 +45,34 @@ FolderIndex &folderIndex()
     return f;
 }
 
+QHash<QString, QStringList> listFolder(const QString &folder)
+{
+    QHash<QString, QStringList> entries;
+    const ResourceEntry dir(folder);
+    if (dir.isValid() && dir.isDir())
+        for (const QString &e : dir.children()) entries[e.toLower()].append(e);
+    return entries;
+}
+
 // The entry of folder whose name matches without regard to case; exact
-// names win.
+// names win. The listing is taken at the folder's first lookup after the
+// last registration of a root (see RegisterModuleResources).
 QString matchEntry(const QString &folder, const QString &name)
 {
     if (name.isEmpty() || name.contains(QLatin1Char('/'))) return {};
-    const QString exact = folder + QLatin1Char('/') + name;
-    if (QResource(exact).isValid()) return exact;
     FolderIndex &index = folderIndex();
     std::lock_guard g(index.lock);
     auto it = index.folders.find(folder);
-    if (it == index.folders.end()) {
-        QHash<QString, QString> entries;
-        for (const QString &e : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-            entries.insert(e.toLower(), e);
-        it = index.folders.insert(folder, entries);
-    }
-    const QString entry = it->value(name.toLower());
-    return entry.isEmpty() ? QString() : folder + QLatin1Char('/') + entry;
+    if (it == index.folders.end()) it = index.folders.insert(folder, listFolder(folder));
+    const auto found = it->constFind(name.toLower());
+    if (found == it->constEnd() || found->isEmpty()) return {};
+    return folder + QLatin1Char('/') + (found->contains(name) ? name : found->first());
 }
 
 bool load(const QString &path, TModuleResource &out)
 {
-    QResource res(path);
-    if (!res.isValid() || QFileInfo(path).isDir()) return false;
+    const ResourceEntry res(path);
+    if (!res.isValid() || res.isDir()) return false;
     TModuleResource r;
     if (res.compressionAlgorithm() == QResource::NoCompression) {
         r.data = res.data();

@@ -4,6 +4,7 @@
 #include "support/XdgConfigFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
@@ -163,6 +164,30 @@ TEST_F(Registry, ReadingAMissingUserHiveCreatesNothing)
     EXPECT_FALSE(reg.OpenKey(Key, false));
     EXPECT_FALSE(reg.KeyExists(Key));
     EXPECT_FALSE(QFileInfo::exists(registryHiveFile(HKEY_CURRENT_USER)));
+}
+
+// The program keeps its connection to a hive open; a hive file removed
+// behind its back (the user resetting the settings) must not go on
+// answering from the old, unlinked database.
+TEST_F(Registry, AHiveFileRemovedWhileTheProgramRunsIsNotReadThroughItsOldConnection)
+{
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(Key, true));
+        ASSERT_TRUE(reg.WriteInteger(QStringLiteral("Preset"), 1031));
+    }
+    const QString file = registryHiveFile(HKEY_CURRENT_USER);
+    for (const char *suffix : {"", "-wal", "-shm"}) QFile::remove(file + QLatin1String(suffix));
+
+    TRegistry reg;
+    EXPECT_FALSE(reg.KeyExists(Key));
+    ASSERT_TRUE(reg.OpenKey(Key, true));
+    EXPECT_FALSE(reg.ValueExists(QStringLiteral("Preset")));
+    ASSERT_TRUE(reg.WriteInteger(QStringLiteral("Preset"), 7));
+    EXPECT_TRUE(QFileInfo::exists(file));
+    TRegistry again;
+    ASSERT_TRUE(again.OpenKey(Key, false));
+    EXPECT_EQ(again.ReadInteger(QStringLiteral("Preset")), 7);
 }
 
 TEST_F(Registry, MachineHiveIsReadOnlyAndAbsentMeansEmpty)

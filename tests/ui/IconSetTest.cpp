@@ -40,19 +40,39 @@ protected:
     Ref<IImageListNames> names;
 };
 
-TEST_F(IconSetFixture, BrokenLineAndDamagedImageLeaveTheRestLoaded)
+void expectTestIconsLoaded(IImageList *store, IImageListNames *names)
 {
-    LoadImageListFromResource(QStringLiteral("TestIconsImageList"), QStringLiteral("TestIcons"), 0);
     ASSERT_EQ(names->GetCount(), 3);
     // Added in list order, each at index 0.
     EXPECT_EQ(names->GetName(0), QStringLiteral("GOOD2"));
     EXPECT_EQ(names->GetName(1), QStringLiteral("BMPIMAGE"));
     EXPECT_EQ(names->GetName(2), QStringLiteral("GOOD"));
     const Ref<IBitmap32> good = store->GetImageByName(QStringLiteral("Good"));
+    ASSERT_TRUE(good);
     EXPECT_EQ(good->GetWidth(), 24);
     EXPECT_EQ(good->GetHeight(), 16);
     EXPECT_EQ(good->GetDrawMode(), dmBlend);
     EXPECT_EQ(good->GetResamplerKind(), 5) << "Lanczos";
+}
+
+TEST_F(IconSetFixture, BrokenLineAndDamagedImageLeaveTheRestLoaded)
+{
+    LoadImageListFromResource(QStringLiteral("TestIconsImageList"), QStringLiteral("TestIcons"), 0);
+    expectTestIconsLoaded(store.get(), names.get());
+}
+
+// A list scanned on another thread while the program sets itself up loads
+// exactly what a list scanned at its load does; a scan nobody loads is
+// waited for and dropped.
+TEST_F(IconSetFixture, AListScannedAheadLoadsTheSameImages)
+{
+    PrefetchImageListFromResource(QStringLiteral("TestIconsImageList"), QStringLiteral("TestIcons"), 0);
+    PrefetchImageListFromResource(QStringLiteral("NoSuchImageList"), QStringLiteral("TestIcons"), 0);
+    LoadImageListFromResource(QStringLiteral("TestIconsImageList"), QStringLiteral("TestIcons"), 0);
+    expectTestIconsLoaded(store.get(), names.get());
+    DropPrefetchedImageLists();
+    LoadImageListFromResource(QStringLiteral("NoSuchImageList"), QStringLiteral("TestIcons"), 0);
+    EXPECT_EQ(names->GetCount(), 3);
 }
 
 // Decoded when first asked for, the pictures are the ones an immediate
