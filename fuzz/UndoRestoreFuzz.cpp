@@ -27,11 +27,19 @@ using namespace lumivox::fuzz;
 
 namespace {
 
+// Whether the header promises exactly the input's size, read as the
+// container reads it: a header of version 65537 or older gives the length
+// in its 32-bit field (sign-extended), a newer one in its 64-bit field.
 bool wholeFile(const std::uint8_t *data, std::size_t size)
 {
     if (size < 32 || std::memcmp(data, "VLMF", 4) != 0) return false;
+    std::int32_t size32 = 0;
+    std::uint32_t version = 0;
     std::int64_t size64 = 0;
+    std::memcpy(&size32, data + 4, 4);
+    std::memcpy(&version, data + 8, 4);
     std::memcpy(&size64, data + 24, 8);
+    if (version <= 65537) size64 = size32;
     return size64 == std::int64_t(size);
 }
 

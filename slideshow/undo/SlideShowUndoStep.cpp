@@ -93,7 +93,9 @@ void writeObjectPath(IVQFStream *file, TSlideShowObject *obj)
     file->WriteBuffer(bytes, 4 * (depth + 1));
 }
 
-// Reads a path into path (cleared first).
+// Reads a path into path (cleared first). An index below zero names no
+// place in a list: the file is damaged, and the chunk is not reversed (a
+// moved or deleted object would otherwise be appended to its list).
 void readPathInto(IVQFStream *file, TPath &path)
 {
     const std::int32_t n = file->ReadIntegerValue();
@@ -101,7 +103,11 @@ void readPathInto(IVQFStream *file, TPath &path)
     if (n < 0 || n > MaxListDepth + 1 || std::int64_t(n) * 4 > file->GetSize() - file->GetPosition())
         throw EReadError();
     path.Clear();
-    for (std::int32_t i = 0; i < n; ++i) path.Add(file->ReadIntegerValue());
+    for (std::int32_t i = 0; i < n; ++i) {
+        const std::int32_t index = file->ReadIntegerValue();
+        if (index < 0) throw EReadError();
+        path.Add(index);
+    }
 }
 
 std::unique_ptr<TPath> readPath(IVQFStream *file)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QtEndian>
 
 #include <unistd.h>
 
@@ -410,5 +411,136 @@ TEST_F(UndoFixture, EveryPrefixOfAGoldenFileFailsCleanly)
             EXPECT_FALSE(step->Restore(show.get()));
             EXPECT_EQ(treeDump(show->Objects), before);
         }
+    }
+}
+
+namespace {
+
+// The last step of a show's undo list as its file holds it.
+QByteArray lastStepFile(TSlideShow *show)
+{
+    return fileBytes(show->UndoList->Step(show->UndoList->Count() - 1)->StepFileName);
+}
+
+void putLE32(QByteArray &bytes, int at, std::uint32_t value)
+{
+    qToLittleEndian<std::uint32_t>(value, bytes.data() + at);
+}
+
+void putLE64(QByteArray &bytes, int at, std::uint64_t value)
+{
+    qToLittleEndian<std::uint64_t>(value, bytes.data() + at);
+}
+
+// Where the first chunk's content begins: the 32-byte header, then the
+// chunk's "CHNK", id and size. The first path's count and first index
+// follow.
+constexpr int FirstPathIndex = 32 + 12 + 4;
+
+} // namespace
+
+// A step file is whole when its header promises exactly its size, the size
+// read as the container reads it: headers of version 65537 and older keep
+// it in the 32-bit field, newer ones in the 64-bit field. A file that is
+// not whole is refused and leaves the show as it was.
+TEST_F(UndoFixture, TheHeaderSizeIsReadAsTheContainerReadsIt)
+{
+    // A move of D0 to the end: the file that puts it back to the front.
+    OwnedPtr<TSlideShow> recorded(create<TSlideShow>());
+    for (int n = 0; n < 3; ++n) recorded->Objects->Add(golden(n));
+    ASSERT_TRUE(recorded->Objects->MoveObjects(selection({recorded->Objects->GetObject(0)}).get(), -1, false, true));
+    const QByteArray written = lastStepFile(recorded.get());
+    ASSERT_GT(written.size(), 32);
+    const std::uint32_t size = std::uint32_t(written.size());
+
+    struct Case {
+        const char *what;
+        std::uint32_t version;
+        std::uint32_t size32;
+        std::uint64_t size64;
+        int extraBytes;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"as written", 65538, size, size, 0, true},
+        {"64-bit size off in its high word", 65538, size, size + (std::uint64_t(0xDE) << 48), 0, false},
+        {"64-bit size short of the file", 65538, size, size - 1, 0, false},
+        {"a byte beyond the promised size", 65538, size, size, 1, false},
+        {"a newer version reads the 64-bit size", 65539, 0, size, 0, true},
+        {"old version: the 32-bit size counts", 65537, size, size + (std::uint64_t(0xDE) << 48), 0, true},
+        {"old version: the 64-bit size does not", 65537, size + 7, size, 0, false},
+        {"old version: 32-bit size short of the file", 258, size - 1, size - 1, 0, false},
+        {"old version: 32-bit size beyond the file", 258, size + 1, size + 1, 0, false},
+        {"old version: 32-bit size negative", 1, 0xFFFFFFFFu, std::uint64_t(-1), 0, false},
+    };
+    const QString moved = [] {
+        OwnedPtr<TSlideShowObjectList> list(create<TSlideShowObjectList>());
+        for (int n : {1, 2, 0}) list->Add(golden(n));
+        return treeDump(list.get());
+    }();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = written + QByteArray(c.extraBytes, '\0');
+        putLE32(bytes, 4, c.size32);
+        putLE32(bytes, 8, c.version);
+        putLE64(bytes, 24, c.size64);
+        OwnedPtr<TSlideShow> show(create<TSlideShow>());
+        for (int n : {1, 2, 0}) show->Objects->Add(golden(n));
+        std::unique_ptr<TSlideShowUndoStep> step = NewUndoStep(UndoKind::Move);
+        step->StepFileName = root_.filePath(QStringLiteral("header.nvu"));
+        ASSERT_TRUE(writeFile(step->StepFileName, bytes));
+        EXPECT_EQ(step->Restore(show.get()), c.whole);
+        EXPECT_EQ(treeDump(show->Objects), c.whole ? goldenTree() : moved);
+    }
+}
+
+// A path index below zero names no place in a list. A step whose file
+// holds one is refused and changes nothing: the moved or deleted object is
+// not appended to its list, and the undo reports the failure.
+TEST_F(UndoFixture, APathIndexBelowZeroReversesNothing)
+{
+    struct Case {
+        const char *what;
+        int kind;
+        int at; // the index patched to -1
+    };
+    const Case cases[] = {
+        {"move: old path", UndoKind::Move, FirstPathIndex},
+        {"move: new path", UndoKind::Move, FirstPathIndex + 8},
+        {"delete", UndoKind::Delete, FirstPathIndex},
+        {"modify", UndoKind::Modify, FirstPathIndex},
+        {"insert", UndoKind::InsertObjects, FirstPathIndex},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto show = newShow();
+        TSlideShowObjectList *top = show->Objects;
+        for (int n = 0; n < 3; ++n) top->Add(golden(n));
+        TSlideShowUndoList *undo = show->UndoList;
+        switch (c.kind) {
+        case UndoKind::Move: // D2 to the front: its file says from [2] to [0]
+            ASSERT_TRUE(top->MoveObjects(selection({top->GetObject(2)}).get(), 0, false, true));
+            break;
+        case UndoKind::Delete:
+            ASSERT_TRUE(undo->AddStepForObject(top->GetObject(0), QString(), UndoKind::Delete));
+            top->Remove(top->GetObject(0));
+            break;
+        case UndoKind::Modify:
+            ASSERT_TRUE(undo->AddStepForObject(top->GetObject(0), QString(), UndoKind::Modify));
+            static_cast<TTestDurationObject *>(top->GetObject(0))->Duration = 42;
+            break;
+        default: ASSERT_TRUE(top->InsertObjects(selection({durationObject(5)}).get(), 0, false, false, true, true));
+        }
+        ASSERT_EQ(undo->Count(), 1);
+        QByteArray bytes = lastStepFile(show.get());
+        ASSERT_GE(bytes.size(), c.at + 4);
+        putLE32(bytes, c.at, 0xFFFFFFFFu);
+        ASSERT_TRUE(writeFile(undo->Step(0)->StepFileName, bytes));
+        const QString before = treeDump(top);
+        show->ClearUpdates();
+        EXPECT_FALSE(undo->Undo());
+        EXPECT_EQ(treeDump(top), before);
+        EXPECT_EQ(recordsOf(show.get()), QStringList());
+        EXPECT_EQ(undo->Count(), 0);
     }
 }
