@@ -37,6 +37,12 @@ QString registryHiveFile(HKEY root)
                            + QLatin1String(HiveName));
 }
 
+void OpenUserHive()
+{
+    TRegistry reg;
+    reg.KeyExists(QStringLiteral("\\Software"));
+}
+
 void TRegistry::SetRootKey(HKEY root)
 {
     if (root == root_) return;

@@ -22,6 +22,11 @@ enum HKEY : std::uint32_t {
 // is never written.
 QString registryHiveFile(HKEY root);
 
+// Opens the connection to the user's hive, when its file exists, as the
+// first reading of a key would (connections are kept, see RegistryHive):
+// for a thread that prepares the program's start.
+void OpenUserHive();
+
 // Access to registry keys in the manner of the Delphi registry wrapper:
 // choose a root, open a key by its backslash path (absolute with a leading
 // backslash, else relative to the open key), then read and write values.

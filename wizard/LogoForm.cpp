@@ -16,11 +16,66 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <future>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
 namespace lumivox {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcLogo, "lumivox.wizard.logo", QtWarningMsg)
+
+// The picture of a logo file as the form shows it, and whether it loaded
+// (a failure is logged; the picture is then null).
+std::pair<QImage, bool> readLogoPicture(const QString &fileName)
+{
+    QImage picture;
+    const bool loaded = guarded(lcLogo(), "loading the logo picture", [&] {
+        TBitmap32 bitmap;
+        bitmap.LoadFromFile(fileName);
+        if (bitmap.Width() <= 0 || bitmap.Height() <= 0) return false;
+        picture = Bitmap32ToBitmap(&bitmap);
+        return true;
+    });
+    return {picture, loaded};
+}
+
+// The logo file the application information names, in the named folder
+// "HomeDir"; empty without application information.
+QString logoFileName()
+{
+    QString home;
+    if (const Ref<IDirManager> dirs = TryGetDirManager()) dirs->GetDir(QStringLiteral("HomeDir"), thisModuleHandle(), home);
+    const Ref<IApplicationInfo> info = TryGetApplicationInfo();
+    return info ? home + info->GetLogoFileName() : QString();
+}
+
+// A logo picture read ahead on a thread of its own (PrefetchLogoPicture);
+// the form that loads the same file takes it.
+struct LogoPrefetch {
+    std::mutex lock;
+    QString fileName;
+    std::future<std::pair<QImage, bool>> picture;
+};
+
+LogoPrefetch &logoPrefetch()
+{
+    static LogoPrefetch p;
+    return p;
+}
+
+std::pair<QImage, bool> takeOrReadLogoPicture(const QString &fileName)
+{
+    std::future<std::pair<QImage, bool>> pending;
+    {
+        LogoPrefetch &p = logoPrefetch();
+        std::lock_guard g(p.lock);
+        if (p.picture.valid() && p.fileName == fileName) pending = std::move(p.picture);
+    }
+    return pending.valid() ? pending.get() : readLogoPicture(fileName);
+}
 
 // The picture area: the form paints into it.
 class TLogoPaintBox : public QWidget {
@@ -86,14 +141,8 @@ void TLogoForm::SetPicture(const QImage &picture)
 
 bool TLogoForm::LoadPicture(const QString &fileName)
 {
-    picture_ = QImage();
-    const bool loaded = guarded(lcLogo(), "loading the logo picture", [&] {
-        TBitmap32 bitmap;
-        bitmap.LoadFromFile(fileName);
-        if (bitmap.Width() <= 0 || bitmap.Height() <= 0) return false;
-        picture_ = Bitmap32ToBitmap(&bitmap);
-        return true;
-    });
+    bool loaded = false;
+    std::tie(picture_, loaded) = takeOrReadLogoPicture(fileName);
     PaintBox->update();
     return loaded;
 }
@@ -177,10 +226,8 @@ QPointer<TLogoForm> ShowLogoForm(TLogoForm::FormClass formClass, bool modal, std
     if (graphic) {
         form->SetPicture(*graphic);
     } else {
-        QString home;
-        if (const Ref<IDirManager> dirs = TryGetDirManager()) dirs->GetDir(QStringLiteral("HomeDir"), thisModuleHandle(), home);
-        const Ref<IApplicationInfo> info = TryGetApplicationInfo();
-        if (info) form->LoadPicture(home + info->GetLogoFileName());
+        const QString fileName = logoFileName();
+        if (!fileName.isEmpty()) form->LoadPicture(fileName);
     }
     form->FitToPicture();
     centreOnScreen(form);
@@ -201,6 +248,32 @@ QPointer<TLogoForm> ShowLogoForm(TLogoForm::FormClass formClass, bool modal, std
         form->repaint();
     }
     return form;
+}
+
+void PrefetchLogoPicture()
+{
+    const QString fileName = logoFileName();
+    if (fileName.isEmpty()) return;
+    LogoPrefetch &p = logoPrefetch();
+    std::lock_guard g(p.lock);
+    try {
+        p.picture = std::async(std::launch::async, &readLogoPicture, fileName);
+        p.fileName = fileName;
+    } catch (const std::system_error &e) {
+        // Without a thread the form reads the picture itself.
+        qCDebug(lcLogo) << "logo picture not read ahead:" << e.what();
+    }
+}
+
+void DropLogoPicture()
+{
+    std::future<std::pair<QImage, bool>> pending;
+    {
+        LogoPrefetch &p = logoPrefetch();
+        std::lock_guard g(p.lock);
+        pending = std::move(p.picture);
+    }
+    // The future waits for its thread as it goes.
 }
 
 } // namespace lumivox

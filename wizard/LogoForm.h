@@ -92,4 +92,10 @@ private:
 QPointer<TLogoForm> ShowLogoForm(TLogoForm::FormClass formClass, bool modal, std::int32_t duration,
                                  TBitmap32 *snapshot, QWidget *owner, const QImage *graphic, bool freeOnClose);
 
+// Reads the picture that ShowLogoForm would load on a thread of its own, so
+// that a logo form shown later takes it ready; DropLogoPicture waits for a
+// picture nobody took and forgets it.
+void PrefetchLogoPicture();
+void DropLogoPicture();
+
 } // namespace lumivox

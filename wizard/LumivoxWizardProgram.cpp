@@ -14,8 +14,8 @@
 #include "core/threads/QtMainThreadDispatcher.h"
 #include "core/threads/TimerManagerImp.h"
 #include "platform/BrowserEngine.h"
-#include "platform/FontConfigWarmUp.h"
-#include "platform/FontConfigWarmUp.h"
+#include "platform/Registry.h"
+#include "platform/WarmUp.h"
 #include "platform/crash/CrashDialog.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/crash/CrashTest.h"
@@ -80,9 +80,11 @@ int RunLumivoxWizard(int argc, char **argv, const std::function<void(QWidget &)>
     // The browser engine of the HTML dialogs starts with their first page;
     // its library is loaded with them (ui/web/HTMLDialogs.h), not at start.
     PrepareBrowserEngine();
-    // The font configuration loads while the program sets itself up, until
-    // the main window first measures text.
-    FontConfigWarmUp fontConfig;
+    // The font configuration (until the main window first measures text)
+    // and the connection to the user's settings open while the program sets
+    // itself up.
+    WarmUp fontConfig(&LoadFontConfiguration);
+    const WarmUp userHive(&OpenUserHive);
     QApplication app(argc, argv);
     // Qt's own texts (standard buttons) in the programs' language.
     InstallQtTranslations();

@@ -4,9 +4,12 @@
 // processes are sampled from /proc every 2 ms; the CPU time of a process is
 // its last sample (a helper's last 2 ms may be missed), and resident memory
 // counts pages shared between processes once per process.
-//   lumivox_process_tree_usage COMMAND [ARG ...]
+//   lumivox_process_tree_usage [--limit SECONDS] COMMAND [ARG ...]
 // Prints: "<wall s> s <cpu s> s cpu <peak KiB> KiB <processes> processes".
+// With a limit, a command still running after it is killed with every
+// process of its session, and the tool prints "FAILED ..." and exits with 1.
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -66,8 +69,14 @@ bool sampleOf(pid_t pid, pid_t session, Sample &out)
 
 int main(int argc, char **argv)
 {
+    double limit = 0;
+    if (argc > 2 && std::strcmp(argv[1], "--limit") == 0) {
+        limit = std::atof(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s COMMAND [ARG ...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--limit SECONDS] COMMAND [ARG ...]\n", argv[0]);
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -83,6 +92,8 @@ int main(int argc, char **argv)
     int status = 0;
     for (;;) {
         long total = 0;
+        const bool overdue =
+            limit > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > limit;
         if (DIR *d = opendir("/proc")) {
             while (dirent *e = readdir(d)) {
                 const pid_t pid = pid_t(std::atoi(e->d_name));
@@ -90,9 +101,15 @@ int main(int argc, char **argv)
                 if (pid > 0 && sampleOf(pid, child, s)) {
                     cpu[pid] = s.cpuSeconds;
                     total += s.rssKiB;
+                    if (overdue) kill(pid, SIGKILL);
                 }
             }
             closedir(d);
+        }
+        if (overdue) {
+            waitpid(child, &status, 0);
+            std::printf("FAILED: still running after %.0f s; killed with its session\n", limit);
+            return 1;
         }
         if (total > peakKiB) peakKiB = total;
         const pid_t r = waitpid(child, &status, WNOHANG);

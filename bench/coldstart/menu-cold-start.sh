@@ -6,20 +6,36 @@
 # their summed resident memory. The two are run in turn; every pair gives
 # the ratios menu/floor, and the end prints their minimum, median and
 # maximum.
-#   bench/coldstart/menu-cold-start.sh [build folder] [pairs]
+# A run that has not loaded its page within the time-out is killed (with its
+# helpers) and the script stops with the run's messages.
+#   bench/coldstart/menu-cold-start.sh [build folder] [pairs] [time-out s]
 set -eu
 build=${1:-build/default}
 pairs=${2:-9}
+limit=${3:-60}
 disc="$PWD/$build/sample-disc"
 usage="$build/bench/coldstart/lumivox_process_tree_usage"
+[ -f "$disc/autorun.inf" ] || { echo "missing $disc (cmake --build --preset default --target lumivox_sample_disc)" >&2; exit 2; }
+for program in "$usage" "$build/bench/coldstart/lumivox_menu_coldstart" "$build/bench/coldstart/lumivox_webengine_floor"; do
+    [ -x "$program" ] || { echo "missing $program" >&2; exit 2; }
+done
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export QTWEBENGINE_DISABLE_SANDBOX=${QTWEBENGINE_DISABLE_SANDBOX:-1}
 export XDG_CONFIG_HOME=$(mktemp -d)
 results=$(mktemp)
 trap 'rm -rf "$XDG_CONFIG_HOME" "$results"' EXIT
 
-menu() { "$usage" "$build/bench/coldstart/lumivox_menu_coldstart" "-c$disc/autorun.inf" 2>/dev/null | tail -n 1; }
-floor() { "$usage" "$build/bench/coldstart/lumivox_webengine_floor" "$disc/index.html" 2>/dev/null | tail -n 1; }
+log=$(mktemp)
+trap 'rm -rf "$XDG_CONFIG_HOME" "$results" "$log"' EXIT
+run() {
+    line=$("$usage" --limit "$limit" "$@" 2>"$log" | tail -n 1) || true
+    case "$line" in
+    *processes) echo "$line" ;;
+    *) echo "run did not end within ${limit} s: $*" >&2; tail -n 20 "$log" >&2; exit 1 ;;
+    esac
+}
+menu() { run "$build/bench/coldstart/lumivox_menu_coldstart" "-c$disc/autorun.inf"; }
+floor() { run "$build/bench/coldstart/lumivox_webengine_floor" "$disc/index.html"; }
 
 # One warm-up each, so both read the engine's files from the page cache.
 menu >/dev/null

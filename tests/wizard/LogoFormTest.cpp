@@ -12,6 +12,7 @@
 #include "ui/UiUnits.h"
 #include "wizard/LogoForm.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -124,6 +125,32 @@ TEST_F(LogoForm, ThePictureOfTheDataFolderSizesTheWindow)
     form->FitToPicture();
     EXPECT_EQ(form->size(), QSize(52, 32));
     delete form;
+}
+
+// The start reads the logo's picture ahead on a thread of its own: the form
+// shows that picture, a picture read ahead but replaced on disk before the
+// form (another file name) is not taken, and one nobody takes is dropped.
+TEST_F(LogoForm, APictureReadAheadIsTheOneTheFormShows)
+{
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(QColor(10, 20, 200));
+    ASSERT_TRUE(picture.save(home_.path() + QStringLiteral("/Lumivox.jpg"), "JPEG", 100));
+    PrefetchLogoPicture();
+    ASSERT_TRUE(show(0, false));
+    ASSERT_TRUE(form_->HasPicture());
+    EXPECT_EQ(form_->size(), QSize(120, 80));
+    EXPECT_GT(form_->PaintBox->grab().toImage().pixelColor(60, 40).blue(), 170);
+    delete form_.data();
+
+    // Read ahead for another folder: the form reads its own file.
+    PrefetchLogoPicture();
+    const QString other = home_.path() + QStringLiteral("/other/");
+    ASSERT_TRUE(QDir().mkpath(other));
+    GetDirManager()->SetDir(QStringLiteral("HomeDir"), other, 0);
+    ASSERT_TRUE(show(0, false));
+    EXPECT_FALSE(form_->HasPicture());
+    DropLogoPicture();
+    DropLogoPicture();
 }
 
 TEST_F(LogoForm, ClosesAfterItsDurationOnItsClock)
