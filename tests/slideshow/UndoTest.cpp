@@ -419,7 +419,7 @@ namespace {
 // The last step of a show's undo list as its file holds it.
 QByteArray lastStepFile(TSlideShow *show)
 {
-    return fileBytes(show->UndoList->Step(show->UndoList->Count() - 1)->StepFileName);
+    return readFile(show->UndoList->Step(show->UndoList->Count() - 1)->StepFileName);
 }
 
 void putLE32(QByteArray &bytes, int at, std::uint32_t value)
