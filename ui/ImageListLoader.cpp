@@ -10,13 +10,11 @@
 #include "core/object/InterfaceFactoryInt.h"
 #include "core/object/ModuleResources.h"
 #include "core/base/StringList.h"
+#include "core/threads/Prefetch.h"
 
 #include <QFileInfo>
 
-#include <algorithm>
-#include <future>
-#include <mutex>
-#include <system_error>
+#include <optional>
 #include <vector>
 
 namespace lumivox {
@@ -95,65 +93,30 @@ struct TScanKey {
     bool operator==(const TScanKey &) const = default;
 };
 
-using TPendingScans = std::vector<std::pair<TScanKey, std::future<TImageListScan>>>;
-
-struct TPrefetchedScans {
-    std::mutex lock;
-    TPendingScans scans;
-};
-
-TPrefetchedScans &prefetchedScans()
+TPrefetch<TScanKey, TImageListScan> &prefetchedScans()
 {
-    static TPrefetchedScans p;
+    static TPrefetch<TScanKey, TImageListScan> p;
     return p;
-}
-
-TImageListScan takeScan(const TScanKey &key)
-{
-    std::future<TImageListScan> pending;
-    {
-        TPrefetchedScans &p = prefetchedScans();
-        std::lock_guard g(p.lock);
-        const auto it = std::find_if(p.scans.begin(), p.scans.end(), [&](const auto &s) { return s.first == key; });
-        if (it != p.scans.end()) {
-            pending = std::move(it->second);
-            p.scans.erase(it);
-        }
-    }
-    if (pending.valid()) return pending.get();
-    return ScanImageList(key.listResName, key.prefix, key.instance);
 }
 
 } // namespace
 
 void PrefetchImageListFromResource(const QString &listResName, const QString &prefix, ModuleHandle instance)
 {
-    TPrefetchedScans &p = prefetchedScans();
-    std::lock_guard g(p.lock);
-    try {
-        p.scans.emplace_back(TScanKey{listResName, prefix, instance},
-                             std::async(std::launch::async, &ScanImageList, listResName, prefix, instance));
-    } catch (const std::system_error &e) {
-        // Without a thread the list is scanned when it is loaded.
-        qCDebug(lcUi()) << "image list not scanned ahead:" << e.what();
-    }
+    prefetchedScans().Start({listResName, prefix, instance},
+                            [=] { return ScanImageList(listResName, prefix, instance); });
 }
 
 void DropPrefetchedImageLists()
 {
-    TPendingScans scans;
-    {
-        TPrefetchedScans &p = prefetchedScans();
-        std::lock_guard g(p.lock);
-        scans.swap(p.scans);
-    }
-    // The futures wait for their threads as they go.
+    prefetchedScans().Drop();
 }
 
 void LoadImageListFromResource(const QString &listResName, const QString &prefix, ModuleHandle instance)
 {
     try {
-        const TImageListScan scan = takeScan({listResName, prefix, instance});
+        std::optional<TImageListScan> scanned = prefetchedScans().Take({listResName, prefix, instance});
+        const TImageListScan scan = scanned ? std::move(*scanned) : ScanImageList(listResName, prefix, instance);
         const Ref<IImageList> store = query<IImageList>(tryGetInterface<IGlobalImageList>().get());
         if (!store || !scan.listFound) return;
         const Ref<IDeferredImageList> deferred = query<IDeferredImageList>(store.get());

@@ -4,13 +4,11 @@
 #include "graphics/Resamplers.h"
 #include "ui/ImageListLoader.h"
 #include "core/object/ModuleResources.h"
+#include "core/threads/Prefetch.h"
 
 #include <QLoggingCategory>
 #include <cmath>
-#include <future>
-#include <mutex>
 #include <optional>
-#include <system_error>
 
 Q_LOGGING_CATEGORY(lcSkin, "lumivox.ui.skin")
 
@@ -78,44 +76,10 @@ Pictures decodePictures(ModuleHandle module)
 // The skin's pictures are decoded on a thread of their own from the unit's
 // start, while the program sets itself up; the first window that loads the
 // skin takes them, later ones decode their own.
-struct Prefetch {
-    std::mutex lock;
-    ModuleHandle module = 0;
-    std::future<Pictures> pictures;
-};
-
-Prefetch &prefetch()
+TPrefetch<ModuleHandle, Pictures> &prefetchedPictures()
 {
-    static Prefetch p;
+    static TPrefetch<ModuleHandle, Pictures> p;
     return p;
-}
-
-void startPrefetch(ModuleHandle module)
-{
-    Prefetch &p = prefetch();
-    std::lock_guard g(p.lock);
-    try {
-        p.pictures = std::async(std::launch::async, &decodePictures, module);
-        p.module = module;
-    } catch (const std::system_error &e) {
-        // Without a thread the first window decodes the pictures itself.
-        qCDebug(lcSkin) << "skin pictures not decoded ahead:" << e.what();
-    }
-}
-
-std::optional<Pictures> takePrefetched(ModuleHandle module)
-{
-    Prefetch &p = prefetch();
-    std::lock_guard g(p.lock);
-    if (!p.pictures.valid() || p.module != module) return std::nullopt;
-    return p.pictures.get();
-}
-
-void dropPrefetch()
-{
-    Prefetch &p = prefetch();
-    std::lock_guard g(p.lock);
-    if (p.pictures.valid()) p.pictures.get();
 }
 
 } // namespace
@@ -124,7 +88,7 @@ const char *MainFormSkinResourceName(TMainFormSkin::Index i) { return ResourceNa
 
 void TMainFormSkin::Load(ModuleHandle module)
 {
-    std::optional<Pictures> pictures = takePrefetched(module);
+    std::optional<Pictures> pictures = prefetchedPictures().Take(module);
     if (!pictures) pictures = decodePictures(module);
     for (int i = 0; i < Count; ++i) {
         Images[i] = std::move((*pictures)[i]);
@@ -236,12 +200,13 @@ namespace {
 void initMainFormSkin()
 {
     RegisterModuleResources(thisModuleHandle(), QString::fromLatin1(MainFormSkinResourceRoot));
-    startPrefetch(thisModuleHandle());
+    const ModuleHandle module = thisModuleHandle();
+    prefetchedPictures().Start(module, [module] { return decodePictures(module); });
 }
 
 void finalizeMainFormSkin()
 {
-    dropPrefetch();
+    prefetchedPictures().Drop();
     UnregisterModuleResources(thisModuleHandle(), QString::fromLatin1(MainFormSkinResourceRoot));
 }
 

@@ -3,6 +3,7 @@
 #include "core/base/Guarded.h"
 #include "core/services/ApplicationInfoInt.h"
 #include "core/services/DirManagerInt.h"
+#include "core/threads/Prefetch.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/Bitmap32Tools.h"
 #include "project/WizardStrings.h"
@@ -16,9 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <future>
-#include <mutex>
-#include <system_error>
+#include <optional>
 #include <utility>
 
 namespace lumivox {
@@ -52,29 +51,12 @@ QString logoFileName()
     return info ? home + info->GetLogoFileName() : QString();
 }
 
-// A logo picture read ahead on a thread of its own (PrefetchLogoPicture);
-// the form that loads the same file takes it.
-struct LogoPrefetch {
-    std::mutex lock;
-    QString fileName;
-    std::future<std::pair<QImage, bool>> picture;
-};
-
-LogoPrefetch &logoPrefetch()
+// Logo pictures read ahead on a thread of their own (PrefetchLogoPicture),
+// by file name; the form that loads the same file takes its picture.
+TPrefetch<QString, std::pair<QImage, bool>> &prefetchedLogos()
 {
-    static LogoPrefetch p;
+    static TPrefetch<QString, std::pair<QImage, bool>> p;
     return p;
-}
-
-std::pair<QImage, bool> takeOrReadLogoPicture(const QString &fileName)
-{
-    std::future<std::pair<QImage, bool>> pending;
-    {
-        LogoPrefetch &p = logoPrefetch();
-        std::lock_guard g(p.lock);
-        if (p.picture.valid() && p.fileName == fileName) pending = std::move(p.picture);
-    }
-    return pending.valid() ? pending.get() : readLogoPicture(fileName);
 }
 
 // The picture area: the form paints into it.
@@ -142,7 +124,8 @@ void TLogoForm::SetPicture(const QImage &picture)
 bool TLogoForm::LoadPicture(const QString &fileName)
 {
     bool loaded = false;
-    std::tie(picture_, loaded) = takeOrReadLogoPicture(fileName);
+    std::optional<std::pair<QImage, bool>> read = prefetchedLogos().Take(fileName);
+    std::tie(picture_, loaded) = read ? std::move(*read) : readLogoPicture(fileName);
     PaintBox->update();
     return loaded;
 }
@@ -253,27 +236,12 @@ QPointer<TLogoForm> ShowLogoForm(TLogoForm::FormClass formClass, bool modal, std
 void PrefetchLogoPicture()
 {
     const QString fileName = logoFileName();
-    if (fileName.isEmpty()) return;
-    LogoPrefetch &p = logoPrefetch();
-    std::lock_guard g(p.lock);
-    try {
-        p.picture = std::async(std::launch::async, &readLogoPicture, fileName);
-        p.fileName = fileName;
-    } catch (const std::system_error &e) {
-        // Without a thread the form reads the picture itself.
-        qCDebug(lcLogo) << "logo picture not read ahead:" << e.what();
-    }
+    if (!fileName.isEmpty()) prefetchedLogos().Start(fileName, [fileName] { return readLogoPicture(fileName); });
 }
 
 void DropLogoPicture()
 {
-    std::future<std::pair<QImage, bool>> pending;
-    {
-        LogoPrefetch &p = logoPrefetch();
-        std::lock_guard g(p.lock);
-        pending = std::move(p.picture);
-    }
-    // The future waits for its thread as it goes.
+    prefetchedLogos().Drop();
 }
 
 } // namespace lumivox
