@@ -39,7 +39,7 @@ bool wholeFile(const std::uint8_t *data, std::size_t size)
     std::memcpy(&size32, data + 4, 4);
     std::memcpy(&version, data + 8, 4);
     std::memcpy(&size64, data + 24, 8);
-    if (version <= 65537) size64 = size32;
+    if (version <= LastSize32Version) size64 = size32;
     return size64 == std::int64_t(size);
 }
 

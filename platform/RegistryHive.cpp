@@ -191,6 +191,12 @@ std::shared_ptr<RegistryHive> RegistryHive::open(const QString &file, bool writa
         // opened, or not for writing as asked, is tried again.
         if (slot->db_ && slot->writable_ == writable && slot->identity_ == identityOf(path)) return slot;
     }
+    // A connection is made only here: connections to files that are gone
+    // or replaced go with it (a program that uses many hive files, as the
+    // tests do, keeps no connection to a deleted one).
+    std::erase_if(cache, [&](const auto &entry) {
+        return entry.second && entry.first.first != path && entry.second->identity_ != identityOf(entry.first.first);
+    });
     std::shared_ptr<RegistryHive> hive(new RegistryHive(path, writable));
     hive->openDatabase();
     hive->identity_ = identityOf(path);
@@ -250,7 +256,7 @@ int RegistryHive::setUpSchema()
     exec(db_, "PRAGMA synchronous=FULL");
     // A hive that has its tables needs no write lock to make sure of them.
     {
-        Statement tables(*this, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('keys', 'vals')");
+        Statement tables(db_, QByteArray("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('keys', 'vals')"));
         if (tables.step() == SQLITE_ROW && tables.int64(0) == 2) return SQLITE_OK;
     }
     const QByteArray create = QByteArray("BEGIN IMMEDIATE;") + Schema + "COMMIT;";

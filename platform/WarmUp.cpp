@@ -10,7 +10,7 @@ namespace lumivox::platform {
 WarmUp::WarmUp(std::function<void()> job)
 {
     try {
-        thread_ = std::thread(std::move(job));
+        done_ = std::async(std::launch::async, std::move(job));
     } catch (const std::system_error &e) {
         qCDebug(lcPlatform) << "start-up work not done ahead:" << e.what();
     }
@@ -23,7 +23,7 @@ WarmUp::~WarmUp()
 
 void WarmUp::Wait()
 {
-    if (thread_.joinable()) thread_.join();
+    if (done_.valid()) done_.wait();
 }
 
 void LoadFontConfiguration()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <thread>
+#include <future>
 
 namespace lumivox::platform {
 
@@ -18,7 +18,7 @@ public:
     void Wait();
 
 private:
-    std::thread thread_;
+    std::future<void> done_;
 };
 
 // Loads the system's font configuration (fontconfig: its configuration

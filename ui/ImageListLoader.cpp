@@ -45,7 +45,6 @@ struct TListedImage {
 // can be decoded later: everything of the loading that needs no store, so it
 // can run ahead on another thread.
 struct TImageListScan {
-    bool listFound = false;
     std::vector<TListedImage> images;
 };
 
@@ -54,7 +53,6 @@ TImageListScan ScanImageList(const QString &listResName, const QString &prefix, 
     TImageListScan scan;
     TModuleResource res;
     if (!FindModuleResource(instance, QString::fromLatin1(RT_RCDATA), listResName, res)) return scan;
-    scan.listFound = true;
     TStringList lines;
     lines.SetText(DecodeAnsiText(QByteArrayView(res.data, res.size)));
     for (int i = 0; i < lines.Count(); ++i) {
@@ -115,10 +113,10 @@ void DropPrefetchedImageLists()
 void LoadImageListFromResource(const QString &listResName, const QString &prefix, ModuleHandle instance)
 {
     try {
+        const Ref<IImageList> store = query<IImageList>(tryGetInterface<IGlobalImageList>().get());
+        if (!store) return;
         std::optional<TImageListScan> scanned = prefetchedScans().Take({listResName, prefix, instance});
         const TImageListScan scan = scanned ? std::move(*scanned) : ScanImageList(listResName, prefix, instance);
-        const Ref<IImageList> store = query<IImageList>(tryGetInterface<IGlobalImageList>().get());
-        if (!store || !scan.listFound) return;
         const Ref<IDeferredImageList> deferred = query<IDeferredImageList>(store.get());
         for (const TListedImage &image : scan.images) {
             // A damaged image is left out; the others still load.

@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 
 #include <optional>
-#include <utility>
 
 namespace lumivox {
 
@@ -26,19 +25,19 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLogo, "lumivox.wizard.logo", QtWarningMsg)
 
-// The picture of a logo file as the form shows it, and whether it loaded
-// (a failure is logged; the picture is then null).
-std::pair<QImage, bool> readLogoPicture(const QString &fileName)
+// The picture of a logo file as the form shows it; null when it cannot be
+// loaded (logged).
+QImage readLogoPicture(const QString &fileName)
 {
     QImage picture;
-    const bool loaded = guarded(lcLogo(), "loading the logo picture", [&] {
+    guarded(lcLogo(), "loading the logo picture", [&] {
         TBitmap32 bitmap;
         bitmap.LoadFromFile(fileName);
         if (bitmap.Width() <= 0 || bitmap.Height() <= 0) return false;
         picture = Bitmap32ToBitmap(&bitmap);
         return true;
     });
-    return {picture, loaded};
+    return picture;
 }
 
 // The logo file the application information names, in the named folder
@@ -53,9 +52,9 @@ QString logoFileName()
 
 // Logo pictures read ahead on a thread of their own (PrefetchLogoPicture),
 // by file name; the form that loads the same file takes its picture.
-TPrefetch<QString, std::pair<QImage, bool>> &prefetchedLogos()
+TPrefetch<QString, QImage> &prefetchedLogos()
 {
-    static TPrefetch<QString, std::pair<QImage, bool>> p;
+    static TPrefetch<QString, QImage> p;
     return p;
 }
 
@@ -123,11 +122,10 @@ void TLogoForm::SetPicture(const QImage &picture)
 
 bool TLogoForm::LoadPicture(const QString &fileName)
 {
-    bool loaded = false;
-    std::optional<std::pair<QImage, bool>> read = prefetchedLogos().Take(fileName);
-    std::tie(picture_, loaded) = read ? std::move(*read) : readLogoPicture(fileName);
+    std::optional<QImage> read = prefetchedLogos().Take(fileName);
+    picture_ = read ? std::move(*read) : readLogoPicture(fileName);
     PaintBox->update();
-    return loaded;
+    return !picture_.isNull();
 }
 
 void TLogoForm::FitToPicture()

@@ -53,8 +53,9 @@ int main(int argc, char **argv)
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     const Clock::time_point start = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[2], &actions, nullptr, argv + 2, environ) != 0) {
-        std::printf("FAILED cannot start %s: %s\n", argv[2], std::strerror(errno));
+    // posix_spawn answers its error instead of setting errno.
+    if (const int error = posix_spawn(&pid, argv[2], &actions, nullptr, argv + 2, environ); error != 0) {
+        std::printf("FAILED cannot start %s: %s\n", argv[2], std::strerror(error));
         return 1;
     }
     posix_spawn_file_actions_destroy(&actions);

@@ -23,10 +23,9 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export QTWEBENGINE_DISABLE_SANDBOX=${QTWEBENGINE_DISABLE_SANDBOX:-1}
 export XDG_CONFIG_HOME=$(mktemp -d)
 results=$(mktemp)
-trap 'rm -rf "$XDG_CONFIG_HOME" "$results"' EXIT
-
 log=$(mktemp)
 trap 'rm -rf "$XDG_CONFIG_HOME" "$results" "$log"' EXIT
+
 run() {
     line=$("$usage" --limit "$limit" "$@" 2>"$log" | tail -n 1) || true
     case "$line" in

@@ -24,7 +24,6 @@ namespace {
 
 constexpr std::int32_t HeaderSize = 32;
 constexpr std::int32_t ChunkHeaderSize = 12;
-constexpr std::uint32_t LastSize32Version = 65537;
 
 template <class T>
 void putLE(std::uint8_t *p, T value)

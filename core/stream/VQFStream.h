@@ -10,6 +10,10 @@
 
 namespace lumivox {
 
+// Headers of this version and older give the file's length in their 32-bit
+// size field (sign-extended); newer ones in the 64-bit field.
+inline constexpr std::uint32_t LastSize32Version = 65537;
+
 class TFileStream;
 
 // Raised by the container stream with a numbered code and its message.

@@ -373,21 +373,12 @@ void TSlideShowPlayer::StepPrevious()
 
 // --- pausing ---------------------------------------------------------------------------
 
-namespace {
-
-bool musicFollowsShow(TSlideShow *show)
-{
-    return show && show->MusicProperties && show->MusicProperties->MusicFollowsShow;
-}
-
-} // namespace
-
 void TSlideShowPlayer::Pause(bool force)
 {
     if (Paused && !force) return;
     Paused = true;
     StopClockHook();
-    const bool musicFollows = musicFollowsShow(Show);
+    const bool musicFollows = MusicFollowsShow();
     // While the music follows the show, neither its items nor the fades may
     // move on; music on a clock of its own plays on.
     if (musicFollows) SuspendHighPriority();
@@ -398,7 +389,7 @@ void TSlideShowPlayer::Pause(bool force)
 void TSlideShowPlayer::Resume(bool keepStepMode)
 {
     if (!Paused) return;
-    const bool musicFollows = musicFollowsShow(Show);
+    const bool musicFollows = MusicFollowsShow();
     ForEachSoundList(GetSoundSystem(), musicFollows, [](TSoundList *list) { list->PauseAll(false); });
     if (musicFollows) ResumeHighPriority();
     StepMode = keepStepMode;

@@ -132,10 +132,14 @@ void TSlideShowPlayer::SetSlideShow(TSlideShow *show, bool makeCopy)
     if (ownedOld && old != show) freeQuietly(old);
 }
 
+bool TSlideShowPlayer::MusicFollowsShow() const
+{
+    return Show && Show->MusicProperties && Show->MusicProperties->MusicFollowsShow;
+}
+
 std::int32_t TSlideShowPlayer::GetMusicTime()
 {
-    if (Show && Show->MusicProperties && Show->MusicProperties->MusicFollowsShow) return GetShowClock();
-    return GetMusicClock();
+    return MusicFollowsShow() ? GetShowClock() : GetMusicClock();
 }
 
 void TSlideShowPlayer::MeasureCPU()

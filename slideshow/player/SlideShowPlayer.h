@@ -206,6 +206,8 @@ public:
     virtual std::int32_t GetRealTimeClock() { return GetShowClock(); }
     // The show clock when the show's music follows the show, else the music clock.
     virtual std::int32_t GetMusicTime();
+    // Whether the show's music follows its clock (pauses and seeks with it).
+    bool MusicFollowsShow() const;
     virtual std::int32_t GetMusicClock() { return 0; }
 
     // Times a fixed floating-point loop on the show clock and keeps the

@@ -294,6 +294,15 @@ bool TSlideShowUndoStep::Restore(TSlideShow *show)
             key.Start = file->GetPosition();
             TVQFChunkHeader chunk;
             file->BeginReadChunk(chunk);
+            if (std::uint32_t(chunk.Id - UndoChunk::Insert) < 4u) {
+                // Paths are checked here, so that one naming no place (an
+                // index below zero) refuses the file before any chunk of
+                // it is reversed.
+                const std::int64_t at = file->GetPosition();
+                TPath path;
+                for (int p = 0; p < PathsPerChunk(); ++p) readPathInto(file.get(), path);
+                file->SeekAbsolute(at);
+            }
             KeyOf(file.get(), chunk, key.Path);
             file->EndReadChunk();
             chunks.push_back(std::move(key));

@@ -89,6 +89,9 @@ protected:
     static int claimFileIn(const QString &folder, QString &name);
     // The chunk order in which Restore replays: file order here.
     virtual bool BottomUp() const { return false; }
+    // How many paths each chunk of the step begins with (a move: the old
+    // and the new place).
+    virtual int PathsPerChunk() const { return 1; }
     // Reads the key of the chunk the file stands in; none in the base class.
     virtual void KeyOf(IVQFStream *, const TVQFChunkHeader &, std::vector<std::int32_t> &) {}
     // Reorders the chunks of a replay (given in replay order).
@@ -147,6 +150,9 @@ public:
     // WriteMove on the open file; false instead of raising.
     bool AddMoved(TSlideShowObject *obj, const TPath *oldPath);
     bool RestoreChunk(IVQFStream *file, TSlideShow *show) override;
+
+protected:
+    int PathsPerChunk() const override { return 2; }
 };
 
 // A new step of the kind (0 to 4); none for another kind.

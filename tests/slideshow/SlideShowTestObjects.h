@@ -2,6 +2,7 @@
 
 // Test-only show objects, a show, and counting metadata items and readers.
 
+#include "slideshow/objects/ShowStream.h"
 #include "core/base/StringListInt.h"
 #include "core/object/InterfaceFactoryInt.h"
 #include "core/stream/Stream.h"
@@ -208,8 +209,7 @@ inline void fill(TMemoryStream &m, const QByteArray &bytes)
 // A headerless container of the show format over m, freed with the holder.
 inline OwnedPtr<TVQFStreamWinTypes> showStream(TMemoryStream &m, std::int32_t version = VQFFormat::SlideShowVersion)
 {
-    OwnedPtr<TVQFStreamWinTypes> s(create<TVQFStreamWinTypes>(&m, VQFMode::Headerless));
-    s->SetFormatId(VQFFormat::SlideShow);
+    OwnedPtr<TVQFStreamWinTypes> s = NewShowStream(&m);
     s->SetFormatVersion(version);
     return s;
 }

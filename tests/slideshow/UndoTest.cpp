@@ -499,6 +499,7 @@ TEST_F(UndoFixture, TheHeaderSizeIsReadAsTheContainerReadsIt)
 // not appended to its list, and the undo reports the failure.
 TEST_F(UndoFixture, APathIndexBelowZeroReversesNothing)
 {
+    constexpr int MoveOfTwo = 100;
     struct Case {
         const char *what;
         int kind;
@@ -510,6 +511,9 @@ TEST_F(UndoFixture, APathIndexBelowZeroReversesNothing)
         {"delete", UndoKind::Delete, FirstPathIndex},
         {"modify", UndoKind::Modify, FirstPathIndex},
         {"insert", UndoKind::InsertObjects, FirstPathIndex},
+        // Two moved objects, replayed last to first: the damaged first
+        // chunk must refuse the file before the second is reversed.
+        {"move of two: first chunk", MoveOfTwo, FirstPathIndex},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -520,6 +524,9 @@ TEST_F(UndoFixture, APathIndexBelowZeroReversesNothing)
         switch (c.kind) {
         case UndoKind::Move: // D2 to the front: its file says from [2] to [0]
             ASSERT_TRUE(top->MoveObjects(selection({top->GetObject(2)}).get(), 0, false, true));
+            break;
+        case MoveOfTwo:
+            ASSERT_TRUE(top->MoveObjects(selection({top->GetObject(1), top->GetObject(2)}).get(), 0, false, true));
             break;
         case UndoKind::Delete:
             ASSERT_TRUE(undo->AddStepForObject(top->GetObject(0), QString(), UndoKind::Delete));
