@@ -11,6 +11,7 @@
 // latter sums the siblings before each object, quadratic in the list).
 #include "../PairedRatio.h"
 
+#include "BenchCoreUnits.h"
 #include "core/object/Units.h"
 #include "slideshow/PlayableTestCollections.h"
 #include "slideshow/document/SlideShow.h"
@@ -60,21 +61,6 @@ OwnedPtr<TSlideShow> nestedShow()
     return show;
 }
 
-struct Setup {
-    Setup()
-    {
-        units.append(coreUnits());
-        units.initialize();
-    }
-    UnitList units;
-};
-
-Setup &setup()
-{
-    static Setup s;
-    return s;
-}
-
 // Plays the show from start to end; answers the number of ticks.
 int playToTheEnd(TBenchPlayer &player, TSlideShow &show)
 {
@@ -111,7 +97,7 @@ int walkTree(TSlideShow &show)
 
 void BM_PlayTick_vs_TreeWalk(benchmark::State &state)
 {
-    setup();
+    EnsureBenchCoreUnits();
     OwnedPtr<TSlideShow> show = nestedShow();
     OwnedPtr<TBenchPlayer> player(create<TBenchPlayer>());
     player->SetSlideShow(show.get(), false);
@@ -131,7 +117,7 @@ BENCHMARK(BM_PlayTick_vs_TreeWalk)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 void BM_AssignStartTimes_vs_CalculateStartTime(benchmark::State &state)
 {
-    setup();
+    EnsureBenchCoreUnits();
     OwnedPtr<TSlideShow> show(create<TSlideShow>());
     std::vector<TPlayableSlideShowObject *> objects;
     for (int i = 0; i < Collections * PerCollection; ++i) {

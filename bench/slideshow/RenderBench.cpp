@@ -8,6 +8,7 @@
 
 #include "../PairedRatio.h"
 
+#include "BenchCoreUnits.h"
 #include "core/object/Units.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/RectCopy.h"
@@ -93,27 +94,12 @@ public:
     std::int32_t Clock = 0;
 };
 
-struct Setup {
-    Setup()
-    {
-        units.append(coreUnits());
-        units.initialize();
-    }
-    UnitList units;
-};
-
-Setup &setup()
-{
-    static Setup s;
-    return s;
-}
-
 // A player in the bench window with n sprites that cross the picture in
 // different directions.
 struct Scene {
     explicit Scene(int n)
     {
-        setup();
+        EnsureBenchCoreUnits();
         player.reset(create<TBenchPlayer>());
         player->Window = std::make_unique<TBenchWindow>();
         sprites.reset(create<TSlideShowObjectList>(nullptr, true));

@@ -8,6 +8,7 @@
 // a file at most 1.2x the same work in memory plus one write (or read) of
 // the bytes with the same durability (temporary file, fsync, rename). The
 // peak resident memory of the process is reported as "peak_rss_mb".
+#include "BenchCoreUnits.h"
 #include "../PairedRatio.h"
 
 #include "core/object/ClassRegistry.h"
@@ -36,12 +37,10 @@ using test::TTestDurationObject;
 struct Setup {
     Setup()
     {
-        units.append(coreUnits());
-        units.initialize();
+        EnsureBenchCoreUnits();
         RegisterClass(TTestDurationObject::staticClass());
         RegisterClass(TTestCollection::staticClass());
     }
-    UnitList units;
 };
 
 void ensureSetup()

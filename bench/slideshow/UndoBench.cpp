@@ -9,6 +9,7 @@
 // 5 000 InsertObjects at index 0 of a 10 000-object list
 // at most 3x the same inserts into a vector of pointers renumbered after
 // each. ScaleDurations over 1 000 objects for 10 passes is reported.
+#include "BenchCoreUnits.h"
 #include "../PairedRatio.h"
 
 #include "core/object/ClassRegistry.h"
@@ -38,12 +39,10 @@ using test::TTestDurationObject;
 struct Setup {
     Setup()
     {
-        units.append(coreUnits());
-        units.initialize();
+        EnsureBenchCoreUnits();
         RegisterClass(TTestDurationObject::staticClass());
         qputenv("TMPDIR", QFile::encodeName(root.path()));
     }
-    UnitList units;
     QTemporaryDir root;
 };
 
