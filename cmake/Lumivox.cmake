@@ -84,3 +84,22 @@ function(lumivox_add_plugin_package name)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
   set_target_properties(${name} PROPERTIES PREFIX "")
 endfunction()
+
+# A library on the programs' start path, linked from its static archive
+# where the system has one: every shared library costs the dynamic loader a
+# file to map and its own relocations at each start of each program. Only
+# for libraries without process-wide state on files (two copies of such a
+# library in one process, the program's and a plug-in's, would not see each
+# other's locks). ${target} is an interface target that links the archive
+# and ${ARGN} (what the archive itself needs), or else ${shared}, and takes
+# the include folders of ${shared}.
+function(lumivox_prefer_static_library target archive shared)
+  find_library(LUMIVOX_ARCHIVE_${archive} NAMES lib${archive}.a)
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  if(LUMIVOX_ARCHIVE_${archive})
+    target_link_libraries(${target} INTERFACE ${LUMIVOX_ARCHIVE_${archive}} ${ARGN})
+    target_include_directories(${target} INTERFACE $<TARGET_PROPERTY:${shared},INTERFACE_INCLUDE_DIRECTORIES>)
+  else()
+    target_link_libraries(${target} INTERFACE ${shared})
+  endif()
+endfunction()

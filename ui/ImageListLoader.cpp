@@ -39,6 +39,8 @@ struct TListedImage {
     QString extension;
     // A PNG picture whose resource is there with complete chunks.
     bool completePng = false;
+    // Decoded with the scan: a picture the first window draws at once.
+    std::shared_ptr<const TBitmap32> decoded;
 };
 
 // The images a list names, in its order, and for PNG pictures whether they
@@ -48,7 +50,15 @@ struct TImageListScan {
     std::vector<TListedImage> images;
 };
 
-TImageListScan ScanImageList(const QString &listResName, const QString &prefix, ModuleHandle instance)
+// The images a program's first window draws (DecodeAheadOfFirstWindow).
+QStringList &namesOfFirstWindow()
+{
+    static QStringList names;
+    return names;
+}
+
+TImageListScan ScanImageList(const QString &listResName, const QString &prefix, ModuleHandle instance,
+                             const QStringList &decodeAhead = {})
 {
     TImageListScan scan;
     TModuleResource res;
@@ -70,6 +80,8 @@ TImageListScan ScanImageList(const QString &listResName, const QString &prefix, 
                 TModuleResource picture;
                 image.completePng = FindModuleResource(instance, QString::fromLatin1(RT_RCDATA), prefix + name, picture) &&
                                     pngComplete(picture.data, picture.size);
+                if (image.completePng && decodeAhead.contains(name, Qt::CaseInsensitive))
+                    image.decoded = LoadPNGFromResource(instance, prefix + name);
             }
             scan.images.push_back(std::move(image));
         });
@@ -81,6 +93,18 @@ Ref<IBitmap32> LoadResourceImage(ModuleHandle instance, const QString &resName, 
 {
     Ref<IBitmap32> bitmap = LoadBitmap32FromResource(instance, resName, extension, dmBlend);
     if (bitmap) bitmap->SetResamplerKind(LanczosKind);
+    return bitmap;
+}
+
+// A picture decoded with the scan, as LoadResourceImage would have made it.
+Ref<IBitmap32> ImageFromDecoded(const TBitmap32 &decoded)
+{
+    Ref<IBitmap32> bitmap = NewBitmap32();
+    const Ref<IGetTBitmap32> pixels = query<IGetTBitmap32>(bitmap.get());
+    if (!pixels) return {};
+    pixels->GetTBitmap32()->Assign(&decoded);
+    bitmap->SetDrawMode(dmBlend);
+    bitmap->SetResamplerKind(LanczosKind);
     return bitmap;
 }
 
@@ -101,13 +125,19 @@ TPrefetch<TScanKey, TImageListScan> &prefetchedScans()
 
 void PrefetchImageListFromResource(const QString &listResName, const QString &prefix, ModuleHandle instance)
 {
-    prefetchedScans().Start({listResName, prefix, instance},
-                            [=] { return ScanImageList(listResName, prefix, instance); });
+    prefetchedScans().Start({listResName, prefix, instance}, [=, decodeAhead = namesOfFirstWindow()] {
+        return ScanImageList(listResName, prefix, instance, decodeAhead);
+    });
 }
 
 void DropPrefetchedImageLists()
 {
     prefetchedScans().Drop();
+}
+
+void DecodeAheadOfFirstWindow(const QStringList &names)
+{
+    namesOfFirstWindow() = names;
 }
 
 void LoadImageListFromResource(const QString &listResName, const QString &prefix, ModuleHandle instance)
@@ -125,8 +155,9 @@ void LoadImageListFromResource(const QString &listResName, const QString &prefix
                 // PNG pictures (the icon sets) are decoded when first drawn.
                 if (deferred && image.extension == QLatin1String("PNG")) {
                     if (!image.completePng) return;
-                    deferred->AddDeferred(image.name, [instance, resName, extension = image.extension] {
-                        return LoadResourceImage(instance, resName, extension);
+                    deferred->AddDeferred(image.name, [instance, resName, extension = image.extension,
+                                                       decoded = image.decoded] {
+                        return decoded ? ImageFromDecoded(*decoded) : LoadResourceImage(instance, resName, extension);
                     });
                     return;
                 }

@@ -4,6 +4,7 @@
 #include "core/object/ModuleHandle.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace lumivox {
@@ -28,6 +29,11 @@ void PrefetchImageListFromResource(const QString &listResName, const QString &pr
 // Waits for the lists scanned ahead and not loaded, and forgets them (a
 // unit's end).
 void DropPrefetchedImageLists();
+// Names of images that the program's first window draws as it is built:
+// a list scanned ahead decodes those pictures on its thread too, and the
+// store's first use of each takes the picture ready. Set before the units
+// start; without it every picture is decoded at its first use.
+void DecodeAheadOfFirstWindow(const QStringList &names);
 
 // The RT_RCDATA resource Name of a module decoded as PNG into a new bitmap
 // owned by the caller; null on any failure.

@@ -50,6 +50,16 @@ QString text(const char *source) { return S::Tr(S::FormContext, source); }
 constexpr const char *MenuImageNames[] = {"project", "screen", "cdexport", "infoblue"};
 constexpr int InfoButtonImage = 3;
 constexpr int MenuImageSize = 48;
+// The actions' pictures, in the order their indexes below count.
+constexpr const char *ActionImageNames[] = {"PAGE", "FOLDER", "DISC", "ABORT", "INFOBLUE", "QUESTIONMARK"};
+
+template <std::size_t N>
+QStringList latin1Names(const char *const (&names)[N])
+{
+    QStringList list;
+    for (const char *name : names) list << QString::fromLatin1(name);
+    return list;
+}
 // The pages' own pictures (the warning sign), while a window exists.
 constexpr const char *WizardIconsRoot = ":/lumivox/icons/wizard";
 
@@ -64,8 +74,7 @@ TLumivoxWizardForm::TLumivoxWizardForm(QWidget *parent) : TBaseOutlookAppMainFor
 
     SubImageList1 = new TSubImageList(16, 16, this);
     SubImageList1->setObjectName(QStringLiteral("SubImageList1"));
-    SubImageList1->SetImageNames({QStringLiteral("PAGE"), QStringLiteral("FOLDER"), QStringLiteral("DISC"),
-                                  QStringLiteral("ABORT"), QStringLiteral("INFOBLUE"), QStringLiteral("QUESTIONMARK")});
+    SubImageList1->SetImageNames(latin1Names(ActionImageNames));
 
     // The actions, with the shortcuts the window answers wherever the focus is.
     const auto action = [this](const char *name, int image, const QKeySequence &shortcut, void (TLumivoxWizardForm::*execute)()) {
@@ -141,6 +150,11 @@ TLumivoxWizardForm::~TLumivoxWizardForm()
 {
     BeforeDestruction();
     UnregisterModuleResources(thisModuleHandle(), QString::fromLatin1(WizardIconsRoot));
+}
+
+QStringList TLumivoxWizardForm::StartImageNames()
+{
+    return latin1Names(ActionImageNames) + latin1Names(MenuImageNames);
 }
 
 void TLumivoxWizardForm::FillMenuImages()

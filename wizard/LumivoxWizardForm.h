@@ -45,6 +45,8 @@ public:
 
     // The name a project has until it is saved ("Unbenannt.lvm").
     static QString UntitledFileName();
+    // The icons of the glass set the window draws as it is built.
+    static QStringList StartImageNames();
 
     // The actions' handlers.
     void NewActionExecute();

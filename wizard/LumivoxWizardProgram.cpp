@@ -22,6 +22,7 @@
 #include "platform/crash/FreezeDetector.h"
 #include "project/CrashReportCustomization.h"
 #include "ui/BaseOutlookAppMainForm.h"
+#include "ui/ImageListLoader.h"
 #include "ui/MainFormSkin.h"
 #include "ui/PluginGlyphs.h"
 #include "ui/QtTranslations.h"
@@ -94,6 +95,8 @@ int RunLumivoxWizard(int argc, char **argv, const std::function<void(QWidget &)>
     {
         UnitList units;
         AppendWizardUnits(units);
+        // The window's icons are decoded with the icon set's scan.
+        DecodeAheadOfFirstWindow(TLumivoxWizardForm::StartImageNames());
         units.initialize();
         StartFreezeDetection();
         CrashOnPurposeIfRequested(CrashTestStage::Started);

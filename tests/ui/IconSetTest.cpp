@@ -75,11 +75,10 @@ TEST_F(IconSetFixture, AListScannedAheadLoadsTheSameImages)
     EXPECT_EQ(names->GetCount(), 3);
 }
 
-// Decoded when first asked for, the pictures are the ones an immediate
+// The store's pictures of the good PNG images are the ones an immediate
 // decode gives, pixel for pixel.
-TEST_F(IconSetFixture, PicturesDecodedOnFirstUseEqualTheImmediateDecode)
+void expectGoodPicturesAsDecoded(IImageList *store)
 {
-    LoadImageListFromResource(QStringLiteral("TestIconsImageList"), QStringLiteral("TestIcons"), 0);
     for (const char *name : {"Good", "Good2"}) {
         SCOPED_TRACE(name);
         const std::unique_ptr<TBitmap32> direct = LoadPNGFromResource(0, QStringLiteral("TestIcons") + QLatin1String(name));
@@ -93,6 +92,33 @@ TEST_F(IconSetFixture, PicturesDecodedOnFirstUseEqualTheImmediateDecode)
             EXPECT_TRUE(std::equal(direct->ScanLine(y), direct->ScanLine(y) + direct->Width(), pixels->ScanLine(y)))
                 << "row " << y;
     }
+}
+
+// Decoded when first asked for, the pictures are the immediate decode's.
+TEST_F(IconSetFixture, PicturesDecodedOnFirstUseEqualTheImmediateDecode)
+{
+    LoadImageListFromResource(QStringLiteral("TestIconsImageList"), QStringLiteral("TestIcons"), 0);
+    expectGoodPicturesAsDecoded(store.get());
+}
+
+// Pictures the first window draws are decoded with a scan made ahead (names
+// in any case; a damaged or missing one stays left out): the store has them
+// even once their resources are gone, and they are the same pictures, with
+// the same draw mode and resampler.
+TEST_F(IconSetFixture, PicturesDecodedAheadOfTheFirstWindowEqualTheImmediateDecode)
+{
+    DecodeAheadOfFirstWindow({QStringLiteral("good"), QStringLiteral("GOOD2"), QStringLiteral("Damaged"),
+                              QStringLiteral("Missing")});
+    PrefetchImageListFromResource(QStringLiteral("TestIconsImageList"), QStringLiteral("TestIcons"), 0);
+    DecodeAheadOfFirstWindow({});
+    LoadImageListFromResource(QStringLiteral("TestIconsImageList"), QStringLiteral("TestIcons"), 0);
+    UnregisterModuleResources(thisModuleHandle(), testRoot);
+    EXPECT_TRUE(store->GetImageByName(QStringLiteral("Good")));
+    EXPECT_TRUE(store->GetImageByName(QStringLiteral("Good2")));
+    RegisterModuleResources(thisModuleHandle(), testRoot);
+    expectTestIconsLoaded(store.get(), names.get());
+    expectGoodPicturesAsDecoded(store.get());
+    EXPECT_FALSE(store->GetImageByName(QStringLiteral("Damaged")));
 }
 
 TEST_F(IconSetFixture, MissingListOrStoreLoadsNothingAndRaisesNothing)
