@@ -41,12 +41,13 @@ TBitmap32::~TBitmap32()
 void TBitmap32::assignPixels(int width, int height, std::unique_ptr<TColor32[], FreeBits> bits)
 {
     DeleteCanvas();
+    const bool resized = width != width_ || height != height_;
     bits_ = std::move(bits);
     width_ = width;
     height_ = height;
     clipRect_ = BoundsRect();
     if (OnHandleChanged) OnHandleChanged(this);
-    if (OnResize) OnResize(this);
+    if (OnResize && resized) OnResize(this);
 }
 
 bool TBitmap32::SetSize(int width, int height)
@@ -91,6 +92,17 @@ void TBitmap32::Assign(const TBitmap32 *source)
     }
     SetSize(source->width_, source->height_);
     if (!Empty()) std::memcpy(bits_.get(), source->bits_.get(), std::size_t(width_) * std::size_t(height_) * 4);
+    Changed();
+}
+
+void TBitmap32::TakePixels(TBitmap32 &source)
+{
+    if (&source == this) return;
+    const int width = source.width_, height = source.height_;
+    std::unique_ptr<TColor32[], FreeBits> bits = std::move(source.bits_);
+    source.assignPixels(0, 0, nullptr);
+    source.Changed();
+    assignPixels(width, height, std::move(bits));
     Changed();
 }
 

@@ -95,6 +95,9 @@ public:
 
     // Size and pixels; an empty bitmap for null.
     virtual void Assign(const TBitmap32 *source);
+    // Size and pixels of Source without a copy; Source is left empty. For a
+    // picture decoded into a bitmap of its own first.
+    void TakePixels(TBitmap32 &source);
 
     // Any format the image readers know, chosen by the file's extension.
     // An unknown extension raises EInvalidGraphic, a file that cannot be

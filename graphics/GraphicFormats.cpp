@@ -51,7 +51,7 @@ bool LoadGraphicFromBytes(const QByteArray &data, const QString &extension, TBit
         ok = false;
     }
     if (!ok || decoded.Empty()) return false;
-    bitmap.Assign(&decoded);
+    bitmap.TakePixels(decoded);
     return true;
 }
 

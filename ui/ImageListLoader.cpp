@@ -40,7 +40,7 @@ struct TListedImage {
     // A PNG picture whose resource is there with complete chunks.
     bool completePng = false;
     // Decoded with the scan: a picture the first window draws at once.
-    std::shared_ptr<const TBitmap32> decoded;
+    std::shared_ptr<TBitmap32> decoded;
 };
 
 // The images a list names, in its order, and for PNG pictures whether they
@@ -96,13 +96,14 @@ Ref<IBitmap32> LoadResourceImage(ModuleHandle instance, const QString &resName, 
     return bitmap;
 }
 
-// A picture decoded with the scan, as LoadResourceImage would have made it.
-Ref<IBitmap32> ImageFromDecoded(const TBitmap32 &decoded)
+// A picture decoded with the scan, as LoadResourceImage would have made it;
+// the store takes its pixels.
+Ref<IBitmap32> ImageFromDecoded(TBitmap32 &decoded)
 {
     Ref<IBitmap32> bitmap = NewBitmap32();
     const Ref<IGetTBitmap32> pixels = query<IGetTBitmap32>(bitmap.get());
     if (!pixels) return {};
-    pixels->GetTBitmap32()->Assign(&decoded);
+    pixels->GetTBitmap32()->TakePixels(decoded);
     bitmap->SetDrawMode(dmBlend);
     bitmap->SetResamplerKind(LanczosKind);
     return bitmap;
@@ -157,7 +158,8 @@ void LoadImageListFromResource(const QString &listResName, const QString &prefix
                     if (!image.completePng) return;
                     deferred->AddDeferred(image.name, [instance, resName, extension = image.extension,
                                                        decoded = image.decoded] {
-                        return decoded ? ImageFromDecoded(*decoded) : LoadResourceImage(instance, resName, extension);
+                        return decoded && !decoded->Empty() ? ImageFromDecoded(*decoded)
+                                                            : LoadResourceImage(instance, resName, extension);
                     });
                     return;
                 }

@@ -81,11 +81,13 @@ int RunLumivoxWizard(int argc, char **argv, const std::function<void(QWidget &)>
     // The browser engine of the HTML dialogs starts with their first page;
     // its library is loaded with them (ui/web/HTMLDialogs.h), not at start.
     PrepareBrowserEngine();
-    // The font configuration (until the main window first measures text)
-    // and the connection to the user's settings open while the program sets
-    // itself up.
-    WarmUp fontConfig(&LoadFontConfiguration);
+    // The connection to the user's settings and the font configuration
+    // (until the main window first measures text) open while the program
+    // sets itself up. The hive's thread starts first: the font
+    // configuration's thread maps many files at once, which slows the
+    // creation of another thread.
     const WarmUp userHive(&OpenUserHive);
+    WarmUp fontConfig(&LoadFontConfiguration);
     QApplication app(argc, argv);
     // Qt's own texts (standard buttons) in the programs' language.
     InstallQtTranslations();

@@ -474,6 +474,42 @@ TEST_F(Bitmap32Fixture, DrawToPainterBlendsOverItsBackground)
     EXPECT_EQ(target.pixel(0, 0), qRgb(0, 0, 255));
 }
 
+// A picture read into a bitmap that has pixels already, of the same size
+// (with a painter open on them) or of another, replaces them, and only the
+// other size counts as a resize; taking pixels leaves the source empty.
+TEST_F(Bitmap32Fixture, ALoadedPictureReplacesThePixelsThereWereBefore)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TBitmap32 picture;
+    picture.SetSize(3, 2);
+    picture.Clear(0x80102030);
+    const QString file = dir.filePath(QStringLiteral("a.bmp"));
+    picture.SaveToFile(file);
+    for (const TSize before : {TSize{3, 2}, TSize{5, 4}}) {
+        SCOPED_TRACE(before.cx);
+        TBitmap32 target;
+        target.SetSize(before.cx, before.cy);
+        target.Clear(0xFF00FF00);
+        target.Canvas();
+        int resized = 0;
+        target.OnResize = [&](TObject *) { ++resized; };
+        target.LoadFromFile(file);
+        EXPECT_EQ(target.BoundsRect(), (TRect{0, 0, 3, 2}));
+        EXPECT_EQ(target.ClipRect(), target.BoundsRect());
+        EXPECT_EQ(target.GetPixel(2, 1), 0x80102030u);
+        EXPECT_FALSE(target.CanvasAllocated());
+        EXPECT_EQ(resized, before.cx == 3 ? 0 : 1);
+    }
+    TBitmap32 taker;
+    taker.TakePixels(picture);
+    EXPECT_TRUE(picture.Empty());
+    EXPECT_EQ(picture.Bits(), nullptr);
+    EXPECT_EQ(taker.GetPixel(0, 0), 0x80102030u);
+    taker.TakePixels(taker);
+    EXPECT_EQ(taker.GetPixel(0, 0), 0x80102030u);
+}
+
 TEST_F(Bitmap32Fixture, FilesRoundTripAsWindowsBitmapsWithAlpha)
 {
     QTemporaryDir dir;
