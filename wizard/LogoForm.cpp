@@ -242,4 +242,10 @@ void DropLogoPicture()
     prefetchedLogos().Drop();
 }
 
+const UnitEntry &LogoPictureUnit()
+{
+    static const UnitEntry unit{"LogoPicture", &PrefetchLogoPicture, &DropLogoPicture};
+    return unit;
+}
+
 } // namespace lumivox

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/object/Units.h"
 #include "core/threads/TickSource.h"
 
 #include <QDialog>
@@ -93,9 +94,14 @@ QPointer<TLogoForm> ShowLogoForm(TLogoForm::FormClass formClass, bool modal, std
                                  TBitmap32 *snapshot, QWidget *owner, const QImage *graphic, bool freeOnClose);
 
 // Reads the picture that ShowLogoForm would load on a thread of its own, so
-// that a logo form shown later takes it ready; DropLogoPicture waits for a
-// picture nobody took and forgets it.
+// that a logo form shown later takes it ready (once per file until it is
+// taken); DropLogoPicture waits for a picture nobody took and forgets it.
 void PrefetchLogoPicture();
 void DropLogoPicture();
+
+// The program's unit that starts reading the logo's picture as soon as the
+// named folders and the application information are registered (placed
+// after them in the unit list) and drops it at its end.
+const UnitEntry &LogoPictureUnit();
 
 } // namespace lumivox

@@ -48,6 +48,8 @@ void AppendWizardUnits(UnitList &units)
     units.append({&SlideShowUnit(), 1});
     units.append({&MainFormSkinUnit(), 1});
     units.append({&BaseInterfacesUnit(), 1});
+    // The logo's picture, once its folder and name are known.
+    units.append({&LogoPictureUnit(), 1});
     units.append(animationUnits());
     units.append({&CrashReportCustomizationUnit(), 1});
 }

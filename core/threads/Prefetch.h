@@ -19,11 +19,13 @@ template <class Key, class Result>
 class TPrefetch {
 public:
     // False when no thread could be started: the later step then does the
-    // work itself.
+    // work itself. A key whose result is still to be taken is not started
+    // again.
     template <class Fn>
     bool Start(Key key, Fn &&make)
     {
         std::lock_guard g(lock_);
+        if (std::any_of(pending_.begin(), pending_.end(), [&](const auto &p) { return p.first == key; })) return true;
         try {
             pending_.emplace_back(std::move(key), std::async(std::launch::async, std::forward<Fn>(make)));
             return true;

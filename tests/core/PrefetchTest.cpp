@@ -30,3 +30,19 @@ TEST(Prefetch, AResultIsTakenOnceForItsKeyAndDropWaitsForTheRest)
     EXPECT_TRUE(slowDone);
     EXPECT_FALSE(prefetch.Take(QStringLiteral("b")).has_value()) << "dropped";
 }
+
+// A key started again while its result waits is not made a second time;
+// once taken, it can be started anew.
+TEST(Prefetch, AKeyStillPendingIsNotStartedAgain)
+{
+    TPrefetch<QString, int> prefetch;
+    std::atomic<int> made{0};
+    const auto make = [&] { return ++made; };
+    ASSERT_TRUE(prefetch.Start(QStringLiteral("a"), make));
+    ASSERT_TRUE(prefetch.Start(QStringLiteral("a"), make));
+    EXPECT_EQ(prefetch.Take(QStringLiteral("a")), 1);
+    EXPECT_FALSE(prefetch.Take(QStringLiteral("a")).has_value());
+    EXPECT_EQ(made, 1);
+    ASSERT_TRUE(prefetch.Start(QStringLiteral("a"), make));
+    EXPECT_EQ(prefetch.Take(QStringLiteral("a")), 2);
+}
