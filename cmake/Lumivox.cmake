@@ -85,19 +85,31 @@ function(lumivox_add_plugin_package name)
   set_target_properties(${name} PROPERTIES PREFIX "")
 endfunction()
 
-# A library on the programs' start path, linked from its static archive
-# where the system has one: every shared library costs the dynamic loader a
-# file to map and its own relocations at each start of each program. Only
-# for libraries without process-wide state on files (two copies of such a
-# library in one process, the program's and a plug-in's, would not see each
-# other's locks). ${target} is an interface target that links the archive
-# and ${ARGN} (what the archive itself needs), or else ${shared}, and takes
-# the include folders of ${shared}.
-function(lumivox_prefer_static_library target archive shared)
-  find_library(LUMIVOX_ARCHIVE_${archive} NAMES lib${archive}.a)
+# A library on the programs' start path, linked into executables from its
+# static archive where the archive lies beside the shared library found
+# (${shared_file}, so that headers and archive are of one installation):
+# every shared library costs the dynamic loader a file to map and its own
+# relocations at each start of each program. Shared objects (modules,
+# plug-ins) link ${shared}: no second copy in a process, and no archive code
+# that cannot go into a shared object. Only for libraries without
+# process-wide state on files. ${target} is an interface target with the
+# include folders of ${shared}; ${ARGN} is what the archive itself needs.
+function(lumivox_prefer_static_library target archive shared shared_file)
+  set(_dir "")
+  foreach(_file IN LISTS shared_file)
+    if(EXISTS "${_file}")
+      get_filename_component(_dir "${_file}" DIRECTORY)
+      break()
+    endif()
+  endforeach()
+  if(_dir)
+    find_library(LUMIVOX_ARCHIVE_${archive} NAMES lib${archive}.a HINTS "${_dir}" NO_DEFAULT_PATH)
+  endif()
   add_library(${target} INTERFACE IMPORTED GLOBAL)
   if(LUMIVOX_ARCHIVE_${archive})
-    target_link_libraries(${target} INTERFACE ${LUMIVOX_ARCHIVE_${archive}} ${ARGN})
+    set(_executable "$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>")
+    target_link_libraries(${target} INTERFACE "$<${_executable}:${LUMIVOX_ARCHIVE_${archive}}>"
+      "$<$<NOT:${_executable}>:${shared}>" ${ARGN})
     target_include_directories(${target} INTERFACE $<TARGET_PROPERTY:${shared},INTERFACE_INCLUDE_DIRECTORIES>)
   else()
     target_link_libraries(${target} INTERFACE ${shared})

@@ -101,7 +101,9 @@ public:
 
     // Any format the image readers know, chosen by the file's extension.
     // An unknown extension raises EInvalidGraphic, a file that cannot be
-    // read raises; damaged data leaves the bitmap as it was.
+    // read raises; damaged data leaves the bitmap as it was. A picture read
+    // brings its own pixel buffer (OnHandleChanged; pointers into the old
+    // pixels and an open canvas end with them).
     void LoadFromFile(const QString &fileName);
     // As a Windows bitmap with 32 bits per pixel (alpha kept); a failed
     // save raises and leaves an existing file as it was.

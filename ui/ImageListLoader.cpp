@@ -97,7 +97,8 @@ Ref<IBitmap32> LoadResourceImage(ModuleHandle instance, const QString &resName, 
 }
 
 // A picture decoded with the scan, as LoadResourceImage would have made it;
-// the store takes its pixels.
+// the store takes its pixels. Null (the pixels left) when no such bitmap
+// can be made.
 Ref<IBitmap32> ImageFromDecoded(TBitmap32 &decoded)
 {
     Ref<IBitmap32> bitmap = NewBitmap32();
@@ -158,8 +159,9 @@ void LoadImageListFromResource(const QString &listResName, const QString &prefix
                     if (!image.completePng) return;
                     deferred->AddDeferred(image.name, [instance, resName, extension = image.extension,
                                                        decoded = image.decoded] {
-                        return decoded && !decoded->Empty() ? ImageFromDecoded(*decoded)
-                                                            : LoadResourceImage(instance, resName, extension);
+                        if (decoded && !decoded->Empty())
+                            if (Ref<IBitmap32> bitmap = ImageFromDecoded(*decoded)) return bitmap;
+                        return LoadResourceImage(instance, resName, extension);
                     });
                     return;
                 }

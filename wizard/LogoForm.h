@@ -99,9 +99,10 @@ QPointer<TLogoForm> ShowLogoForm(TLogoForm::FormClass formClass, bool modal, std
 void PrefetchLogoPicture();
 void DropLogoPicture();
 
-// The program's unit that starts reading the logo's picture as soon as the
-// named folders and the application information are registered (placed
-// after them in the unit list) and drops it at its end.
+// The unit of a program that shows its logo at every start: it starts
+// reading the logo's picture as soon as the named folders and the
+// application information are registered (placed after them in the unit
+// list) and drops it at its end.
 const UnitEntry &LogoPictureUnit();
 
 } // namespace lumivox

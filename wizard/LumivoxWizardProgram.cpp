@@ -99,9 +99,11 @@ int RunLumivoxWizard(int argc, char **argv, const std::function<void(QWidget &)>
     {
         UnitList units;
         AppendWizardUnits(units);
-        // The window's icons are decoded with the icon set's scan.
+        // The window's icons are decoded with the icon set's scan (started by
+        // its unit); later lists decode nothing ahead.
         DecodeAheadOfFirstWindow(TLumivoxWizardForm::StartImageNames());
         units.initialize();
+        DecodeAheadOfFirstWindow({});
         StartFreezeDetection();
         CrashOnPurposeIfRequested(CrashTestStage::Started);
         StartApplication(false, true, true, true);

@@ -20,7 +20,7 @@ class TPrefetch {
 public:
     // False when no thread could be started: the later step then does the
     // work itself. A key whose result is still to be taken is not started
-    // again.
+    // again: the first start's work is the one taken.
     template <class Fn>
     bool Start(Key key, Fn &&make)
     {

@@ -492,14 +492,16 @@ TEST_F(Bitmap32Fixture, ALoadedPictureReplacesThePixelsThereWereBefore)
         target.SetSize(before.cx, before.cy);
         target.Clear(0xFF00FF00);
         target.Canvas();
-        int resized = 0;
+        int resized = 0, handles = 0;
         target.OnResize = [&](TObject *) { ++resized; };
+        target.OnHandleChanged = [&](TObject *) { ++handles; };
         target.LoadFromFile(file);
         EXPECT_EQ(target.BoundsRect(), (TRect{0, 0, 3, 2}));
         EXPECT_EQ(target.ClipRect(), target.BoundsRect());
         EXPECT_EQ(target.GetPixel(2, 1), 0x80102030u);
         EXPECT_FALSE(target.CanvasAllocated());
         EXPECT_EQ(resized, before.cx == 3 ? 0 : 1);
+        EXPECT_EQ(handles, 1);
     }
     TBitmap32 taker;
     taker.TakePixels(picture);
