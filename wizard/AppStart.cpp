@@ -224,8 +224,6 @@ bool TAppStart::Run()
     if (!LanguageInfoAssigned())
         if (const Ref<ILanguageInfo> info = query<ILanguageInfo>(AppInfo)) SetLanguageInfo(info);
 
-    // The logo's picture is read while the settings and languages load.
-    if (ShowLogoEnabled) PrefetchLogoPicture();
     // Seeds the C library's generator that older code draws from.
     std::srand(QRandomGenerator::system()->generate());
     DisableWindowsGhosting();
@@ -236,7 +234,6 @@ bool TAppStart::Run()
         ApplyLanguage();
     }
     if (ShowLogoEnabled) ShowLogo();
-    DropLogoPicture();
     if (LoadPluginsEnabled) LoadExternalPlugins();
     GetAfterInitialization()->RunList(true);
     // Settings classes registered by the callbacks get their stored values.
