@@ -13,7 +13,7 @@
 #include "core/object/InterfaceFactoryInt.h"
 #include "core/object/Units.h"
 #include "platform/Registry.h"
-#include "ui/ImWorkingImp.h"
+#include "ui/shell/ImWorkingImp.h"
 #include "wizard/LumivoxExportWizard.h"
 #include "project/MainConfig.h"
 #include "project/MenuConfig.h"

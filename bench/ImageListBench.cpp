@@ -7,10 +7,10 @@
 #include "core/object/ModuleResources.h"
 #include "core/object/Units.h"
 #include "graphics/Bitmap32Imp.h"
-#include "ui/ImageListImp.h"
-#include "ui/ImageListLoader.h"
-#include "ui/SubImageList.h"
-#include "ui/TavoGlassIcons.h"
+#include "ui/images/ImageListImp.h"
+#include "ui/images/ImageListLoader.h"
+#include "ui/images/SubImageList.h"
+#include "ui/images/TavoGlassIcons.h"
 
 #include <QGuiApplication>
 #include <QPainter>

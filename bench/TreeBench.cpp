@@ -6,7 +6,7 @@
 #include "core/tree/CustomTree.h"
 #include "core/tree/TreeImplement.h"
 #include "core/tree/TreeItem.h"
-#include "ui/ITreeView.h"
+#include "ui/tree/ITreeView.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

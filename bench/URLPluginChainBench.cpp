@@ -9,7 +9,7 @@
 #include "menu/LumivoxURLPlugins.h"
 #include "menu/MenuUnits.h"
 #include "platform/ProgramStart.h"
-#include "ui/MessageBox.h"
+#include "ui/dialogs/MessageBox.h"
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
 #include "menu/URLPluginImp.h"

@@ -26,16 +26,24 @@ function(lumivox_include_root target folder)
 endfunction()
 
 # One test executable per test folder, registered with CTest through gtest.
+# PREFIX names the folder's concept before each test ("ui/controls/"), so
+# that "ctest -R ^ui/controls/" runs one concept; LABELS labels every test
+# of the folder.
 function(lumivox_add_test_dir name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 _arg "" "PREFIX" "LABELS")
   file(GLOB _src CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT _src)
     return()
   endif()
   add_executable(${name} ${_src})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest)
+  target_link_libraries(${name} PRIVATE ${_arg_UNPARSED_ARGUMENTS} GTest::gtest)
+  set(_properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1")
+  if(_arg_LABELS)
+    list(APPEND _properties LABELS "${_arg_LABELS}")
+  endif()
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 TEST_PREFIX "${_arg_PREFIX}"
+    PROPERTIES ${_properties})
 endfunction()
 
 # A static library from the sources of one folder (main.cpp excluded); an

@@ -9,8 +9,8 @@
 #include "core/object/ClassRegistry.h"
 #include "core/stream/Stream.h"
 #include "core/stream/VQFStream.h"
-#include "slideshow/TimeToRect.h"
-#include "slideshow/TimeToValue.h"
+#include "slideshow/curves/TimeToRect.h"
+#include "slideshow/curves/TimeToValue.h"
 
 #include <QLoggingCategory>
 #include <cstdint>

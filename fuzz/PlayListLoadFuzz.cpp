@@ -7,7 +7,7 @@
 //   PlayListLoadFuzz corpus/ fuzz/corpus/playlist_load
 #include "core/object/ClassRegistry.h"
 #include "core/stream/VQFStream.h"
-#include "slideshow/TimeToValue.h"
+#include "slideshow/curves/TimeToValue.h"
 #include "slideshow/music/MusicPlayList.h"
 #include "slideshow/music/MusicProperties.h"
 

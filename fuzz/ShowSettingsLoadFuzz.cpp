@@ -6,9 +6,9 @@
 //   ShowSettingsLoadFuzz corpus/ fuzz/corpus/show_settings_load
 #include "core/object/ClassRegistry.h"
 #include "core/stream/VQFStream.h"
-#include "slideshow/SlideShowInfoProperties.h"
-#include "slideshow/SlideShowProperties.h"
-#include "slideshow/TransitionPlugin.h"
+#include "slideshow/document/SlideShowInfoProperties.h"
+#include "slideshow/document/SlideShowProperties.h"
+#include "slideshow/transitions/TransitionPlugin.h"
 
 #include <cstdint>
 #include <cstdlib>

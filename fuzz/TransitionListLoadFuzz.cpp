@@ -10,7 +10,7 @@
 #include "core/object/Plugin.h"
 #include "core/stream/Stream.h"
 #include "core/stream/VQFStream.h"
-#include "slideshow/TransitionPlugin.h"
+#include "slideshow/transitions/TransitionPlugin.h"
 
 #include <QLoggingCategory>
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "core/object/InterfaceFactoryInt.h"
 #include "platform/ProgramStart.h"
 #include "project/LumivoxTools.h"
+#include "programshell/SystemError.h"
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
 

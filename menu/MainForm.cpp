@@ -16,9 +16,9 @@
 #include "core/base/ParameterParser.h"
 #include "platform/Registry.h"
 #include "platform/browser/WebBrowser.h"
-#include "ui/BarGlyphAlpha.h"
-#include "ui/MessageBox.h"
-#include "ui/SubImageList.h"
+#include "ui/images/BarGlyphAlpha.h"
+#include "ui/dialogs/MessageBox.h"
+#include "ui/images/SubImageList.h"
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
 

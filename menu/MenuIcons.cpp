@@ -1,7 +1,7 @@
 #include "menu/MenuIcons.h"
 
 #include "core/object/ModuleResources.h"
-#include "ui/ImageListLoader.h"
+#include "ui/images/ImageListLoader.h"
 
 namespace lumivox {
 

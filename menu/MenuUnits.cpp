@@ -1,13 +1,13 @@
 #include "menu/MenuUnits.h"
 
-#include "project/CrashReportCustomization.h"
+#include "programshell/CrashReportCustomization.h"
 
 #include "menu/LumivoxURLPlugins.h"
 #include "menu/MenuIcons.h"
 #include "menu/PropertySheets.h"
 
 #include "core/object/AfterInitialization.h"
-#include "ui/RegisterBaseInterfaces.h"
+#include "ui/shell/RegisterBaseInterfaces.h"
 #include "ui/UiUnits.h"
 
 namespace lumivox {

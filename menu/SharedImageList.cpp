@@ -2,7 +2,7 @@
 #include "menu/MenuLog.h"
 #include "core/base/Guarded.h"
 
-#include "ui/SubImageList.h"
+#include "ui/images/SubImageList.h"
 
 namespace lumivox {
 

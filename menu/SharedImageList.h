@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/SubImageList.h"
+#include "ui/images/SubImageList.h"
 
 #include <QPointer>
 

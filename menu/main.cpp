@@ -4,7 +4,7 @@
 #include "platform/crash/CrashReporter.h"
 #include "platform/crash/CrashTest.h"
 #include "platform/crash/FreezeDetector.h"
-#include "project/CrashReportCustomization.h"
+#include "programshell/CrashReportCustomization.h"
 
 int main(int argc, char **argv)
 {

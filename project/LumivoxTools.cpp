@@ -1,7 +1,5 @@
 #include "project/LumivoxTools.h"
 
-#include "ui/MessageBox.h"
-
 #include <cstring>
 #include <vector>
 
@@ -21,15 +19,6 @@ QString TrimBoth(const QString &s)
 bool IsNotBlank(const QString &s)
 {
     return !TrimBoth(s).isEmpty();
-}
-
-void ShowSystemError(const QString &msg, int errorCode)
-{
-    QString text = msg;
-    if (!text.isEmpty())
-        text += QStringLiteral("\r\n\r\n");
-    text += QString::fromLocal8Bit(std::strerror(errorCode));
-    ShowMessageBox(text);
 }
 
 QString UnescapeURLChars(const QString &s)

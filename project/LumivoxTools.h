@@ -8,9 +8,6 @@ namespace lumivox {
 QString TrimBoth(const QString &s);
 // True when TrimBoth(s) is not empty.
 bool IsNotBlank(const QString &s);
-// Shows a plain message box with Msg, then (when Msg is not empty) a blank
-// line, then the system's text for the error number.
-void ShowSystemError(const QString &msg, int errorCode);
 // Decodes the escapes "%" + two upper-case hexadecimal digits of the
 // characters " öäüâôûîáóúíàòùìßÄÜÖÂÔÛÎÁÓÚÍÀÒÙÌ#!*<>?%" (their codes in the
 // Windows code page, which for these equal Latin-1), in that order; every

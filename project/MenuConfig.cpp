@@ -1,7 +1,7 @@
 #include "project/MenuConfig.h"
 
 #include "project/AutoRunInf.h"
-#include "project/WizardStrings.h"
+#include "project/ProjectStrings.h"
 
 #include "platform/IniFile.h"
 
@@ -14,7 +14,7 @@ TMenuConfig::TMenuConfig()
 
 void TMenuConfig::SetDefaults()
 {
-    Title = WizardStrings::Translate(WizardStrings::Untitled);
+    Title = ProjectStrings::Untitled.text();
     Icon.clear();
     ShowBorder = true;
     ShowCloseButton = true;

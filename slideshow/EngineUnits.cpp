@@ -1,10 +1,10 @@
 #include "slideshow/EngineUnits.h"
 
-#include "slideshow/Benchmark.h"
-#include "slideshow/MovementPaths.h"
-#include "slideshow/StopWatch.h"
-#include "slideshow/TimeToRect.h"
-#include "slideshow/TransitionPlugin.h"
+#include "slideshow/timing/Benchmark.h"
+#include "slideshow/curves/MovementPaths.h"
+#include "slideshow/timing/StopWatch.h"
+#include "slideshow/curves/TimeToRect.h"
+#include "slideshow/transitions/TransitionPlugin.h"
 #include "slideshow/sound/SoundSystem.h"
 
 #include <vector>

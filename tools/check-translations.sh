@@ -10,7 +10,7 @@ trap 'rm -rf "$tmp"' EXIT
 cp "$root"/resources/translations/*.ts "$tmp"/
 cd "$root"
 "$lupdate" -silent -locations none -no-obsolete -source-language de_DE \
-  platform core graphics ui project slideshow wizard -ts "$tmp"/*.ts
+  platform core graphics ui project programshell slideshow wizard -ts "$tmp"/*.ts
 status=0
 for ts in "$tmp"/*.ts; do
   missing=$(grep -c 'type="unfinished"' "$ts" || true)

@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 lupdate=${LUPDATE:-$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)}
 cd "$root"
 "$lupdate" -silent -locations none -no-obsolete -source-language de_DE \
-  platform core graphics ui project slideshow wizard \
+  platform core graphics ui project programshell slideshow wizard \
   -ts resources/translations/LumivoxWizard.DEU.ts resources/translations/LumivoxWizard.ENU.ts
 # The German file repeats its sources.
 python3 tools/translations/fill-translations.py resources/translations/LumivoxWizard.DEU.ts --source

@@ -1,10 +1,10 @@
 #include "ui/UiUnits.h"
 
-#include "ui/DontShowAgainDialog.h"
-#include "ui/ImWorkingImp.h"
-#include "ui/LanguagePropertyEditorFrame.h"
-#include "ui/TranslateableShortcuts.h"
-#include "ui/TempPropertyEditorFrame.h"
+#include "ui/dialogs/DontShowAgainDialog.h"
+#include "ui/shell/ImWorkingImp.h"
+#include "ui/dialogs/LanguagePropertyEditorFrame.h"
+#include "ui/controls/TranslateableShortcuts.h"
+#include "ui/dialogs/TempPropertyEditorFrame.h"
 
 namespace lumivox {
 

@@ -10,7 +10,7 @@
 #include "core/language/SimpleTranslation.h"
 #include "platform/LocaleIds.h"
 #include "platform/Localizer.h"
-#include "ui/StartLanguageSelectionForm.h"
+#include "ui/dialogs/StartLanguageSelectionForm.h"
 #include "core/object/AfterInitialization.h"
 #include "core/plugins/ExternalPluginManager.h"
 #include "core/plugins/ExternalPluginProperties.h"

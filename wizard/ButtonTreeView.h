@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ITreeView.h"
+#include "ui/tree/ITreeView.h"
 
 namespace lumivox {
 

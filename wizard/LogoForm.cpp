@@ -6,7 +6,7 @@
 #include "core/threads/Prefetch.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/Bitmap32Tools.h"
-#include "project/WizardStrings.h"
+#include "programshell/WizardStrings.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>

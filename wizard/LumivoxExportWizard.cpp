@@ -7,13 +7,14 @@
 #include "core/base/StringListImp.h"
 #include "platform/ProgramStart.h"
 #include "platform/Registry.h"
-#include "ui/ImWorkingImp.h"
+#include "ui/shell/ImWorkingImp.h"
 #include "project/AutoRunInf.h"
 #include "project/LumivoxTools.h"
+#include "programshell/SystemError.h"
 #include "project/MainConfig.h"
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
-#include "project/WizardStrings.h"
+#include "programshell/WizardStrings.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,11 @@
 
 #include "project/MainConfig.h"
 #include "project/MenuProject.h"
-#include "ui/AlphaImage.h"
-#include "ui/ErrorSummaryDialog.h"
-#include "ui/GUITools.h"
-#include "ui/HeadlineLabel.h"
-#include "ui/VETDirectoryEdit.h"
+#include "ui/controls/AlphaImage.h"
+#include "ui/dialogs/ErrorSummaryDialog.h"
+#include "ui/controls/GUITools.h"
+#include "ui/controls/HeadlineLabel.h"
+#include "ui/dialogs/VETDirectoryEdit.h"
 #include "wizard/LumivoxExportWizard.h"
 #include "wizard/WizardFormStrings.h"
 

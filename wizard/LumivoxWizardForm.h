@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/BaseOutlookAppMainForm.h"
+#include "ui/shell/BaseOutlookAppMainForm.h"
 
 class QAction;
 class QFileDialog;

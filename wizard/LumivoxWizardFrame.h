@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/BaseOutlookAppFrame.h"
+#include "ui/shell/BaseOutlookAppFrame.h"
 
 // moc cannot read the object model's headers (concepts); it needs none of them.
 #ifndef Q_MOC_RUN

@@ -4,11 +4,11 @@
 #include "core/services/DirManagerInt.h"
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
-#include "ui/AlphaImage.h"
-#include "ui/ApplicationHelpInt.h"
-#include "ui/FileNameEdit.h"
-#include "ui/GUITools.h"
-#include "ui/HeadlineLabel.h"
+#include "ui/controls/AlphaImage.h"
+#include "ui/shell/ApplicationHelpInt.h"
+#include "ui/controls/FileNameEdit.h"
+#include "ui/controls/GUITools.h"
+#include "ui/controls/HeadlineLabel.h"
 #include "wizard/WizardFormStrings.h"
 
 #include <QCheckBox>

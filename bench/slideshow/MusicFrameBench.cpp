@@ -10,7 +10,7 @@
 
 #include "core/object/Units.h"
 #include "slideshow/EngineUnits.h"
-#include "slideshow/TimeToValue.h"
+#include "slideshow/curves/TimeToValue.h"
 #include "slideshow/document/SlideShow.h"
 #include "slideshow/music/MusicPlayList.h"
 #include "slideshow/music/MusicPlayListItem.h"

@@ -9,7 +9,7 @@
 
 #include "core/object/ClassRegistry.h"
 #include "core/stream/VQFStream.h"
-#include "slideshow/TimeToValue.h"
+#include "slideshow/curves/TimeToValue.h"
 #include "slideshow/music/MusicPlayList.h"
 
 #include <QFile>

@@ -14,9 +14,9 @@
 #include "graphics/Bitmap32.h"
 #include "graphics/Resamplers.h"
 #include "graphics/RowBands.h"
-#include "slideshow/MathBase.h"
-#include "slideshow/TimeToValue.h"
-#include "slideshow/TransitionPlugin.h"
+#include "slideshow/curves/MathBase.h"
+#include "slideshow/curves/TimeToValue.h"
+#include "slideshow/transitions/TransitionPlugin.h"
 
 #include "../PairedRatio.h"
 

@@ -6,7 +6,7 @@
 #include "core/object/SwitchableReference.h"
 #include "core/stream/VQFStreamInt.h"
 #include "core/tree/TreeInt.h"
-#include "slideshow/FileNameResolverInt.h"
+#include "slideshow/document/FileNameResolverInt.h"
 #include "slideshow/document/SlideShowDocumentInt.h"
 #include "slideshow/objects/PlayableInt.h"
 #include "slideshow/objects/SlideShowFormat.h"

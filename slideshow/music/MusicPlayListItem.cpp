@@ -3,7 +3,7 @@
 #include "core/base/Guarded.h"
 #include "core/stream/VQFStream.h"
 #include "slideshow/SlideShowLog.h"
-#include "slideshow/TimeToValue.h"
+#include "slideshow/curves/TimeToValue.h"
 #include "slideshow/sound/RubberbandSound.h"
 #include "slideshow/sound/SoundList.h"
 #include "slideshow/sound/SoundListLock.h"

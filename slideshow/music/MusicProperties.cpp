@@ -3,7 +3,7 @@
 #include "core/base/Guarded.h"
 #include "core/base/StringListImp.h"
 #include "core/stream/VQFStream.h"
-#include "slideshow/FileNameResolverInt.h"
+#include "slideshow/document/FileNameResolverInt.h"
 #include "slideshow/SlideShowLog.h"
 #include "slideshow/music/MusicPlayList.h"
 

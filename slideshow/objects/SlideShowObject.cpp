@@ -13,7 +13,7 @@
 #include "slideshow/objects/MetaData.h"
 #include "slideshow/objects/SlideShowObjectList.h"
 #include "slideshow/objects/ShowStream.h"
-#include "ui/PluginGlyphs.h"
+#include "ui/images/PluginGlyphs.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "core/base/Guarded.h"
 #include "core/stream/VQFStreamInt.h"
-#include "slideshow/MathTools.h"
+#include "slideshow/curves/MathTools.h"
 #include "slideshow/SlideShowLog.h"
 #include "slideshow/objects/SlideShowObjectList.h"
 #include "slideshow/playable/SlideShowObjectEvent.h"

@@ -1,6 +1,6 @@
 #include "slideshow/player/BackgroundMusicHighPriorityEvent.h"
 
-#include "slideshow/MathTools.h"
+#include "slideshow/curves/MathTools.h"
 #include "slideshow/document/SlideShow.h"
 #include "slideshow/music/MusicPlayList.h"
 #include "slideshow/music/MusicPlayListLock.h"

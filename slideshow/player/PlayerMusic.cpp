@@ -3,7 +3,7 @@
 // stop does for it (Run and Stop call these in their places).
 
 #include "slideshow/player/SlideShowPlayer.h"
-#include "slideshow/MathTools.h"
+#include "slideshow/curves/MathTools.h"
 
 #include "core/base/Guarded.h"
 #include "slideshow/SlideShowLog.h"

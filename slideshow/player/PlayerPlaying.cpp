@@ -2,14 +2,14 @@
 // and stepping, pausing, the end of the show and the window's messages.
 
 #include "slideshow/player/SlideShowPlayer.h"
-#include "slideshow/MathTools.h"
+#include "slideshow/curves/MathTools.h"
 
 #include "core/base/FileTools.h"
 #include "core/base/Guarded.h"
 #include "core/base/StringListImp.h"
 #include "graphics/RectTools.h"
 #include "slideshow/SlideShowLog.h"
-#include "slideshow/SlideShowProperties.h"
+#include "slideshow/document/SlideShowProperties.h"
 #include "slideshow/document/SlideShow.h"
 #include "slideshow/music/MusicProperties.h"
 #include "slideshow/objects/PlayableInt.h"

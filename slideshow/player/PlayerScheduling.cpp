@@ -3,7 +3,7 @@
 // and the activation of due objects.
 
 #include "slideshow/player/SlideShowPlayer.h"
-#include "slideshow/MathTools.h"
+#include "slideshow/curves/MathTools.h"
 
 #include "core/plugins/ExternalPluginManager.h"
 #include "slideshow/document/SlideShow.h"

@@ -3,7 +3,7 @@
 #include "core/base/Guarded.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/RectTools.h"
-#include "slideshow/Benchmark.h"
+#include "slideshow/timing/Benchmark.h"
 #include "slideshow/SlideShowLog.h"
 #include "slideshow/document/SlideShow.h"
 #include "slideshow/music/MusicProperties.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "slideshow/StopWatch.h"
+#include "slideshow/timing/StopWatch.h"
 
 namespace lumivox {
 

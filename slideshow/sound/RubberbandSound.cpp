@@ -1,6 +1,6 @@
 #include "slideshow/sound/RubberbandSound.h"
 
-#include "slideshow/TimeToValue.h"
+#include "slideshow/curves/TimeToValue.h"
 
 #include <cmath>
 

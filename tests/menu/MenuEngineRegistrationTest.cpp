@@ -4,8 +4,8 @@
 #include "core/object/Plugin.h"
 #include "core/settings/ProgramProperties.h"
 #include "core/threads/TimerManagerImp.h"
-#include "slideshow/MovementPaths.h"
-#include "slideshow/TransitionPlugin.h"
+#include "slideshow/curves/MovementPaths.h"
+#include "slideshow/transitions/TransitionPlugin.h"
 #include "support/XdgConfigFixture.h"
 
 #include <gtest/gtest.h>

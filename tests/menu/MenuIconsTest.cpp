@@ -1,8 +1,8 @@
 #include "support/TestSupport.h"
 #include "menu/MenuIcons.h"
 #include "graphics/Bitmap32Imp.h"
-#include "ui/ImageListImp.h"
-#include "ui/SubImageList.h"
+#include "ui/images/ImageListImp.h"
+#include "ui/images/SubImageList.h"
 
 using namespace lumivox;
 

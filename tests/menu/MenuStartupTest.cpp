@@ -7,8 +7,8 @@
 #include "core/services/FolderManagerInt.h"
 #include "core/object/InterfaceFactoryInt.h"
 #include "core/threads/TimerManagerInt.h"
-#include "ui/DontShowAgainDialogInt.h"
-#include "ui/ImageListInt.h"
+#include "ui/dialogs/DontShowAgainDialogInt.h"
+#include "ui/images/ImageListInt.h"
 
 #include <QDir>
 

@@ -11,8 +11,8 @@
 #include "platform/ProgramStart.h"
 #include "support/TestSupport.h"
 #include "support/XdgConfigFixture.h"
-#include "ui/MessageBox.h"
-#include "ui/RegisterBaseInterfaces.h"
+#include "ui/dialogs/MessageBox.h"
+#include "ui/shell/RegisterBaseInterfaces.h"
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
 

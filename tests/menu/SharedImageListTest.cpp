@@ -4,7 +4,7 @@
 #include "menu/SharedImageList.h"
 
 #include "graphics/Bitmap32Imp.h"
-#include "ui/SubImageList.h"
+#include "ui/images/SubImageList.h"
 
 #include <QPainter>
 

@@ -4,7 +4,7 @@
 #include "core/object/InterfaceFactoryInt.h"
 #include "platform/ProgramStart.h"
 #include "MenuFixture.h"
-#include "ui/MessageBox.h"
+#include "ui/dialogs/MessageBox.h"
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
 #include "support/FileHelpers.h"

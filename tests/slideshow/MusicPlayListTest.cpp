@@ -1,8 +1,8 @@
 #include "ShowSettingsSupport.h"
 #include "SoundFakeLibrary.h"
 
-#include "slideshow/FileNameResolverInt.h"
-#include "slideshow/TimeToValue.h"
+#include "slideshow/document/FileNameResolverInt.h"
+#include "slideshow/curves/TimeToValue.h"
 #include "slideshow/music/MusicFileWriter.h"
 #include "slideshow/music/MusicPlayList.h"
 #include "slideshow/music/MusicProperties.h"

@@ -8,7 +8,7 @@
 
 #include "core/base/FileTools.h"
 
-#include "slideshow/SlideShowProperties.h"
+#include "slideshow/document/SlideShowProperties.h"
 #include "slideshow/music/MusicPlayList.h"
 #include "slideshow/music/MusicPlayListItem.h"
 #include "slideshow/music/MusicProperties.h"

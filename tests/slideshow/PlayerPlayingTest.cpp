@@ -6,7 +6,7 @@
 #include "SlideShowDocumentTestSupport.h"
 #include "SoundFakeLibrary.h"
 
-#include "slideshow/SlideShowProperties.h"
+#include "slideshow/document/SlideShowProperties.h"
 #include "slideshow/music/MusicProperties.h"
 #include "slideshow/player/HighPriorityEvent.h"
 #include "slideshow/sound/FMODSound.h"

@@ -4,7 +4,7 @@
 #include "PlayerTestSupport.h"
 #include "ShowSettingsSupport.h"
 
-#include "slideshow/Benchmark.h"
+#include "slideshow/timing/Benchmark.h"
 #include "slideshow/music/MusicProperties.h"
 #include "slideshow/player/SlideShowPlayerStopWatch.h"
 

@@ -5,7 +5,7 @@
 #include "PlayerTestSupport.h"
 
 #include "graphics/RectTools.h"
-#include "slideshow/SlideShowProperties.h"
+#include "slideshow/document/SlideShowProperties.h"
 #include "slideshow/player/MovingRectSlideShowObject.h"
 
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "ShowSettingsSupport.h"
 
-#include "slideshow/SlideShowInfoProperties.h"
-#include "slideshow/SlideShowProperties.h"
+#include "slideshow/document/SlideShowInfoProperties.h"
+#include "slideshow/document/SlideShowProperties.h"
 
 #include <gtest/gtest.h>
 

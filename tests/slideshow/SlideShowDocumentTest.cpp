@@ -6,8 +6,8 @@
 
 #include "core/base/RandomGenerator.h"
 #include "core/plugins/ExternalPluginManager.h"
-#include "slideshow/SlideShowInfoProperties.h"
-#include "slideshow/SlideShowProperties.h"
+#include "slideshow/document/SlideShowInfoProperties.h"
+#include "slideshow/document/SlideShowProperties.h"
 #include "slideshow/document/DataContainerSlideShowObject.h"
 #include "slideshow/music/MusicPlayList.h"
 #include "slideshow/music/MusicPlayListItem.h"

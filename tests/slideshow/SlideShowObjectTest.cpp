@@ -9,7 +9,7 @@
 #include "graphics/Bitmap32Int.h"
 #include "slideshow/SlideShowStrings.h"
 #include "slideshow/objects/DurationScalingInfo.h"
-#include "ui/PluginGlyphs.h"
+#include "ui/images/PluginGlyphs.h"
 
 #include <gtest/gtest.h>
 

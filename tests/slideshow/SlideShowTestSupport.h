@@ -4,8 +4,8 @@
 #include "core/object/Plugin.h"
 #include "core/stream/Stream.h"
 #include "core/stream/VQFStream.h"
-#include "slideshow/TimeToRect.h"
-#include "slideshow/TransitionPlugin.h"
+#include "slideshow/curves/TimeToRect.h"
+#include "slideshow/transitions/TransitionPlugin.h"
 #include "support/FileHelpers.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "SoundFakeLibrary.h"
 
-#include "slideshow/TimeToValue.h"
+#include "slideshow/curves/TimeToValue.h"
 #include "slideshow/sound/FMODBinder.h"
 #include "slideshow/sound/RubberbandSound.h"
 #include "slideshow/sound/SoundList.h"

@@ -1,5 +1,5 @@
-#include "slideshow/Benchmark.h"
-#include "slideshow/StopWatch.h"
+#include "slideshow/timing/Benchmark.h"
+#include "slideshow/timing/StopWatch.h"
 #include "support/FakeTickSource.h"
 
 #include <gtest/gtest.h>

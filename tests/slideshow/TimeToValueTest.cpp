@@ -1,7 +1,7 @@
 #include "SlideShowTestSupport.h"
 
-#include "slideshow/MathTools.h"
-#include "slideshow/TimeToValue.h"
+#include "slideshow/curves/MathTools.h"
+#include "slideshow/curves/TimeToValue.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "core/base/Exception.h"
 #include "core/base/RandomGenerator.h"
 #include "graphics/Bitmap32.h"
-#include "slideshow/TransitionPlugin.h"
+#include "slideshow/transitions/TransitionPlugin.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,5 +1,5 @@
-#include "slideshow/TransitionPropertyFrameUnit.h"
-#include "ui/TavoSpinEdit.h"
+#include "slideshow/editors/TransitionPropertyFrameUnit.h"
+#include "ui/controls/TavoSpinEdit.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "core/object/InterfaceFactoryInt.h"
 #include "graphics/Bitmap32Imp.h"
-#include "ui/ImageListImp.h"
+#include "ui/images/ImageListImp.h"
 
 // Shared set-up of the image-list tests: a bitmap creator and a fresh
 // global image store, and solid images added to a store by name.

@@ -11,9 +11,9 @@
 #include "core/settings/ProgramProperties.h"
 #include "platform/Localizer.h"
 #include "platform/Registry.h"
-#include "project/WizardStrings.h"
-#include "ui/RegisterBaseInterfaces.h"
-#include "ui/StartLanguageSelectionForm.h"
+#include "programshell/WizardStrings.h"
+#include "ui/shell/RegisterBaseInterfaces.h"
+#include "ui/dialogs/StartLanguageSelectionForm.h"
 #include "ui/UiUnits.h"
 #include "wizard/AppStart.h"
 

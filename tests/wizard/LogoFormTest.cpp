@@ -7,8 +7,8 @@
 #include "core/object/Units.h"
 #include "core/services/DirManagerInt.h"
 #include "graphics/Bitmap32.h"
-#include "project/WizardStrings.h"
-#include "ui/RegisterBaseInterfaces.h"
+#include "programshell/WizardStrings.h"
+#include "ui/shell/RegisterBaseInterfaces.h"
 #include "ui/UiUnits.h"
 #include "wizard/LogoForm.h"
 

@@ -1,5 +1,6 @@
 #include "project/LumivoxTools.h"
-#include "ui/MessageBox.h"
+#include "programshell/SystemError.h"
+#include "ui/dialogs/MessageBox.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

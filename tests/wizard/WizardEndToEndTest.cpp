@@ -8,18 +8,18 @@
 #include "menu/MenuUnits.h"
 #include "platform/ProgramStart.h"
 #include "platform/Registry.h"
-#include "ui/ChooseResolutionAndFullScreen.h"
-#include "ui/ErrorSummaryDialog.h"
-#include "ui/ErrorTreeFrameUnit.h"
-#include "ui/TavoSpinEdit.h"
-#include "ui/VETDirectoryEdit.h"
-#include "ui/FileNameEdit.h"
+#include "ui/controls/ChooseResolutionAndFullScreen.h"
+#include "ui/dialogs/ErrorSummaryDialog.h"
+#include "ui/dialogs/ErrorTreeFrameUnit.h"
+#include "ui/controls/TavoSpinEdit.h"
+#include "ui/dialogs/VETDirectoryEdit.h"
+#include "ui/controls/FileNameEdit.h"
 #include "wizard/ButtonTreeView.h"
 #include "wizard/LumivoxWizardExportFrame.h"
 #include "wizard/LumivoxWizardProjectFrame.h"
 #include "wizard/LumivoxWizardVisualizationFrame.h"
 
-#include "ui/AutoSizeControls.h"
+#include "ui/controls/AutoSizeControls.h"
 
 #include <QApplication>
 #include <QLabel>

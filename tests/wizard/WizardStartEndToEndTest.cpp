@@ -14,7 +14,7 @@
 #include "platform/Registry.h"
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
-#include "ui/StartLanguageSelectionForm.h"
+#include "ui/dialogs/StartLanguageSelectionForm.h"
 #include "wizard/AppStart.h"
 #include "wizard/LogoForm.h"
 #include "wizard/LumivoxWizardForm.h"

@@ -5,12 +5,12 @@
 #include "core/object/Plugin.h"
 #include "core/settings/ProgramProperties.h"
 #include "core/threads/TimerManagerImp.h"
-#include "slideshow/MovementPaths.h"
-#include "slideshow/TimeToRect.h"
-#include "slideshow/TransitionPlugin.h"
+#include "slideshow/curves/MovementPaths.h"
+#include "slideshow/curves/TimeToRect.h"
+#include "slideshow/transitions/TransitionPlugin.h"
 #include "support/XdgConfigFixture.h"
-#include "ui/ProgramOptions.h"
-#include "ui/PropertiesListFrame.h"
+#include "ui/dialogs/ProgramOptions.h"
+#include "ui/dialogs/PropertiesListFrame.h"
 
 #include <QTreeWidget>
 

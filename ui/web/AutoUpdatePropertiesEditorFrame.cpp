@@ -1,8 +1,8 @@
 #include "ui/web/AutoUpdatePropertiesEditorFrame.h"
 
 #include "core/object/ClassRegistry.h"
-#include "ui/GUITools.h"
-#include "ui/TavoSpinEdit.h"
+#include "ui/controls/GUITools.h"
+#include "ui/controls/TavoSpinEdit.h"
 #include "ui/UiStrings.h"
 #include "ui/web/AutoUpdateProperties.h"
 

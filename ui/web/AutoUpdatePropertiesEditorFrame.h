@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/PropertyEditorFrame.h"
+#include "ui/dialogs/PropertyEditorFrame.h"
 
 class QCheckBox;
 class QGroupBox;

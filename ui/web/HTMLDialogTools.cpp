@@ -2,8 +2,8 @@
 
 #include "core/object/InterfaceFactoryInt.h"
 #include "platform/DesktopOpen.h"
-#include "ui/DontShowAgainDialog.h"
-#include "ui/DontShowAgainDialogInt.h"
+#include "ui/dialogs/DontShowAgainDialog.h"
+#include "ui/dialogs/DontShowAgainDialogInt.h"
 #include "ui/UiStrings.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "core/base/FileTools.h"
 #include "core/object/Interface.h"
-#include "ui/DontShowAgainDialogInt.h"
+#include "ui/dialogs/DontShowAgainDialogInt.h"
 #include "ui/web/HTMLDialogTools.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "core/services/ApplicationInfoInt.h"
 #include "platform/DesktopOpen.h"
-#include "ui/RegistrationUpdateInt.h"
+#include "ui/shell/RegistrationUpdateInt.h"
 #include "ui/UiStrings.h"
 #include "ui/web/Updater.h"
 

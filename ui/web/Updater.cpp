@@ -7,8 +7,8 @@
 #include "core/services/ErrorCounterImp.h"
 #include "platform/DesktopOpen.h"
 #include "platform/HttpClient.h"
-#include "ui/ImWorkingImp.h"
-#include "ui/MessageBox.h"
+#include "ui/shell/ImWorkingImp.h"
+#include "ui/dialogs/MessageBox.h"
 #include "ui/UiStrings.h"
 #include "ui/web/HTMLDialogs.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/object/InterfaceImp.h"
 #include "core/object/Units.h"
-#include "ui/RegistrationUpdateInt.h"
+#include "ui/shell/RegistrationUpdateInt.h"
 #include "ui/web/AutoUpdate.h"
 
 #include <memory>

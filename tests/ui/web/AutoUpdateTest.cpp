@@ -5,7 +5,7 @@
 #include "core/object/Plugin.h"
 #include "core/settings/ProgramProperties.h"
 #include "core/stream/Stream.h"
-#include "ui/TavoSpinEdit.h"
+#include "ui/controls/TavoSpinEdit.h"
 #include "ui/web/AutoUpdatePropertiesEditorFrame.h"
 #include "ui/web/UpdateMenuItemPlugins.h"
 #include "ui/web/VelmorinRegistrationUpdate.h"

@@ -1,7 +1,7 @@
 #include "UpdateFixture.h"
 
 #include "menu/BrowserTestSupport.h"
-#include "ui/DontShowAgainDialog.h"
+#include "ui/dialogs/DontShowAgainDialog.h"
 #include "ui/web/HTMLDialogs.h"
 #include "ui/web/html/HTMLDontShowAgainDialog.h"
 #include "ui/web/html/ShowWebPageForm.h"

@@ -7,7 +7,7 @@
 #include "core/services/ApplicationInfoInt.h"
 #include "core/services/ErrorCounterImp.h"
 #include "platform/ProgramStart.h"
-#include "ui/MessageBox.h"
+#include "ui/dialogs/MessageBox.h"
 #include "ui/UiUnits.h"
 #include "ui/web/AutoUpdateProperties.h"
 #include "ui/web/LumivoxRegistrationUpdate.h"

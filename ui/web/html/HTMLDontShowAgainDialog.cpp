@@ -1,6 +1,6 @@
 #include "ui/web/html/HTMLDontShowAgainDialog.h"
 
-#include "ui/DontShowAgainDialogInt.h"
+#include "ui/dialogs/DontShowAgainDialogInt.h"
 #include "ui/UiStrings.h"
 #include "ui/web/html/TavoWebBrowser.h"
 

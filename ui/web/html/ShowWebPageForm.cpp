@@ -1,7 +1,7 @@
 #include "ui/web/html/ShowWebPageForm.h"
 
 #include "platform/IniFile.h"
-#include "ui/DontShowAgainDialogInt.h"
+#include "ui/dialogs/DontShowAgainDialogInt.h"
 #include "platform/browser/WebBrowser.h"
 #include "ui/UiStrings.h"
 #include "ui/web/html/HTMLDontShowAgainDialog.h"

@@ -1,0 +1,209 @@
+#include "core/services/ErrorCounterImp.h"
+#include "support/TestSupport.h"
+#include "ui/images/CustomImageList.h"
+#include "ui/dialogs/ErrorSummaryDialog.h"
+#include "ui/dialogs/ErrorTreeFrameUnit.h"
+#include "ui/UiStrings.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace lumivox;
+
+namespace {
+
+struct Entry {
+    TErrorType kind;
+    int nr;
+    const char *text;
+};
+
+Ref<IErrorCounter> counterWith(std::initializer_list<Entry> entries)
+{
+    Ref<TErrorCounterImp> c = make<TErrorCounterImp>();
+    for (const Entry &e : entries) c->AddError(QString::fromUtf8(e.text), e.nr, e.kind);
+    return Ref<IErrorCounter>(static_cast<IErrorCounter *>(c.get()));
+}
+
+QString u8(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+QString u8(const TableText &s)
+{
+    return s.text();
+}
+
+std::unique_ptr<TErrorSummaryForm> showSummary(const Ref<IErrorCounter> &counter, const QString &success = {},
+                                               const QString &failure = {}, const QString &warnings = {},
+                                               const QString &hints = {},
+                                               TErrorSummaryForm::THelpEvent help = {})
+{
+    auto dialog = std::make_unique<TErrorSummaryForm>();
+    dialog->Prepare(counter, success, failure, warnings, hints, std::move(help));
+    dialog->show();
+    QCoreApplication::processEvents();
+    return dialog;
+}
+
+QStringList visibleRows(const TErrorSummaryForm &dialog)
+{
+    QStringList rows;
+    const QTreeWidget *vt = dialog.ErrorTreeFrame->VT;
+    for (int g = 0; g < vt->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem *group = vt->topLevelItem(g);
+        if (group->isHidden()) continue;
+        rows << group->text(0) + (group->isExpanded() ? "" : " (collapsed)");
+        for (int i = 0; i < group->childCount(); ++i)
+            rows << "  " + group->child(i)->text(0) + "|" + group->child(i)->text(1);
+    }
+    return rows;
+}
+
+bool showsPicture(const TErrorSummaryForm &dialog, int index)
+{
+    return dialog.ImageBigPic->pixmap().toImage().convertToFormat(QImage::Format_ARGB32)
+           == dialog.ImageListBigPics->GetImage(index);
+}
+
+} // namespace
+
+TEST(ErrorSummaryDialog, MessagePictureAndGroupsFollowTheFirstMatchingKind)
+{
+    struct Case {
+        const char *name;
+        Ref<IErrorCounter> counter;
+        const TableText &message;
+        int picture;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"critical errors win",
+         counterWith({{etHint, -1, "Hinweis"}, {etCriticalError, 17, "Datei fehlt"}, {etWarning, 3, "Achtung"}}),
+         UiStrings::ErrorSummaryFailure, 0,
+         {"Kritische Fehler: 1", "  17|Datei fehlt", "Warnungen: 1", "  3|Achtung", "Hinweise: 1", "  |Hinweis"}},
+        {"warnings before hints", counterWith({{etWarning, 5, "W1"}, {etHint, 9, "H1"}, {etWarning, 6, "W2"}}),
+         UiStrings::ErrorSummaryWarnings, 1, {"Warnungen: 2", "  5|W1", "  6|W2", "Hinweise: 1", "  9|H1"}},
+        {"only hints", counterWith({{etHint, 2, "H"}}), UiStrings::ErrorSummaryHints, 2, {"Hinweise: 1", "  2|H"}},
+        {"nothing recorded", counterWith({}), UiStrings::ErrorSummarySuccess, 3, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dialog = showSummary(c.counter);
+        EXPECT_EQ(dialog->windowTitle(), "Zusammenfassung");
+        EXPECT_EQ(dialog->MessageLabel->toPlainText(), u8(c.message));
+        EXPECT_TRUE(showsPicture(*dialog, c.picture));
+        EXPECT_EQ(visibleRows(*dialog), c.rows);
+        EXPECT_EQ(dialog->Panel8->isVisible(), c.picture != 3);
+    }
+}
+
+TEST(ErrorSummaryDialog, EntriesWithoutNumberTheirHintsAndNodeRecords)
+{
+    auto dialog = showSummary(counterWith({{etCriticalError, 42, "Kaputt"}, {etHint, -1, "Nur ein Hinweis"}}));
+    const QTreeWidget *vt = dialog->ErrorTreeFrame->VT;
+    const QTreeWidgetItem *hint = vt->topLevelItem(2)->child(0);
+    EXPECT_EQ(hint->text(0), "");
+    EXPECT_EQ(hint->toolTip(1), "Fehlercode: -1");
+    EXPECT_EQ(hint->toolTip(0), "Fehlercode: -1");
+    const TErrorNode record = TErrorTreeFrame::NodeOf(hint);
+    EXPECT_EQ(record.Caption, "-1");
+    EXPECT_EQ(record.ImageIndex, 4);
+    EXPECT_EQ(record.Level, 1);
+    EXPECT_EQ(record.Text, "Nur ein Hinweis");
+    EXPECT_EQ(record.NodeID, "020");
+
+    // Groups: the hint over the text column only; an empty group has the "empty" image.
+    const QTreeWidgetItem *critical = vt->topLevelItem(0);
+    EXPECT_EQ(critical->toolTip(1), "Fehlercode: Kritische Fehler: 1");
+    EXPECT_EQ(critical->toolTip(0), "");
+    EXPECT_EQ(TErrorTreeFrame::NodeOf(critical).ImageIndex, 0);
+    EXPECT_EQ(TErrorTreeFrame::NodeOf(vt->topLevelItem(1)).ImageIndex, 3);
+    EXPECT_TRUE(vt->topLevelItem(1)->isHidden());
+    EXPECT_EQ(vt->headerItem()->text(0), "Fehler");
+    EXPECT_EQ(vt->headerItem()->text(1), "Informationen");
+    EXPECT_EQ(vt->columnWidth(0), 60);
+}
+
+TEST(ErrorSummaryDialog, CopyAllAndCopySelectedGiveTheRowsAsText)
+{
+    auto dialog = showSummary(counterWith({{etCriticalError, 1, "Erster"}, {etWarning, 7, "Zweiter"}}));
+    TErrorTreeFrame *frame = dialog->ErrorTreeFrame;
+    QApplication::clipboard()->clear();
+
+    frame->AlleFehlerkopieren1->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Kritische Fehler: 1\n1\tErster\nWarnungen: 1\n7\tZweiter\n");
+
+    frame->VT->clearSelection();
+    // "Copy selected" follows the selection at each mouse press.
+    QTest::mouseClick(frame->VT->viewport(), Qt::LeftButton, {},
+                      frame->VT->visualItemRect(frame->VT->topLevelItem(1)->child(0)).center());
+    EXPECT_TRUE(frame->CopyMenuItem->isEnabled());
+    frame->CopyMenuItem->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "7\tZweiter\n");
+
+    frame->VT->clearSelection();
+    QTest::mouseClick(frame->VT->viewport(), Qt::LeftButton, {}, QPoint(5, frame->VT->viewport()->height() - 2));
+    EXPECT_FALSE(frame->CopyMenuItem->isEnabled());
+}
+
+TEST(ErrorSummaryDialog, OwnTextsReplaceTheDefaultsAndAnEmptyCounterLeavesNoRoomForTheTree)
+{
+    auto failed = showSummary(counterWith({{etCriticalError, 1, "x"}}), "Gut", "Schlecht", "", "");
+    EXPECT_EQ(failed->MessageLabel->toPlainText(), "Schlecht");
+    auto warned = showSummary(counterWith({{etWarning, 1, "x"}}), "Gut", "Schlecht", "", "");
+    EXPECT_EQ(warned->MessageLabel->toPlainText(), u8(UiStrings::ErrorSummaryWarnings));
+
+    auto fine = showSummary(counterWith({}), "Alles gut");
+    EXPECT_EQ(fine->MessageLabel->toPlainText(), "Alles gut");
+    EXPECT_FALSE(fine->ErrorTreeFrame->isVisible());
+    // Twice the top panel and the buttons, less the message panel inside the top panel.
+    EXPECT_EQ(fine->height(), 2 * 88 + 41 - (88 - 16));
+    EXPECT_EQ(fine->Panel7->height(), 88);
+}
+
+TEST(ErrorSummaryDialog, HelpButtonOnlyWithAHandlerAndBothKeysClose)
+{
+    auto plain = showSummary(counterWith({{etHint, 1, "h"}}));
+    EXPECT_FALSE(plain->HelpBtn->isEnabled());
+    EXPECT_FALSE(plain->HelpBtn->isVisible());
+    EXPECT_EQ(plain->HelpBtn->geometry(), plain->OkBtn->geometry());
+    EXPECT_EQ(plain->OkBtn->x(), plain->width() / 2 - 161 / 2);
+    EXPECT_EQ(plain->HelpBtn->text(), "&Hilfe");
+
+    int helpCalls = 0;
+    TErrorSummaryForm *sender = nullptr;
+    auto helped = showSummary(counterWith({{etHint, 1, "h"}}), {}, {}, {}, {}, [&](TErrorSummaryForm *s) {
+        ++helpCalls;
+        sender = s;
+    });
+    EXPECT_TRUE(helped->HelpBtn->isEnabled());
+    EXPECT_TRUE(helped->HelpBtn->isVisible());
+    const int w = helped->BtnPanel->width();
+    const int total = 161 + 161 + 8;
+    EXPECT_EQ(helped->OkBtn->x(), (w - total) / 2);
+    EXPECT_EQ(helped->HelpBtn->x(), total + (w - total) / 2 - 161);
+    QTest::mouseClick(helped->HelpBtn, Qt::LeftButton);
+    EXPECT_EQ(helpCalls, 1);
+    EXPECT_EQ(sender, helped.get());
+
+    // The modal call returns on Escape and on Enter.
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        bool sawDialog = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TErrorSummaryForm *>(QApplication::activeModalWidget());
+            sawDialog = d != nullptr;
+            if (d) QTest::keyClick(d, key);
+        });
+        TErrorSummaryForm::ShowErrorSummary(counterWith({{etWarning, 1, "w"}}));
+        EXPECT_TRUE(sawDialog);
+    }
+}

@@ -1,0 +1,160 @@
+#include "ui/controls/ChooseResolution.h"
+
+#include "ui/controls/AutoSizeControls.h"
+#include "ui/controls/GUITools.h"
+#include "ui/controls/TavoSpinEdit.h"
+#include "ui/UiStrings.h"
+
+#include <QLabel>
+#include <QSignalBlocker>
+
+namespace lumivox {
+
+namespace {
+
+struct Preset {
+    const char *name;
+    int width;
+    int height;
+};
+constexpr Preset presets[6] = {
+    {"Res640x480", 640, 480},    {"Res800x600", 800, 600},     {"Res1024x768", 1024, 768},
+    {"Res1152x864", 1152, 864},  {"Res1280x1024", 1280, 1024}, {"Res1600x1200", 1600, 1200},
+};
+
+TTavoSpinEdit *sizeEdit(QWidget *parent, const char *name, int x, int y)
+{
+    auto *edit = new TTavoSpinEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetValueType(TValueType::vtInteger);
+    edit->SetDecimal(0);
+    edit->SetMinValue(1);
+    edit->SetMaxValue(9999);
+    edit->setGeometry(x, y, 100, 22);
+    SetControlAnchors(edit, TAnchors(TAnchorKind::akLeft) | TAnchorKind::akTop | TAnchorKind::akRight);
+    return edit;
+}
+
+} // namespace
+
+TChooseResolutionFrame::TChooseResolutionFrame(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("ChooseResolutionFrame"));
+    MarkAsOwner(this);
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(false); // the frame paints no background of its own
+    resize(300, 130);
+
+    for (int i = 0; i < 6; ++i) {
+        auto *rb = new TAutoSizeRadioButton(QStringLiteral("%1x%2").arg(presets[i].width).arg(presets[i].height), this);
+        rb->setObjectName(QString::fromLatin1(presets[i].name));
+        rb->SetTransparent(true);
+        rb->move(8, 8 + i * 18);
+        presets_[std::size_t(i)] = rb;
+        connect(rb, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) PresetClick(i);
+        });
+    }
+    Res640x480 = presets_[0];
+    Res800x600 = presets_[1];
+    Res1024x768 = presets_[2];
+    Res1152x864 = presets_[3];
+    Res1280x1024 = presets_[4];
+    Res1600x1200 = presets_[5];
+
+    ResUser = new TAutoSizeRadioButton(UiStrings::Translate(UiStrings::ResolutionCustom), this);
+    ResUser->setObjectName(QStringLiteral("ResUser"));
+    ResUser->SetTransparent(true);
+    ResUser->move(120, 8);
+    connect(ResUser, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) ResUserClick();
+    });
+
+    OwnResPanel = new QWidget(this);
+    OwnResPanel->setObjectName(QStringLiteral("OwnResPanel"));
+    OwnResPanel->setGeometry(136, 28, 160, 52);
+    Label1 = new QLabel(UiStrings::Translate(UiStrings::ResolutionWidth), OwnResPanel);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(0, 3, 40, 18);
+    Label2 = new QLabel(UiStrings::Translate(UiStrings::ResolutionHeight), OwnResPanel);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(0, 29, 40, 18);
+    for (QLabel *l : {Label1, Label2}) l->resize(l->sizeHint().width(), l->height());
+    WidthEdit = sizeEdit(OwnResPanel, "WidthEdit", 56, 0);
+    HeightEdit = sizeEdit(OwnResPanel, "HeightEdit", 56, 26);
+    connect(WidthEdit, &TTavoSpinEdit::changed, this, &TChooseResolutionFrame::WidthEditChange);
+    connect(HeightEdit, &TTavoSpinEdit::changed, this, &TChooseResolutionFrame::HeightEditChange);
+
+    // The labels are translated after construction; line the edits up
+    // once that is done.
+    QMetaObject::invokeMethod(this, &TChooseResolutionFrame::AlignControls, Qt::QueuedConnection);
+    UpdateControls(false);
+}
+
+TChooseResolutionFrame::~TChooseResolutionFrame() = default;
+
+void TChooseResolutionFrame::AlignControls()
+{
+    for (QLabel *l : {Label1, Label2}) l->resize(l->sizeHint().width(), l->height());
+    AlignControlGrid({TControlArray{Label1, Label2}, TControlArray{WidthEdit, HeightEdit}});
+}
+
+void TChooseResolutionFrame::UpdateEdits()
+{
+    if (WidthEdit->GetValue() != width_) SetSpinValueSilently(WidthEdit, width_);
+    if (HeightEdit->GetValue() != height_) SetSpinValueSilently(HeightEdit, height_);
+}
+
+void TChooseResolutionFrame::UpdateControls(bool custom)
+{
+    UpdateEdits();
+    if (custom) {
+        SetRadioCheckedSilently(ResUser, true);
+        return;
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (presets[i].width == width_ && presets[i].height == height_) {
+            presets_[std::size_t(i)]->setChecked(true); // its click handler runs when it was not checked
+            return;
+        }
+    }
+    SetRadioCheckedSilently(ResUser, true);
+}
+
+void TChooseResolutionFrame::PresetChosen() {}
+
+void TChooseResolutionFrame::DoChange()
+{
+    emit changed();
+}
+
+void TChooseResolutionFrame::PresetClick(int index)
+{
+    width_ = presets[index].width;
+    height_ = presets[index].height;
+    PresetChosen();
+    UpdateControls(false);
+    DoChange();
+}
+
+void TChooseResolutionFrame::ResUserClick()
+{
+    UpdateControls(true);
+    DoChange();
+}
+
+void TChooseResolutionFrame::WidthEditChange()
+{
+    width_ = int(WidthEdit->GetValue());
+    ResUser->setChecked(true); // its click handler runs when it was not checked
+    DoChange();
+}
+
+void TChooseResolutionFrame::HeightEditChange()
+{
+    height_ = int(HeightEdit->GetValue());
+    ResUser->setChecked(true);
+    DoChange();
+}
+
+} // namespace lumivox

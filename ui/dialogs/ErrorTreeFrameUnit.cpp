@@ -1,0 +1,184 @@
+#include "ui/dialogs/ErrorTreeFrameUnit.h"
+
+#include "core/services/ErrorCounterImp.h"
+#include "ui/images/CustomImageList.h"
+#include "ui/UiStrings.h"
+#include "ui/tree/VirtualTreeViewTools.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace lumivox {
+
+namespace {
+enum Role { CaptionRole = Qt::UserRole + 10, ImageRole, LevelRole, NodeIDRole };
+
+QString tr8(const TableText &s)
+{
+    return s.text();
+}
+
+struct Group {
+    TErrorType kind;
+    const TableText *title;
+    int image;
+};
+const Group kGroups[] = {
+    {etCriticalError, &UiStrings::ErrorGroupCritical, 0},
+    {etWarning, &UiStrings::ErrorGroupWarnings, 2},
+    {etHint, &UiStrings::ErrorGroupHints, 4},
+};
+} // namespace
+
+TErrorTreeFrame::TErrorTreeFrame(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("ErrorTreeFrame"));
+    resize(478, 325);
+
+    ImageList = new TCustomImageList(16, 16, this);
+    ImageList->setObjectName(QStringLiteral("ImageList"));
+    const QStyle::StandardPixmap pictures[] = {QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxWarning,
+                                               QStyle::SP_MessageBoxInformation};
+    for (QStyle::StandardPixmap p : pictures) {
+        const QImage image = style()->standardIcon(p).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        ImageList->Add(image);
+        // The same kind without entries.
+        ImageList->Add(DisabledImage(image));
+    }
+
+    VT = new QTreeWidget(this);
+    VT->setObjectName(QStringLiteral("VT"));
+    VT->setColumnCount(2);
+    VT->setHeaderLabels({tr8(UiStrings::ErrorColumnError), tr8(UiStrings::ErrorColumnInformation)});
+    VT->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    VT->header()->setMinimumSectionSize(0);
+    VT->header()->setStretchLastSection(true);
+    VT->setColumnWidth(0, 60);
+    VT->setColumnWidth(1, 414);
+    VT->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    VT->setWordWrap(true);
+    VT->setUniformRowHeights(false);
+    VT->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    VT->setSelectionBehavior(QAbstractItemView::SelectRows);
+    VT->setContextMenuPolicy(Qt::CustomContextMenu);
+    VT->viewport()->installEventFilter(this);
+
+    PopupMenuCopy = new QMenu(this);
+    PopupMenuCopy->setObjectName(QStringLiteral("PopupMenuCopy"));
+    AlleFehlerkopieren1 = PopupMenuCopy->addAction(tr8(UiStrings::ErrorCopyAll));
+    AlleFehlerkopieren1->setObjectName(QStringLiteral("AlleFehlerkopieren1"));
+    N1 = PopupMenuCopy->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    CopyMenuItem = PopupMenuCopy->addAction(tr8(UiStrings::ErrorCopySelected));
+    CopyMenuItem->setObjectName(QStringLiteral("CopyMenuItem"));
+    connect(AlleFehlerkopieren1, &QAction::triggered, this, &TErrorTreeFrame::AlleFehlerkopieren1Click);
+    connect(CopyMenuItem, &QAction::triggered, this, &TErrorTreeFrame::CopyMenuItemClick);
+    connect(VT, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenuCopy->popup(VT->viewport()->mapToGlobal(pos)); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(VT);
+}
+
+TErrorTreeFrame::~TErrorTreeFrame() = default;
+
+bool TErrorTreeFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    // "Copy selected" is offered exactly when something is selected.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        CopyMenuItem->setEnabled(!VT->selectedItems().isEmpty());
+    return QFrame::eventFilter(watched, event);
+}
+
+void TErrorTreeFrame::addNode(QTreeWidgetItem *node, const TErrorNode &record)
+{
+    node->setData(0, CaptionRole, record.Caption);
+    node->setData(0, ImageRole, record.ImageIndex);
+    node->setData(0, LevelRole, record.Level);
+    node->setData(0, NodeIDRole, record.NodeID);
+    // An entry without error number (-1) shows an empty cell.
+    node->setText(0, record.Caption == QLatin1String("-1") ? QString() : record.Caption);
+    node->setText(1, record.Text);
+    node->setIcon(0, ImageList->Icon(record.ImageIndex));
+    const QString hint = tr8(UiStrings::ErrorCodeHint) + QLatin1Char(' ') + record.Caption;
+    node->setToolTip(1, hint);
+    if (record.Level == 1) node->setToolTip(0, hint);
+}
+
+void TErrorTreeFrame::FillTree()
+{
+    VT->clear();
+    for (const Group &g : kGroups) {
+        const int count = counter_ ? counter_->GetCount(g.kind) : 0;
+        auto *group = new QTreeWidgetItem(VT);
+        TErrorNode record;
+        record.Caption = tr8(*g.title) + QLatin1Char(' ') + QString::number(count);
+        record.ImageIndex = count >= 1 ? g.image : g.image + 1;
+        record.Level = 0;
+        record.NodeID = TGetUniqueVirtualTreeNodeID::GetNodeID(VT->indexFromItem(group));
+        addNode(group, record);
+        for (int i = 0; i < count; ++i) {
+            auto *entry = new QTreeWidgetItem(group);
+            TErrorNode e;
+            e.Caption = QString::number(ErrorCounterErrorNr(counter_.get(), i, g.kind));
+            e.ImageIndex = g.image;
+            e.Level = 1;
+            e.Text = ErrorCounterText(counter_.get(), i, g.kind);
+            e.NodeID = TGetUniqueVirtualTreeNodeID::GetNodeID(VT->indexFromItem(entry));
+            addNode(entry, e);
+        }
+        // Groups without entries are never shown.
+        group->setHidden(count < 1);
+        group->setExpanded(true);
+    }
+    CopyMenuItem->setEnabled(false);
+}
+
+TErrorNode TErrorTreeFrame::NodeOf(const QTreeWidgetItem *node)
+{
+    TErrorNode r;
+    if (!node) return r;
+    r.Caption = node->data(0, CaptionRole).toString();
+    r.ImageIndex = node->data(0, ImageRole).toInt();
+    r.Level = node->data(0, LevelRole).toInt();
+    r.Text = node->text(1);
+    r.NodeID = node->data(0, NodeIDRole).toString();
+    return r;
+}
+
+QString TErrorTreeFrame::SelectionText() const
+{
+    QStringList lines;
+    for (int g = 0; g < VT->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem *group = VT->topLevelItem(g);
+        if (group->isHidden()) continue;
+        if (group->isSelected()) lines << group->text(0);
+        for (int i = 0; i < group->childCount(); ++i) {
+            const QTreeWidgetItem *entry = group->child(i);
+            if (!entry->isHidden() && entry->isSelected()) lines << entry->text(0) + QLatin1Char('\t') + entry->text(1);
+        }
+    }
+    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void TErrorTreeFrame::CopyMenuItemClick()
+{
+    const QString text = SelectionText();
+    if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+}
+
+void TErrorTreeFrame::AlleFehlerkopieren1Click()
+{
+    VT->selectAll();
+    CopyMenuItemClick();
+}
+
+} // namespace lumivox
