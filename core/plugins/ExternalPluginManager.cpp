@@ -1,4 +1,5 @@
 #include "core/plugins/ExternalPluginManager.h"
+#include "core/plugins/PluginsLog.h"
 
 #include "core/base/CoreStrings.h"
 #include "core/base/Exception.h"
@@ -22,8 +23,6 @@
 namespace lumivox {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcManager, "lumivox.plugins")
 
 // Services that modules may register in the program's factory and that
 // must not outlive them; nothing in the program registers them.
@@ -244,7 +243,7 @@ bool LoadPluginsFromFolders(const QStringList &folderList)
             if (QFileInfo(file).suffix().toUpper() == QLatin1String("LNK")) file = ResolveShellLink(file);
             manager->AddPlugin(file, true);
         } catch (const std::exception &e) {
-            qCWarning(lcManager) << file << QString::fromUtf8(e.what());
+            qCWarning(lcPlugins) << file << QString::fromUtf8(e.what());
         }
     }
     const bool result = !manager->AnyLoadFailed();
@@ -303,7 +302,7 @@ QString FindDataFile(const QString &name, const QString &relatedFile)
     try {
         FindFileInPaths(name, searchFolders.first(), searchFolders, found);
     } catch (const std::exception &e) {
-        qCWarning(lcManager) << name << QString::fromUtf8(e.what());
+        qCWarning(lcPlugins) << name << QString::fromUtf8(e.what());
         found.clear();
     }
     return found;

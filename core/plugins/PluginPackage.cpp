@@ -1,4 +1,5 @@
 #include "core/plugins/PluginPackage.h"
+#include "core/plugins/PluginsLog.h"
 
 #include "core/base/CoreStrings.h"
 #include "core/base/Exception.h"
@@ -11,8 +12,6 @@
 namespace lumivox {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcPackages, "lumivox.plugins")
 
 void raiseOnFailure(TPluginExportResult result)
 {
@@ -57,7 +56,7 @@ void UnloadPluginPackage(platform::SharedObject &package, TPlugins *plugins)
     if (auto finalize = reinterpret_cast<TFinalizePackageExport>(
             platform::SharedObjectSymbol(package, ExportFinalizePackage))) {
         if (const TPluginExportResult failure = finalize())
-            qCWarning(lcPackages) << "FinalizePackage:" << QString::fromUtf8(failure);
+            qCWarning(lcPlugins) << "FinalizePackage:" << QString::fromUtf8(failure);
     }
     const ModuleHandle module = package.base;
     unregisterModuleClasses(plugins, module);
@@ -96,10 +95,10 @@ platform::SharedObject RegisterPackagePlugins(const QString &fileName, TPlugins 
         }
     } catch (const std::exception &e) {
         // The package reports no text here; the log keeps the reason.
-        qCWarning(lcPackages) << fileName << QString::fromUtf8(e.what());
+        qCWarning(lcPlugins) << fileName << QString::fromUtf8(e.what());
         failed = true;
     } catch (...) {
-        qCWarning(lcPackages) << fileName << "failed with an unknown exception";
+        qCWarning(lcPlugins) << fileName << "failed with an unknown exception";
         failed = true;
     }
     // Unloaded only once the handler is left: the exception object may

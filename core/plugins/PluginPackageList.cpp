@@ -1,4 +1,5 @@
 #include "core/plugins/PluginPackageList.h"
+#include "core/plugins/PluginsLog.h"
 #include "core/base/Guarded.h"
 #include "core/base/Log.h"
 
@@ -14,8 +15,6 @@
 namespace lumivox {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcModules, "lumivox.plugins")
 
 void raiseOnFailure(TPluginExportResult result)
 {
@@ -128,10 +127,10 @@ void TPluginPackageListItem::Unload()
         // Noexcept by contract; a failure here cannot stop the unloading.
         if (auto set = exportOf<TSetInterfaceFactoryExport>(object_, ExportSetInterfaceFactory))
             if (const TPluginExportResult failure = set(nullptr))
-                qCWarning(lcModules) << FileName << QString::fromUtf8(failure);
+                qCWarning(lcPlugins) << FileName << QString::fromUtf8(failure);
         if (auto set = exportOf<TSetPluginFactoryExport>(object_, ExportSetPluginFactory))
             if (const TPluginExportResult failure = set(nullptr))
-                qCWarning(lcModules) << FileName << QString::fromUtf8(failure);
+                qCWarning(lcPlugins) << FileName << QString::fromUtf8(failure);
         ProcessCommandLine = nullptr;
         platform::FreeSharedObject(object_);
     } else {
@@ -145,7 +144,7 @@ void TPluginPackageListItem::Deinit()
     if (!IsLibrary || !IsLoaded()) return;
     if (auto deinit = exportOf<TDeinitPluginExport>(object_, ExportDeinitPlugin))
         if (const TPluginExportResult failure = deinit())
-            qCWarning(lcModules) << FileName << QString::fromUtf8(failure);
+            qCWarning(lcPlugins) << FileName << QString::fromUtf8(failure);
 }
 
 // ---- TPluginPackageList ----------------------------------------------------
