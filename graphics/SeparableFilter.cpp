@@ -264,6 +264,16 @@ __attribute__((target("avx2"))) int horizontalAvx2(const std::int16_t *in, const
     return x;
 }
 
+// GCC 12 warns inside its own AVX-512 headers that the undefined vector
+// those intrinsics start from (_mm512_undefined_*) is used uninitialized,
+// once per inlined intrinsic: a false positive of the header, not of this
+// code.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
+
 // Sixteen pixels per step with 512-bit registers, as verticalAvx2.
 template <int Half>
 __attribute__((target("avx512bw"))) int verticalAvx512(const TColor32 *const *rows, const TColor32 *const *ahead,
@@ -401,6 +411,10 @@ int horizontalAvx512For(const std::int16_t *in, const TFilterTaps &xt, int x0, i
     default: return horizontalAvx512<0>(in, xt, x0, to, out);
     }
 }
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #endif
 

@@ -44,7 +44,7 @@ case "${1:-}" in
         ;;
     test)
         install_missing
-        cmake --preset asan
+        cmake --preset asan -DLUMIVOX_WERROR=ON
         cmake --build --preset asan
         export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
         export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"

@@ -165,7 +165,9 @@ TEST_F(PlaceholderFixture, WritesTheGoldenLayoutAndReadsTheTitleFromVersion773On
         ASSERT_TRUE(loaded->LoadFromVQFStream(s.get()));
         EXPECT_TRUE(s->EndOfStream());
         EXPECT_EQ(loaded->Title, QString::fromUtf8(c.title));
-        if (c.version == 778) EXPECT_EQ(loaded->ObjectID, GoldenId);
+        if (c.version == 778) {
+            EXPECT_EQ(loaded->ObjectID, GoldenId);
+        }
         EXPECT_EQ(loaded->OwnDuration, 3000);
         ASSERT_TRUE(loaded->Events);
         TSlideShowObjectEvent *started = loaded->Events->FindByClass(TSlideShowObjectEventObjectStarted::staticClass());

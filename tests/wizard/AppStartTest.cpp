@@ -223,7 +223,9 @@ TEST_F(AppStart, TheLanguageSwitchOfTheCommandLine)
         run(argument.isEmpty() ? QStringList() : QStringList{argument});
         EXPECT_EQ(visit.shown, c.dialogShown);
         // DIALOG starts the dialog with its show-at-start choice off.
-        if (c.dialogShown) EXPECT_TRUE(visit.dontShowTicked);
+        if (c.dialogShown) {
+            EXPECT_TRUE(visit.dontShowTicked);
+        }
         const auto stored = storedLanguage();
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->first, c.storedLanguage ? c.storedLanguage : 7);

@@ -75,7 +75,7 @@ TImageListScan ScanImageList(const QString &listResName, const QString &prefix, 
             // Paths of the list may use either separator.
             QString path = line.section(QLatin1Char('\t'), 0, 0);
             path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-            TListedImage image{name, QFileInfo(path).suffix().toUpper()};
+            TListedImage image{name, QFileInfo(path).suffix().toUpper(), false, {}};
             if (image.extension == QLatin1String("PNG")) {
                 TModuleResource picture;
                 image.completePng = FindModuleResource(instance, QString::fromLatin1(RT_RCDATA), prefix + name, picture) &&
