@@ -32,8 +32,11 @@ grep -qx 'Exec=LumivoxWizard %f' "$desktop" || { echo "desktop entry: no Exec wi
 grep -qx 'MimeType=application/x-lumivox-project;' "$desktop" || { echo "desktop entry: no MIME type"; fail=1; }
 grep -q 'type="application/x-lumivox-project"' "$prefix/share/mime/packages/lumivox.xml" || { echo "no MIME type"; fail=1; }
 grep -q 'glob pattern="\*.lvm"' "$prefix/share/mime/packages/lumivox.xml" || { echo "no *.lvm glob"; fail=1; }
+# Always validated: tools/lumivox-setup.sh installs desktop-file-utils.
 if command -v desktop-file-validate >/dev/null 2>&1; then
     desktop-file-validate "$desktop" || fail=1
+else
+    echo "desktop-file-validate missing: install desktop-file-utils (tools/lumivox-setup.sh does)"; fail=1
 fi
 [ "$fail" -eq 0 ] && echo "installed layout complete"
 exit "$fail"

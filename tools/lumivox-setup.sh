@@ -14,7 +14,7 @@ libsqlite3-dev libfontconfig-dev libpixman-1-dev libjpeg62-turbo-dev libtiff-dev
 nlohmann-json3-dev libcurl4-openssl-dev libsdl2-dev libsndfile1-dev libmpg123-dev
 libxmp-dev libfluidsynth-dev timgm6mb-soundfont
 libunwind-dev libdw-dev libdw1 libcurl4 libtiff6
-tango-icon-theme python3"
+tango-icon-theme python3 desktop-file-utils"
 
 install_missing() {
     missing=""
@@ -28,9 +28,18 @@ install_missing() {
     [ -z "$missing" ] && return 0
     echo "Installing:$missing"
     SUDO=""
-    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "$0: missing packages:$missing" >&2
+            echo "$0: run this as root, or install sudo and give this user the right to use it" >&2
+            exit 1
+        fi
+        SUDO="sudo"
+    fi
     $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+    # Passed through env: sudo drops the caller's environment, and apt must
+    # not stop to ask questions.
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
 case "${1:-}" in

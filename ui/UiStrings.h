@@ -155,6 +155,7 @@ inline const TableText TempUseSystemFolder{Context, QT_TRANSLATE_NOOP("UiStrings
 inline const TableText TempDirLabel{Context, QT_TRANSLATE_NOOP("UiStrings", "Temporäres Verzeichnis:")};
 inline const TableText TempDirDialogTitle{Context, QT_TRANSLATE_NOOP("UiStrings", "Temporäres Verzeichnis wählen")};
 inline const TableText TempDirInvalid{Context, QT_TRANSLATE_NOOP("UiStrings", "Geben Sie bitte ein gültiges Temp-Verzeichnis an oder verwenden Sie das Windows-Temp-Verzeichnis.")};
+inline const TableText TempDirNotAbsolute{Context, QT_TRANSLATE_NOOP("UiStrings", "Das temporäre Verzeichnis \"%1\" ist kein vollständiger Pfad. Geben Sie bitte einen Pfad an, der mit \"/\" beginnt.")};
 } // namespace lumivox::UiStrings
 
 // The language settings page.

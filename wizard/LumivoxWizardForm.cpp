@@ -1,5 +1,6 @@
 #include "wizard/LumivoxWizardForm.h"
 
+#include "core/base/FileTools.h"
 #include "core/base/Guarded.h"
 #include "core/object/ModuleResources.h"
 #include "core/services/ApplicationInfoInt.h"
@@ -21,6 +22,7 @@
 #include "wizard/WizardFormStrings.h"
 
 #include <QAction>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -352,6 +354,10 @@ QString TLumivoxWizardForm::DialogFilter() const
 
 QString TLumivoxWizardForm::ExecuteProjectDialog(bool save)
 {
+    // The projects' folder is made when a dialog first needs it; where it
+    // cannot be made, the dialogs open in the home folder.
+    if (!DialogInitialDir.isEmpty() && !QFileInfo(DialogInitialDir).isDir() && !QDir().mkpath(DialogInitialDir))
+        DialogInitialDir = IncludeTrailingPathDelimiterEx(QDir::homePath());
     QFileDialog dialog(this);
     dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
     dialog.setWindowTitle(save ? SaveDialogTitle() : OpenDialogTitle());

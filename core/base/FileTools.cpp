@@ -546,6 +546,13 @@ QString GetAppDataPath()
     return data.isEmpty() ? QString() : IncludeTrailingPathDelimiterEx(data);
 }
 
+QString GetDocumentsPath()
+{
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty()) documents = QDir::homePath();
+    return IncludeTrailingPathDelimiterEx(documents);
+}
+
 bool FindFileInPaths(const QString &fileName, const QString &baseFolder, const QStringList &searchFolders,
                      QString &found)
 {

@@ -75,6 +75,10 @@ QString ProgramDataFolderOf(const QString &programFolder);
 // The per-user application-data folder ($XDG_DATA_HOME, default
 // ~/.local/share) with a trailing "/".
 QString GetAppDataPath();
+// The user's documents folder (XDG_DOCUMENTS_DIR of the user's folder
+// settings, by default ~/Documents), else the home folder; with a trailing
+// "/". It need not exist yet.
+QString GetDocumentsPath();
 
 // Looks for fileName relative to baseFolder (the current folder when
 // empty), then in each of searchFolders. Found is the full path. Never

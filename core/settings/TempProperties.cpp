@@ -62,8 +62,9 @@ QString TTempProperties::LockFolder()
 
 QString TTempProperties::RootFor(bool useWindowsTemp, const QString &tempDir) const
 {
-    // An empty folder would mean the current folder: use the system's then.
-    if (useWindowsTemp || tempDir.isEmpty()) return GetUserTempPath();
+    // An empty or relative folder would mean the current folder, which
+    // changes from start to start: use the system's then.
+    if (useWindowsTemp || tempDir.isEmpty() || QDir::isRelativePath(tempDir)) return GetUserTempPath();
     return IncludeTrailingPathDelimiterEx(tempDir);
 }
 

@@ -41,7 +41,8 @@ public:
     void SetUseWindowsTemp(bool value);
 
     // The root in use, with a trailing "/": the user's system temporary
-    // folder with UseWindowsTemp or without a TempDir, else TempDir.
+    // folder with UseWindowsTemp or without an absolute TempDir (a relative
+    // one would depend on the folder the program started from), else TempDir.
     QString TempRoot() const;
     // The root whose lock this object holds; empty when it holds none.
     QString LockedRoot() const;

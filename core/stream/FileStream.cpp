@@ -278,6 +278,10 @@ TSaveFileStream::Temp TSaveFileStream::createTemp(const QString &fileName)
     if (target.isDir()) fail(EISDIR);
     struct stat st {};
     const bool exists = ::stat(targetPath.toLocal8Bit().constData(), &st) == 0;
+    // A read-only file (its owner may not write) is not replaced, also not
+    // for root, as the file tools treat it: renaming over it would bypass
+    // the protection.
+    if (exists && (st.st_mode & S_IWUSR) == 0) fail(EACCES);
     QString tempName;
     const int fd = replacefile::openTemp(targetPath, tempName);
     if (fd < 0) fail(errno);

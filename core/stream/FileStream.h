@@ -111,7 +111,7 @@ class TSaveFileStream : public TFileStream {
     LV_CLASS(TSaveFileStream, TFileStream)
 public:
     // Raises EFCreateError when the folder takes no new file or the target
-    // is a folder.
+    // is a folder or a read-only file (owner without write permission).
     explicit TSaveFileStream(const QString &fileName);
     // Discards the temporary file unless committed.
     ~TSaveFileStream() override;

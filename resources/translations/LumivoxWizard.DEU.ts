@@ -1023,6 +1023,10 @@ Es ist eine neuere Version von &quot;%1&quot; vorhanden.</translation>
         <source>Die Netzwerkbibliothek &quot;%1&quot; konnte nicht geladen werden. Bitte installieren Sie libcurl (Paket &quot;libcurl4&quot;).</source>
         <translation>Die Netzwerkbibliothek &quot;%1&quot; konnte nicht geladen werden. Bitte installieren Sie libcurl (Paket &quot;libcurl4&quot;).</translation>
     </message>
+    <message>
+        <source>Das temporäre Verzeichnis &quot;%1&quot; ist kein vollständiger Pfad. Geben Sie bitte einen Pfad an, der mit &quot;/&quot; beginnt.</source>
+        <translation>Das temporäre Verzeichnis &quot;%1&quot; ist kein vollständiger Pfad. Geben Sie bitte einen Pfad an, der mit &quot;/&quot; beginnt.</translation>
+    </message>
 </context>
 <context>
     <name>WizardStrings</name>

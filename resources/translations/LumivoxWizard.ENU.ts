@@ -1023,6 +1023,10 @@ A newer version of &quot;%1&quot; is available.</translation>
         <source>Die Netzwerkbibliothek &quot;%1&quot; konnte nicht geladen werden. Bitte installieren Sie libcurl (Paket &quot;libcurl4&quot;).</source>
         <translation>The network library &quot;%1&quot; could not be loaded. Please install libcurl (package &quot;libcurl4&quot;).</translation>
     </message>
+    <message>
+        <source>Das temporäre Verzeichnis &quot;%1&quot; ist kein vollständiger Pfad. Geben Sie bitte einen Pfad an, der mit &quot;/&quot; beginnt.</source>
+        <translation>The temporary folder &quot;%1&quot; is not a full path. Please name a path that begins with &quot;/&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>WizardStrings</name>

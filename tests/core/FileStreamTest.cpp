@@ -124,6 +124,30 @@ TEST(SaveFileStream, ReplacesTheTargetOnlyOnCommit)
     EXPECT_THROW(create<TSaveFileStream>(dir.path()), EFCreateError);
 }
 
+// A read-only file (the owner may not write) stays as it is, also for root:
+// the save is refused before anything is written beside it.
+TEST(SaveFileStream, AReadOnlyTargetIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.lvm"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    for (const mode_t mode : {mode_t(0444), mode_t(0466)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), mode), 0);
+        try {
+            create<TSaveFileStream>(path)->free();
+            ADD_FAILURE() << "a read-only file was opened for replacing";
+        } catch (const EFCreateError &e) {
+            EXPECT_TRUE(e.message().contains(path));
+        }
+        EXPECT_EQ(fileBytes(path), QByteArray("old"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("doc.lvm")});
+    }
+}
+
 // A save killed at any moment leaves the previous file or the new one, and
 // nothing else beside it once the next save of the same file has run.
 TEST(SaveFileStream, ASaveKilledHalfWayLeavesNothingBehind)

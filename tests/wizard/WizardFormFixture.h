@@ -48,6 +48,9 @@ protected:
         ASSERT_TRUE(root_.isValid());
         QDir().mkpath(path("tmp"));
         tmpScope_ = std::make_unique<EnvScope>("TMPDIR", QFile::encodeName(path("tmp")));
+        // A private home: the project dialogs make the documents folder there.
+        QDir().mkpath(path("home"));
+        homeScope_ = std::make_unique<EnvScope>("HOME", QFile::encodeName(path("home")));
         units_.append(coreUnits());
         units_.append(uiUnits());
         units_.append({&TavoGlassIconsUnit(), 1});
@@ -81,6 +84,7 @@ protected:
         units_.finalize();
         WaitForTimerThreads();
         tmpScope_.reset();
+        homeScope_.reset();
         XdgConfigFixture::TearDown();
     }
 
@@ -115,6 +119,7 @@ protected:
 
     QTemporaryDir root_;
     std::unique_ptr<EnvScope> tmpScope_;
+    std::unique_ptr<EnvScope> homeScope_;
     UnitList units_;
     std::unique_ptr<TLumivoxWizardForm> form;
     QStringList messages;

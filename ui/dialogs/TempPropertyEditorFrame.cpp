@@ -8,6 +8,7 @@
 #include "ui/UiStrings.h"
 #include "ui/dialogs/VETDirectoryEdit.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -83,6 +84,15 @@ bool TTempPropertyEditorFrame::CanClose()
 {
     if (WinTempCheck->isChecked()) return true;
     TTempProperties *temp = Temp();
+    // A relative folder would be made in whatever folder the program
+    // started from, and mean another one at the next start: refused before
+    // anything is made.
+    if (temp && !temp->TempDir().trimmed().isEmpty() && QDir::isRelativePath(temp->TempDir())) {
+        ShowMessageBox(UiStrings::Translate(UiStrings::TempDirNotAbsolute).arg(temp->TempDir()),
+                       UiStrings::Translate(UiStrings::MsgDlgInformation), MB_OK | MB_ICONINFORMATION);
+        TempDirEdit->setFocus();
+        return false;
+    }
     // An empty folder is no choice: without the system's folder the user
     // has to name one (the settings would fall back to the system's).
     if (temp && !temp->TempDir().trimmed().isEmpty() && DirectoryExistsEx(temp->GetTempDir(QString(), true)))

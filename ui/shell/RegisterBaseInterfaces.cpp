@@ -118,7 +118,9 @@ void RegisterDefaultDirs()
     const QString home = GetProgramDataFolder();
     dirs->SetDir(QStringLiteral("HomeDir"), home, 0);
     dirs->SetDir(QStringLiteral("IconDir"), home + QStringLiteral("Icons"), 0);
-    dirs->SetDir(QStringLiteral("ProjectDir"), home + QStringLiteral("Projects"), 0);
+    // Projects are the user's documents: the program's folders are neither
+    // the user's nor writable once installed.
+    dirs->SetDir(QStringLiteral("ProjectDir"), GetDocumentsPath(), 0);
     dirs->SetDir(QStringLiteral("MenuDir"), home + QStringLiteral("Menu"), 0);
     dirs->SetDir(QStringLiteral("DataDir"), home + QStringLiteral("DataDir"), 0);
     setBaseDir(*dirs);

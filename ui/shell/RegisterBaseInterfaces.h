@@ -13,9 +13,10 @@ namespace lumivox {
 void RegisterBaseInterfaces();
 // The named folders of the authoring program, without owner: "HomeDir"
 // (the program's data folder: share/lumivox/ when installed, else the
-// program folder), "IconDir", "ProjectDir", "MenuDir", "DataDir" (the
-// data folder followed by "Icons", "Projects", "Menu" and
-// "DataDir") and "BaseDir" (the current folder at start).
+// program folder), "IconDir", "MenuDir", "DataDir" (the data folder
+// followed by "Icons", "Menu" and "DataDir"), "ProjectDir" (the user's
+// documents folder, GetDocumentsPath) and "BaseDir" (the current folder
+// at start).
 void RegisterDefaultDirs();
 
 // The menu program's variant: the same creators; of the singletons only

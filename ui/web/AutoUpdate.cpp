@@ -11,7 +11,7 @@ void TAutoUpdate::RunCheck()
 {
     bool mandatory = false;
     const bool available = CheckForUpdate(mandatory);
-    if (Settings) Settings->UpdateAvailable = available;
+    if (Settings) Settings->SetUpdateAvailable(available);
     if (available) {
         if (OnUpdateAvailable) OnUpdateAvailable(this);
         if (ShouldRunAfterFound()) AfterUpdateFound();
@@ -39,6 +39,8 @@ bool TAutoUpdate::CheckForUpdate(bool &mandatory)
 
 void TAutoUpdate::RequestCheck(bool forced, int param)
 {
+    // A known update that was installed meanwhile is no longer announced.
+    if (Settings) Settings->ForgetInstalledUpdate();
     if (Settings && Settings->UpdateAvailable) {
         if (OnUpdateAvailable) OnUpdateAvailable(this);
         return;
@@ -58,7 +60,7 @@ void TAutoUpdate::RunUpdater()
     TUpdater updater;
     updater.ManualCheck = ManualParam != 0;
     updater.Execute();
-    if (Settings) Settings->UpdateAvailable = updater.UpdateAvailable;
+    if (Settings) Settings->SetUpdateAvailable(updater.UpdateAvailable);
 }
 
 bool TAutoUpdate::ManualRun()

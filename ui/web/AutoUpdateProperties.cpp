@@ -1,10 +1,13 @@
 #include "ui/web/AutoUpdateProperties.h"
 
+#include "core/services/ApplicationInfoInt.h"
 #include "core/stream/VQFStream.h"
 #include "core/stream/VQFStreamTools.h"
 #include "ui/web/AutoUpdatePropertiesEditorFrame.h"
+#include "ui/web/Updater.h"
 
 #include <QDate>
+#include <QVersionNumber>
 #include <mutex>
 
 namespace lumivox {
@@ -27,6 +30,8 @@ bool TAutoUpdateProperties::SaveToVQF(TVQFStream *stream)
     });
     ok = ok && WriteSubChunkGuarded(stream, [&] { stream->WriteDouble(LastCheck); });
     ok = ok && WriteSubChunkGuarded(stream, [&] { stream->WriteBoolean(UpdateAvailable); });
+    if (UpdateAvailable && !UpdateFoundBy.isEmpty())
+        ok = ok && WriteSubChunkGuarded(stream, [&] { stream->WriteAnsiString(UpdateFoundBy); });
     return ok;
 }
 
@@ -39,7 +44,32 @@ bool TAutoUpdateProperties::LoadFromVQF(TVQFStream *stream)
     });
     ok = ok && ReadSubChunkGuarded(stream, [&] { LastCheck = stream->ReadDoubleValue(); });
     ok = ok && ReadSubChunkGuarded(stream, [&] { UpdateAvailable = stream->ReadBooleanValue(); });
+    UpdateFoundBy.clear();
+    // Only written with a known update; older writers never wrote it.
+    if (ok && !stream->EndOfSubChunk() && !stream->EndOfStream())
+        ok = ReadSubChunkGuarded(stream, [&] { UpdateFoundBy = stream->ReadAnsiStringValue(); });
     return ok;
+}
+
+void TAutoUpdateProperties::SetUpdateAvailable(bool available)
+{
+    UpdateAvailable = available;
+    UpdateFoundBy.clear();
+    if (available)
+        if (const Ref<IApplicationInfo> info = TryGetApplicationInfo()) UpdateFoundBy = info->GetFullVersion();
+}
+
+bool TAutoUpdateProperties::ForgetInstalledUpdate()
+{
+    if (!UpdateAvailable || UpdateFoundBy.isEmpty()) return false;
+    const Ref<IApplicationInfo> info = TryGetApplicationInfo();
+    if (!info) return false;
+    const QVersionNumber running = QVersionNumber::fromString(VersionQueryValue(info->GetFullVersion()));
+    const QVersionNumber finder = QVersionNumber::fromString(VersionQueryValue(UpdateFoundBy));
+    if (running.isNull() || finder.isNull() || running <= finder) return false;
+    UpdateAvailable = false;
+    UpdateFoundBy.clear();
+    return true;
 }
 
 TPropertyEditorFrameClassList TVelmorinAutoUpdateProperties::EditorFrameClasses()
@@ -69,7 +99,9 @@ void SetTodayHook(std::function<double()> hook)
 bool IsDue(const TAutoUpdateProperties &settings)
 {
     if (settings.LastCheck == -1) return true;
-    return TodayAsDays() - settings.LastCheck >= settings.IntervalDays;
+    const double today = TodayAsDays();
+    if (settings.LastCheck > today) return true;
+    return today - settings.LastCheck >= settings.IntervalDays;
 }
 
 } // namespace lumivox

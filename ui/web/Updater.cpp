@@ -7,6 +7,7 @@
 #include "core/services/ErrorCounterImp.h"
 #include "platform/DesktopOpen.h"
 #include "platform/HttpClient.h"
+#include "platform/Localizer.h"
 #include "ui/shell/ImWorkingImp.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/UiStrings.h"
@@ -174,7 +175,8 @@ int GetCurrentLocaleForQuery()
         std::lock_guard guard(hookLock);
         provider = localeProvider();
     }
-    return provider ? provider() : 7;
+    // The language the program runs in, as the localization kit knows it.
+    return provider ? provider() : int(platform::Localizer::instance().CurrentLocale());
 }
 
 void SetComputerNameHook(std::function<QString()> hook)

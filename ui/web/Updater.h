@@ -84,11 +84,12 @@ QString GetProductIDForQuery();
 QString GetSystemID();
 // The computer's host name, at most 15 bytes; raises when it cannot be read.
 QString GetComputerNameText();
-// The current locale number for the query.
+// The current locale number for the query: the language the program runs
+// in (1031 German, 1033 English, ...).
 int GetCurrentLocaleForQuery();
 
-// Seams: the computer name, the current locale (the language service sets
-// it; without one the neutral German locale, 7). Empty restores.
+// Seams: the computer name, the current locale (without a provider the
+// localization kit's current locale). Empty restores.
 void SetComputerNameHook(std::function<QString()> hook);
 void SetCurrentLocaleProvider(std::function<int()> provider);
 

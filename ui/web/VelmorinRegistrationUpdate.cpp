@@ -100,7 +100,8 @@ void TVelmorinRegistrationUpdate::ShowUpdateDialog()
 
 bool TVelmorinRegistrationUpdate::GetUpdateAvailable()
 {
-    const TAutoUpdateProperties *settings = GetSettings();
+    TAutoUpdateProperties *settings = GetSettings();
+    if (settings) settings->ForgetInstalledUpdate();
     return settings && settings->UpdateAvailable;
 }
 

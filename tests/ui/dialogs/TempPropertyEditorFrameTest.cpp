@@ -1,3 +1,4 @@
+#include "core/base/FileTools.h"
 #include "core/settings/TempProperties.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/dialogs/TempPropertyEditorFrame.h"
@@ -101,4 +102,29 @@ TEST_F(TempPropertyEditorFrame, RefusesToCloseWithoutAUsableFolder)
         EXPECT_EQ(boxes, c.canClose ? QStringList() : QStringList{invalidFolderMessage});
     }
     EXPECT_TRUE(QDir(systemTemp() + QStringLiteral("/new/deeper")).exists());
+}
+
+// "meinTemp" typed on the page: refused with its own message before
+// anything is made in the folder the program started from; the settings
+// never use a relative folder as their root.
+TEST_F(TempPropertyEditorFrame, RefusesARelativeFolderAndMakesNothing)
+{
+    const QString started = systemTemp() + QStringLiteral("/started");
+    ASSERT_TRUE(QDir().mkpath(started));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(started));
+    page_->WinTempCheck->click();
+    for (const QString &folder : {QStringLiteral("meinTemp"), QStringLiteral("./meinTemp/sub"), QStringLiteral("~/tmp")}) {
+        SCOPED_TRACE(folder.toStdString());
+        boxes.clear();
+        page_->TempDirEdit->setText(folder);
+        EXPECT_FALSE(page_->CanClose());
+        EXPECT_EQ(boxes, QStringList{QStringLiteral("Das temporäre Verzeichnis \"%1\" ist kein vollständiger Pfad. "
+                                                    "Geben Sie bitte einen Pfad an, der mit \"/\" beginnt.")
+                                         .arg(folder)});
+        EXPECT_EQ(temp_->TempRoot(), GetUserTempPath());
+        EXPECT_EQ(temp_->GetTempDir(QStringLiteral("x"), true), GetUserTempPath() + QStringLiteral("x/"));
+    }
+    EXPECT_TRUE(QDir(started).isEmpty()) << QDir(started).entryList().join(' ').toStdString();
+    QDir::setCurrent(before);
 }

@@ -18,6 +18,7 @@
 #include "support/SettingsFixture.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 using namespace lumivox;
 using namespace lumivox::test;
@@ -69,7 +70,9 @@ TEST_F(Registration, TheAuthoringProgramHasAllFourteenServices)
     ASSERT_FALSE(home.isEmpty());
     EXPECT_EQ(dirs->Dir(QStringLiteral("HomeDir")), home);
     EXPECT_EQ(dirs->Dir(QStringLiteral("IconDir")), home + QStringLiteral("Icons/"));
-    EXPECT_EQ(dirs->Dir(QStringLiteral("ProjectDir")), home + QStringLiteral("Projects/"));
+    // Projects are the user's: the documents folder, not the program's.
+    EXPECT_EQ(dirs->Dir(QStringLiteral("ProjectDir")),
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/'));
     EXPECT_EQ(dirs->Dir(QStringLiteral("menudir")), home + QStringLiteral("Menu/"));
     EXPECT_EQ(dirs->Dir(QStringLiteral("DataDir")), home + QStringLiteral("DataDir/"));
     EXPECT_EQ(dirs->Dir(QStringLiteral("BaseDir")), QDir::currentPath() + QLatin1Char('/'));

@@ -66,7 +66,9 @@ TEST(AutoUpdateSettings, DueTestWithTheClock)
         bool due;
     } cases[] = {
         {-1, 1, true}, {46000, 1, false}, {45999, 1, true}, {45994, 7, false},
-        {45993, 7, true}, {-1, 7, true},  {46000, 7, false}, {46005, 1, false},
+        {45993, 7, true}, {-1, 7, true},  {46000, 7, false},
+        // A last check after today (a clock set wrong once) never blocks the checks.
+        {46005, 1, true}, {46000.5, 7, true}, {46001, 99, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.lastCheck << " / " << c.interval);
@@ -214,12 +216,82 @@ TEST_F(AutoUpdateTest, TheButtonLeavesLastCheckAndTakesTheOutcome)
     EXPECT_TRUE(messages.empty());
 }
 
+// A check found an update; the settings, shared by every 2.x version, go
+// with it to the next start.
+TEST_F(AutoUpdateTest, AnUpdateInstalledMeanwhileIsNoLongerAnnounced)
+{
+    server.setAnswer(R"({"UpdateAvailable":true,"DownloadUrl":"https://dl.example/s"})");
+    service()->CheckForUpdates(true, false);
+    ASSERT_TRUE(settings().UpdateAvailable);
+    EXPECT_EQ(settings().UpdateFoundBy, GetApplicationInfo()->GetFullVersion());
+    // The finder travels with the settings.
+    OwnedPtr<TVelmorinAutoUpdateProperties> copy(create<TVelmorinAutoUpdateProperties>());
+    copy->Assign(&settings());
+    EXPECT_TRUE(copy->UpdateAvailable);
+    EXPECT_EQ(copy->UpdateFoundBy, QStringLiteral("2.1.03"));
+
+    struct Case {
+        const char *foundBy; // "" = a writer that did not record it
+        bool announced;
+    } cases[] = {
+        {"2.1.02", false}, // found by an older version: this one is the update
+        {"2.0.99", false},
+        {"2.1.03", true},  // found by this very version
+        {"2.2.01", true},  // found by a newer one: this one is older than the update
+        {"", true},
+    };
+    int notices = 0;
+    service()->SetOnUpdateAvailable([&](TObject *) { ++notices; });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.foundBy);
+        notices = 0;
+        server.clearRequests();
+        settings().UpdateAvailable = true;
+        settings().UpdateFoundBy = QString::fromLatin1(c.foundBy);
+        settings().LastCheck = Today;
+        service()->CheckForUpdates(false, false);
+        EXPECT_EQ(notices, c.announced ? 1 : 0);
+        EXPECT_EQ(settings().UpdateAvailable, c.announced);
+        EXPECT_EQ(query<IRegistrationUpdate>(service())->GetUpdateAvailable(), c.announced);
+        EXPECT_TRUE(server.requests().isEmpty()) << "checked today already";
+    }
+
+    // Once the check is due, the new version asks again; no update is known.
+    server.setAnswer(R"({"UpdateAvailable":false})");
+    settings().UpdateAvailable = true;
+    settings().UpdateFoundBy = QStringLiteral("2.1.02");
+    settings().LastCheck = Today - 1;
+    notices = 0;
+    service()->CheckForUpdates(false, false);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(notices, 0);
+    EXPECT_FALSE(settings().UpdateAvailable);
+    EXPECT_TRUE(settings().UpdateFoundBy.isEmpty());
+}
+
+TEST_F(AutoUpdateTest, ALastCheckInTheFutureDoesNotStopTheAutomaticCheck)
+{
+    server.setAnswer(R"({"UpdateAvailable":false})");
+    settings().LastCheck = Today + 400;
+    service()->CheckForUpdates(false, false);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(settings().LastCheck, Today);
+    service()->CheckForUpdates(false, false);
+    EXPECT_EQ(server.requests().size(), 1) << "checked today";
+}
+
 TEST_F(AutoUpdateTest, PluginsPageCarriesProductVersionAndLanguage)
 {
     TBuyPluginsMenuItemPlugin buy;
     EXPECT_TRUE(buy.Execute());
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].target, "http://www.velmorin.de/plugins.aspx?app=Lumivox&version=2.1.03&lang=7");
+    EXPECT_EQ(opened[0].target, "http://www.velmorin.de/plugins.aspx?app=Lumivox&version=2.1.03&lang=1031");
+    // The language the program runs in.
+    RunningEnglish english;
+    ASSERT_TRUE(english.switched);
+    EXPECT_TRUE(buy.Execute());
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].target, "http://www.velmorin.de/plugins.aspx?app=Lumivox&version=2.1.03&lang=1033");
 }
 
 TEST_F(AutoUpdateTest, SettingsPageEditsTheTwoFields)

@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 using namespace lumivox;
@@ -155,10 +157,11 @@ TEST_F(HTMLDialogTest, HTMLDialogSizeAndInfoText)
     EXPECT_EQ(evalJs(dialog.Browser, "document.body.style.borderStyle").toString(), "none");
     EXPECT_FALSE(dialog.Browser->ContextMenuEnabled());
 
+    // Wider than the default, within the screen (800 x 600 offscreen).
     THTMLDontShowAgainDialog wide;
-    wide.Prepare("Lumivox", server.url("/page/news.html"), "NewsKey", true, 1000, 400, {});
+    wide.Prepare("Lumivox", server.url("/page/news.html"), "NewsKey", true, 780, 400, {});
     wide.show();
-    EXPECT_EQ(wide.Browser->size(), QSize(1000, 400));
+    EXPECT_EQ(wide.Browser->size(), QSize(780, 400));
     EXPECT_TRUE(wide.lbl_Info->isHidden());
     EXPECT_FALSE(wide.chk_DontShowAgain->isHidden());
 }
@@ -227,3 +230,32 @@ TEST_F(HTMLDialogTest, OnlyAClickedWebLinkLeavesTheDialogAndOpensOutside)
 }
 
 } // namespace
+
+// The size comes from the update service: however large (or negative), the
+// dialog stays on its screen with a usable page and its button.
+TEST_F(HTMLDialogTest, HTMLDialogSizeIsClampedToTheScreen)
+{
+    server.writeFile("news.html", "<html><body>Neuigkeiten</body></html>");
+    QWidget owner;
+    owner.setGeometry(100, 100, 300, 200);
+    owner.show();
+    const QRect screen = owner.screen()->availableGeometry();
+    struct Case {
+        int width, height;
+    } cases[] = {{2147483647, 2147483647}, {100000, 100000}, {-2147483647 - 1, -5}, {2147483647, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        THTMLDontShowAgainDialog dialog(&owner);
+        dialog.Prepare("Lumivox", server.url("/page/news.html"), {}, false, c.width, c.height, {});
+        dialog.show();
+        EXPECT_LE(dialog.width(), screen.width());
+        EXPECT_LE(dialog.height(), screen.height());
+        // Placed on the screen (its frame, if any, aside).
+        EXPECT_GE(dialog.x(), screen.left());
+        EXPECT_GE(dialog.y(), screen.top());
+        EXPECT_LE(dialog.x(), screen.left() + 8);
+        EXPECT_GE(dialog.Browser->width(), 794 - 16);
+        EXPECT_GT(dialog.Browser->height(), 0);
+        EXPECT_TRUE(dialog.rect().contains(dialog.CancelBitBtn->geometry().translated(dialog.DontShowAgainPanel->pos())));
+    }
+}

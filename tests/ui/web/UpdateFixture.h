@@ -6,6 +6,7 @@
 #include "core/object/Units.h"
 #include "core/services/ApplicationInfoInt.h"
 #include "core/services/ErrorCounterImp.h"
+#include "platform/Localizer.h"
 #include "platform/ProgramStart.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/UiUnits.h"
@@ -17,6 +18,23 @@
 #include <vector>
 
 namespace lumivox::test {
+
+// The program running in English (the build's compiled translation) while
+// it lives; German, the source language, again afterwards.
+class RunningEnglish {
+public:
+    RunningEnglish()
+    {
+        platform::Localizer &kit = platform::Localizer::instance();
+        kit.SetLanguageFolder(QStringLiteral(LUMIVOX_LANGUAGE_DIR "/"));
+        kit.SetProgramName(QStringLiteral("LumivoxWizard"));
+        switched = kit.SwitchTo(1033) == platform::Localizer::SwitchError::None;
+    }
+    ~RunningEnglish() { platform::Localizer::instance().Reset(); }
+    RunningEnglish(const RunningEnglish &) = delete;
+    RunningEnglish &operator=(const RunningEnglish &) = delete;
+    bool switched = false;
+};
 
 // The program's units up to the update check on private hives, a loopback
 // update service, the computer "TESTHOST", a clock that says day 46000,

@@ -103,10 +103,12 @@ TEST(IsWebAddress, OnlyHttpAndHttpsWithAHost)
 
 using UpdaterTest = UpdateFixture;
 
+// The language is the one the program runs in: German (1031) here, and
+// English (1033) once switched to it.
 TEST_F(UpdaterTest, RequestLineAsTheServerReceivedIt)
 {
     server.setAnswer("{}");
-    for (const bool manual : {false, true}) {
+    const auto requestLine = [&](bool manual) {
         server.clearRequests();
         TUpdater u;
         u.ManualCheck = manual;
@@ -114,11 +116,15 @@ TEST_F(UpdaterTest, RequestLineAsTheServerReceivedIt)
         EXPECT_FALSE(u.Check(mandatory));
         EXPECT_FALSE(mandatory);
         const QStringList lines = server.requests();
-        ASSERT_EQ(lines.size(), 1);
-        EXPECT_EQ(lines[0], QStringLiteral("GET /WebServices/UpdateService.aspx?productID=901&version=2.1.03&language=7"
-                                           "&sysID=a169697ffcf3cb671ecc2a0ea5144290&manualCheck=%1 HTTP/1.1")
-                                .arg(manual ? 1 : 0));
-    }
+        EXPECT_EQ(lines.size(), 1);
+        return lines.value(0);
+    };
+    const QString expected = QStringLiteral("GET /WebServices/UpdateService.aspx?productID=901&version=2.1.03&language=%1"
+                                            "&sysID=a169697ffcf3cb671ecc2a0ea5144290&manualCheck=%2 HTTP/1.1");
+    for (const bool manual : {false, true}) EXPECT_EQ(requestLine(manual), expected.arg(1031).arg(manual ? 1 : 0));
+    RunningEnglish english;
+    ASSERT_TRUE(english.switched);
+    EXPECT_EQ(requestLine(false), expected.arg(1033).arg(0));
 }
 
 TEST_F(UpdaterTest, AnswerTable)

@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 namespace lumivox {
 
@@ -99,13 +101,23 @@ void THTMLDontShowAgainDialog::Prepare(const QString &caption, const QString &ur
         if (const Ref<IDontShowAgainDialog> service = DontShowAgainService())
             chk_DontShowAgain->setChecked(service->IsSuppressed(key, caption, false, 0));
 
-    const int clientWidth = std::max(Browser->width(), width) + 2 * Margin;
-    resize(clientWidth, height);
-    const int clientHeight = std::max(height, MinBrowserHeight) + BrowserTop() + Margin + PanelHeight;
+    // The size comes from the network: the dialog never grows beyond the
+    // screen it opens on.
+    const QScreen *display = parentWidget() ? parentWidget()->window()->screen() : screen();
+    const QRect available = display ? display->availableGeometry() : QRect(0, 0, 800, 600);
+    const int clientWidth = std::min(std::max(Browser->width(), width), available.width() - 2 * Margin) + 2 * Margin;
+    resize(clientWidth, std::clamp(height, 1, std::max(1, available.height())));
+    const int browserHeight = std::clamp(height, MinBrowserHeight, std::max(MinBrowserHeight, available.height()));
+    const int clientHeight =
+        std::min(browserHeight + BrowserTop() + Margin + PanelHeight, std::max(available.height(), 1));
     resize(clientWidth, clientHeight);
     if (QWidget *owner = parentWidget()) {
-        const QRect r = owner->window()->geometry();
-        move(r.center() - rect().center());
+        QRect placed = rect();
+        placed.moveCenter(owner->window()->geometry().center());
+        // Centred on the owner, but on the screen.
+        placed.moveLeft(std::max(available.left(), std::min(placed.left(), available.right() + 1 - placed.width())));
+        placed.moveTop(std::max(available.top(), std::min(placed.top(), available.bottom() + 1 - placed.height())));
+        move(placed.topLeft());
     }
 
     DontShowAgainKey = key;
