@@ -139,14 +139,6 @@ Outcome playOnce(bool earlierRule)
 
 void BM_PreparationAhead_Earlier_vs_Today(benchmark::State &state)
 {
-    EnsureBenchCoreUnits();
-    static UnitList engine;
-    static bool started = false;
-    if (!started) {
-        engine.append({&SlideShowUnit(), 1});
-        engine.initialize();
-        started = true;
-    }
     std::vector<Outcome> earlier, today;
     for (auto _ : state) {
         earlier.push_back(playOnce(true));
@@ -176,9 +168,15 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    EnsureBenchCoreUnits();
+    // The engine's classes, finalized before the program's statics go.
+    UnitList engine;
+    engine.append({&SlideShowUnit(), 1});
+    engine.initialize();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    engine.finalize();
     return 0;
 }

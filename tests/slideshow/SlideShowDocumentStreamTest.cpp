@@ -595,6 +595,10 @@ TEST_F(StreamFormatFixture, EveryPrefixOfTheGoldenShowsKeepsTheObjectsWhoseChunk
             OwnedPtr<TSlideShow> show = newShow();
             EXPECT_EQ(loadShow(show.get(), whole.left(n)) & LoadFlag::Finished, 0);
             EXPECT_EQ(treeIds(show.get()), std::vector<Guid>(all.begin(), all.begin() + complete));
+            // Any other reader of the container still refuses the cut file.
+            TMemoryStream m;
+            fill(m, whole.left(n));
+            EXPECT_THROW(OwnedPtr<TVQFStreamWinTypes>(create<TVQFStreamWinTypes>(&m, VQFMode::Read)), Exception);
         }
     }
 }
