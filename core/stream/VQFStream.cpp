@@ -137,6 +137,18 @@ void TVQFStream::Open(TStream *stream, std::uint8_t mode)
     openOn(stream, mode, false, false);
 }
 
+void TVQFStream::OpenTruncated(TStream *stream)
+{
+    acceptTruncated_ = true;
+    try {
+        openOn(stream, VQFMode::Read, false, false);
+    } catch (...) {
+        acceptTruncated_ = false;
+        throw;
+    }
+    acceptTruncated_ = false;
+}
+
 void TVQFStream::Open(const Ref<IStream> &stream, std::uint8_t mode)
 {
     if (!stream) {
@@ -155,6 +167,7 @@ void TVQFStream::openOn(TStream *stream, std::uint8_t mode, bool ownsStream, boo
     ownsStream_ = ownsStream;
     chunkCounter_ = 0;
     completed_ = false;
+    truncated_ = false;
     header_ = TVQFHeader{};
     subChunksRead_.clear();
     subChunksWritten_.clear();
@@ -228,9 +241,13 @@ void TVQFStream::readHeader(bool nested)
     if (header_.Version <= LastSize32Version) header_.Size64 = header_.Size32;
     chunkCounter_ = header_.ChunkCount;
     // A file shorter than its header says is truncated; whatever a reader
-    // took from it would be incomplete. (A nested container is limited to
-    // its window instead.)
-    if (!nested && header_.Size64 > stream_->GetSize()) throw EReadError();
+    // took from it would be incomplete, so only a reader that says so
+    // (OpenTruncated) gets it. (A nested container is limited to its
+    // window instead.)
+    if (!nested && header_.Size64 > stream_->GetSize()) {
+        if (!acceptTruncated_) throw EReadError();
+        truncated_ = true;
+    }
 }
 
 // --- positioning -----------------------------------------------------------

@@ -53,6 +53,13 @@ public:
     ~TVQFStream() override;
 
     void Open(TStream *stream, std::uint8_t mode);
+    // Opens for reading (mode 2) a container that may be shorter than its
+    // header says. Open refuses such a file, since whatever a reader takes
+    // from it is incomplete; a reader that keeps the complete chunks and
+    // reports the rest as missing opens it here and asks Truncated().
+    void OpenTruncated(TStream *stream);
+    // The container opened by OpenTruncated ends before its header's size.
+    bool Truncated() const { return truncated_; }
     void Open(const Ref<IStream> &stream, std::uint8_t mode) override;
     void SetFormatId(std::int32_t value) override { header_.FormatId = value; }
     void SetFormatVersion(std::int32_t value) override { header_.FormatVersion = value; }
@@ -182,6 +189,8 @@ private:
     std::int32_t chunkCounter_ = 0;
     std::uint8_t mode_ = VQFMode::None;
     bool completed_ = false;
+    bool acceptTruncated_ = false;
+    bool truncated_ = false;
     TChunkStack<TChunkItem> subChunksRead_;
     TChunkStack<TChunkItem> subChunksWritten_;
     TChunkStack<TVQFChunkItem> chunksWritten_;

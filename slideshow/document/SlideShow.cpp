@@ -198,6 +198,42 @@ std::int32_t TSlideShow::GetTotalDuration()
                                                  std::numeric_limits<std::int32_t>::max()));
 }
 
+namespace {
+
+// Appends to `to` a copy of every object of `from`, identity included,
+// with all of its descendants. A copy takes its children before it joins `to`, whose
+// attaching then reaches the whole subtree.
+void copyTree(TSlideShowObjectList *to, TSlideShowObjectList *from)
+{
+    for (int i = 0; i < from->Count(); ++i) {
+        TSlideShowObject *obj = from->GetObject(i);
+        OwnedPtr<TSlideShowObject> copy(newInstanceOf<TSlideShowObject>(obj->classType()));
+        if (!copy) continue;
+        copy->AssignAll(obj);
+        // A copy of the document keeps its objects' identities (links and
+        // undo steps name objects by them); copied objects elsewhere take
+        // new ones.
+        copy->ObjectID = obj->ObjectID;
+        const Ref<ICollection> theirs = query<ICollection>(obj->identity());
+        if (TSlideShowObjectList *children = theirs ? theirs->GetCollectionChildren() : nullptr) {
+            const Ref<ICollection> mine = query<ICollection>(copy->identity());
+            if (mine) {
+                if (!mine->GetCollectionChildren()) mine->CreateCollectionChildren();
+                if (TSlideShowObjectList *own = mine->GetCollectionChildren()) {
+                    own->Clear();
+                    copyTree(own, children);
+                }
+            }
+        }
+        TSlideShowObject *added = copy.release();
+        added->Index = to->Add(added);
+    }
+}
+
+} // namespace
+
+// A copy holds the whole object tree and the opaque data blocks: saved, it
+// gives the bytes the original gives.
 void TSlideShow::Assign(TSlideShow *source)
 {
     if (!source || source == this) return;
@@ -205,7 +241,17 @@ void TSlideShow::Assign(TSlideShow *source)
     Modified = source->Modified;
     PropertiesList->CopyFrom(source->PropertiesList, 1, 0);
     if (MusicProperties) MusicProperties->Show = this;
-    Objects->Assign(source->Objects);
+    Objects->Clear();
+    copyTree(Objects, source->Objects);
+    ExtraData->Clear();
+    for (int i = 0; i < source->ExtraData->Count(); ++i) {
+        const TExtraDataStream *block = source->ExtraData->Items(i);
+        auto *data = new TMemoryStream;
+        if (block->BlockData && block->BlockData->GetSize() > 0)
+            data->WriteBuffer(block->BlockData->Memory(), std::int32_t(block->BlockData->GetSize()));
+        data->SetPosition(0);
+        ExtraData->Add(data, block->BlockId);
+    }
 }
 
 void TSlideShow::BeginUpdate()

@@ -31,6 +31,7 @@ TLoadFlags TSlideShow::LoadFromVQFStream(TVQFStream *stream)
         // rewrote it) promises no chunks: the file is not a whole show.
         const bool provisional = headed && header.ChunkCount == 0 && header.Size64 != stream->GetSize();
         std::int32_t skipCounter = 0;
+        bool listRead = false;
         for (std::int32_t i = 0; i < header.ChunkCount; ++i) {
             // The count may include chunks nested in settings data: a walk
             // that reaches the end of the body has finished.
@@ -39,7 +40,13 @@ TLoadFlags TSlideShow::LoadFromVQFStream(TVQFStream *stream)
             stream->BeginReadChunk(chunk);
             if (skipCounter > 0) {
                 --skipCounter;
+            } else if (chunk.Id == ObjectChunk || (chunk.Id == ObjectListChunk && listRead)) {
+                // The object-list reader takes every object and every child
+                // list of the show: one left over means that a count did
+                // not match what follows it.
+                return result;
             } else if (chunk.Id == ObjectListChunk) {
+                listRead = true;
                 std::uint8_t listFlags = 0;
                 Objects->LoadObjects(stream, chunk.Size - 12, -1, false, false, false, skipCounter, listFlags);
                 if (listFlags & ListFlag::UnknownClass) result |= LoadFlag::UnknownObjects;
@@ -53,7 +60,8 @@ TLoadFlags TSlideShow::LoadFromVQFStream(TVQFStream *stream)
             }
             stream->EndReadChunk();
         }
-        if (!provisional) result |= LoadFlag::Finished;
+        // A file cut short keeps the chunks read up to the cut.
+        if (!provisional && !stream->Truncated()) result |= LoadFlag::Finished;
     } catch (...) {
         logFailure(lcSlideShow(), "reading a show");
     }
@@ -103,7 +111,9 @@ void TSlideShow::RecordExtraChunk(const TVQFChunkHeader &header, TVQFStream *str
 TLoadFlags TSlideShow::LoadFromStream(TStream *stream)
 {
     try {
-        OwnedPtr<TVQFStreamWinTypes> vqf(create<TVQFStreamWinTypes>(stream, VQFMode::Read));
+        // A truncated show keeps the objects whose chunks are complete.
+        OwnedPtr<TVQFStreamWinTypes> vqf(create<TVQFStreamWinTypes>());
+        vqf->OpenTruncated(stream);
         return LoadFromVQFStream(vqf.get());
     } catch (...) {
         logFailure(lcSlideShow(), "reading a show from a stream");

@@ -8,14 +8,8 @@
 namespace lumivox {
 
 namespace {
-constexpr char TagPrefix[] = "#EXT";
 constexpr char Header[] = "#EXTM3U";
 constexpr char LineEnd[] = "\r\n";
-
-bool isTag(QStringView line)
-{
-    return line.size() >= 4 && line.left(4).compare(QLatin1String(TagPrefix), Qt::CaseInsensitive) == 0;
-}
 
 // "scheme://" at the start (RFC 3986 scheme characters), or "http://"
 // anywhere, as lists of the code-page era were read.
@@ -80,7 +74,10 @@ QStringList ReadM3UEntries(QByteArrayView text, const QString &base)
         // Each line on its own: lists edited with tools of both eras mix
         // UTF-8 and code-page lines.
         const QString line = DecodeAnsiText(text.sliced(start, end - start));
-        if (!isTag(line)) entries.append(isWebAddress(line) || line.startsWith(u'/') ? line : base + line);
+        // Blank lines, tags and comments ("#" first) name no file; web
+        // addresses, file URLs and absolute paths stand as they are.
+        if (!line.trimmed().isEmpty() && !line.startsWith(u'#'))
+            entries.append(isWebAddress(line) || QDir::isAbsolutePath(line) ? line : base + line);
         // One line end: CR LF, LF or CR; a line end at the very end opens no line.
         if (end + 1 < n && data[end] == '\r' && data[end + 1] == '\n') ++end;
         start = end + 1;

@@ -10,9 +10,9 @@ namespace lumivox {
 
 // The file names that the lines of an M3U text name, in order. The text is
 // read as UTF-8 when valid, else as Windows-1252; lines end with CR LF, LF
-// or CR. Lines of four characters or more that begin with "#EXT" (any case)
-// are tags and dropped; every other line names an entry, also an empty or
-// short one. A line with a web address ("scheme://…") or an absolute path
+// or CR. Blank lines, tags ("#EXT…") and comments (any line beginning with
+// "#") name nothing; every other line names an entry, also a short one. A
+// line with a web address or file URL ("scheme://…") or an absolute path
 // stays as it is; any other line is prefixed with base (the list's folder
 // with its trailing "/", or empty).
 QStringList ReadM3UEntries(QByteArrayView text, const QString &base);

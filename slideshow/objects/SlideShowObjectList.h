@@ -157,6 +157,11 @@ private:
     // -1, with its change record and undo entry where given.
     void placeMember(TSlideShowObject *obj, int &index, TUpdateList *updates, TSlideShowUndoList *undo);
     struct TLoadUndo;
+    struct TListRead;
+    std::int32_t readCount(TListRead &read, std::int32_t dataSize);
+    void readMembers(TListRead &read, std::int32_t n);
+    void readMember(TListRead &read);
+    void readChildList(TListRead &read, std::int32_t dataSize);
     int loadObjects(IVQFStream *stream, std::int32_t dataSize, int index, bool notify, std::int32_t &skipCounter,
                     std::uint8_t &flags, int depth, TStoredClassCache &classes, const TLoadUndo &undo);
     int loadRecorded(IVQFStream *stream, std::int32_t dataSize, int index, bool notify, bool recordUndo,

@@ -30,14 +30,12 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace lumivox {
 
 namespace {
 
-// The most idle time one frame hands to the preparation: an object that
-// reports seconds of idle time must not hold up the frames behind it.
-constexpr std::int32_t MaxCatchUpBudget = 40;
 // The volume the sound lists start a show with.
 constexpr std::int32_t FullVolume = 255;
 
@@ -289,10 +287,20 @@ void TSlideShowPlayer::Tick()
             PauseAtStop();
             SetShowClockHook(StopAt);
         }
-        budget = Starting ? -1 : std::clamp(budget, 0, MaxCatchUpBudget);
+        budget = FrameBudget(budget);
     }
     CatchUp(PendingList, budget);
     Schedule(false);
+}
+
+// The whole idle time goes to CatchUp, which takes its margin off first and
+// caps what is left: capping first (at less than the margin) would leave
+// nothing, and every object would be prepared in the frame it must appear in.
+// A frame whose objects want no particular next frame has time to spare.
+std::int32_t TSlideShowPlayer::FrameBudget(std::int32_t idle)
+{
+    if (Starting) return -1;
+    return idle < 0 ? std::numeric_limits<std::int32_t>::max() : idle;
 }
 
 // --- seeking and stepping --------------------------------------------------------------

@@ -320,7 +320,9 @@ void TSlideShowPlayer::CatchUp(TSlideShowObjectList *list, std::int32_t budget)
     if (!list) return;
     const bool unlimited = budget == -1;
     TRealTimeSlideShowPlayerStopWatch watch(this);
-    if (!unlimited) budget = std::max(budget - FrameMargin, 0);
+    // The margin first, then the cap: a frame that reports seconds of idle
+    // time must not hold up the frames behind it either.
+    if (!unlimited) budget = std::clamp(budget - std::min(budget, FrameMargin), 0, MaxPreparationPerFrame);
     bool dueSeen = false;
     std::vector<TInitListItem> queue;
     while (list->Count() > 0) {
@@ -358,7 +360,10 @@ void TSlideShowPlayer::CatchUp(TSlideShowObjectList *list, std::int32_t budget)
                 }
             }
         }
-        if (queue.empty() || (timeRanOut && !dueSeen)) break;
+        // What was collected before the time ran out still runs (the run
+        // below keeps to the time left): ending here instead would prepare
+        // an object ahead only when everything pending fit at once.
+        if (queue.empty()) break;
 
         // Running them, earliest and cheapest first.
         std::stable_sort(queue.begin(), queue.end(), [](const TInitListItem &a, const TInitListItem &b) {

@@ -223,8 +223,14 @@ public:
     // whether anything was found.
     virtual bool CollectObjectsAt(std::int32_t time, TPlayerSlideShowObjectItemList *cursors);
     // Prepares the objects of list within budget ms of real time (-1: no
-    // limit), earliest and cheapest first; due objects regardless.
+    // limit), earliest and cheapest first; due objects regardless. A budget
+    // is a frame's idle time: CatchUp keeps a margin for the next frame
+    // and hands the preparation at most MaxPreparationPerFrame of the rest.
     virtual void CatchUp(TSlideShowObjectList *list, std::int32_t budget);
+    // What a frame whose objects reported idle ms (-1: no wish) passes to
+    // CatchUp; -1 while the show starts.
+    virtual std::int32_t FrameBudget(std::int32_t idle);
+    static constexpr std::int32_t MaxPreparationPerFrame = 15;
     // Takes objects from the show up to LookAhead ahead (or only due ones)
     // and moves prepared, due objects to the active list.
     virtual void Schedule(bool dueOnly);

@@ -36,7 +36,7 @@ TEST(M3UList, LinesBecomeItemsWithTagsDroppedAndRelativeNamesInTheListsFolder)
         {"the same with LF only",
          "#EXTM3U\n#EXTINF:215,Künstler - Titel\nRock/Lied.mp3\nhttp://radio.example/strom.mp3\n",
          {base + "Rock/Lied.mp3", "http://radio.example/strom.mp3"}},
-        {"short lines stay, tags in any case go", "abc\n#EX\n#extinf:1,x\n\nd.mp3", {base + "abc", base + "#EX", base, base + "d.mp3"}},
+        {"short lines stay, tags in any case and comments go", "abc\n#EX\n#extinf:1,x\n\nd.mp3", {base + "abc", base + "d.mp3"}},
         {"any scheme and absolute paths are kept",
          "HTTPS://radio.example/a.ogg\r\nsftp://host/b.mp3\r\n/musik/c.mp3\r\n",
          {"HTTPS://radio.example/a.ogg", "sftp://host/b.mp3", "/musik/c.mp3"}},
@@ -58,6 +58,37 @@ TEST(M3UList, LinesBecomeItemsWithTagsDroppedAndRelativeNamesInTheListsFolder)
             EXPECT_EQ(list->Items(0)->PauseAfter, 1000);
             EXPECT_FALSE(list->Items(0)->HasLength());
         }
+    }
+}
+
+// Lists as users and other players write them: blank lines and comments
+// name no file (an item of the list's folder would be played as nothing),
+// absolute names and file URLs do not move into the list's folder.
+TEST(M3UList, BlankAndCommentLinesNameNothingAndAbsoluteNamesStand)
+{
+    const QString base = QStringLiteral("/home/anna/Musik/");
+    struct Case {
+        const char *name;
+        QByteArray text;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"blank lines", "\r\na.mp3\r\n\r\n   \r\n\tb.mp3\r\n", {base + "a.mp3", base + "\tb.mp3"}},
+        {"comment lines", "# Meine Liste\n#\na.mp3\n#  b.mp3 fehlt\n", {base + "a.mp3"}},
+        {"tags", "#EXTM3U\n#EXTINF:-1,Radio\n#EXTGRP:Jazz\na.mp3\n", {base + "a.mp3"}},
+        {"relative names", "a.mp3\nRock/b.mp3\n../c.mp3\n", {base + "a.mp3", base + "Rock/b.mp3", base + "../c.mp3"}},
+        {"absolute names", "/srv/musik/a.mp3\n/b c.ogg\n", {"/srv/musik/a.mp3", "/b c.ogg"}},
+        {"file URLs", "file:///srv/musik/a.mp3\nfile://localhost/b.mp3\n",
+         {"file:///srv/musik/a.mp3", "file://localhost/b.mp3"}},
+        {"web addresses", "http://radio.example/strom\nhttps://radio.example/b.mp3\n",
+         {"http://radio.example/strom", "https://radio.example/b.mp3"}},
+        {"CR LF throughout with a last line end", "#EXTM3U\r\n\r\na.mp3\r\n# Ende\r\n", {base + "a.mp3"}},
+        {"a byte-order mark before a comment", "\xEF\xBB\xBF# Liste\r\na.mp3\r\n", {base + "a.mp3"}},
+        {"a byte-order mark before the header", "\xEF\xBB\xBF#EXTM3U\r\n/a.mp3\r\n", {"/a.mp3"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadM3UEntries(c.text, base), c.expected);
     }
 }
 

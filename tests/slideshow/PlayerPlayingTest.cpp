@@ -450,10 +450,14 @@ TEST_F(PlayingFixture, TheShowsFontsAreAddedForOnePlayAndThePlayerNamesNoFiles)
     EXPECT_EQ(files->GetContainerValue(), 0);
 }
 
-// Objects that report seconds of idle time leave a frame no more than
-// 40 ms for preparing what comes next.
-TEST_F(PlayingFixture, AFrameHandsAtMost40MsToThePreparation)
+// A frame hands its idle time, less the margin for the next frame, to the
+// preparation, but never more than MaxPreparationPerFrame: objects whose
+// items fit are prepared in the frames before they are due, none of those
+// frames spends more than the cap, and an item larger than the cap waits
+// until its object is due.
+TEST_F(PlayingFixture, ObjectsArePreparedAheadInFramesThatSpendAtMostTheCap)
 {
+    using Item = TTestPlayableObject::Item;
     struct TIdleObject : TSchedObject {
         std::int32_t Start(TObject *p, bool f) override
         {
@@ -461,26 +465,35 @@ TEST_F(PlayingFixture, AFrameHandsAtMost40MsToThePreparation)
             return 5000;
         }
     };
-    auto *idle = create<TIdleObject>();
-    idle->SetDuration(5000);
-    top()->Insert(0, idle);
-    // The next object's preparation costs 60 ms of real time; it is taken
-    // from the show only in the frames.
-    objs[0]->Steps = {{{1, 60, 0}}};
+    TIdleObject *idle[3];
+    for (int i = 0; i < 3; ++i) {
+        idle[i] = create<TIdleObject>();
+        idle[i]->SetDuration(5000);
+        top()->Insert(i, idle[i]);
+    }
+    // Starts 0, 5000 and 10000: six items of 10 ms of real time, and one of 60.
+    idle[1]->Steps = {{Item{1, 10, 0}, Item{2, 10, 0}, Item{3, 10, 0}}, {Item{4, 10, 0}, Item{5, 10, 0}, Item{6, 10, 0}}};
+    idle[2]->Steps = {{Item{7, 60, 0}}};
     player->Settings->LookAhead = 1000;
     run();
-    tickAt(0);
-    ASSERT_EQ(objectsOf(player->ActiveList), (Objects{idle}));
-    tickAt(4200);
-    ASSERT_EQ(objectsOf(player->PendingList), (Objects{objs[0]}));
-    // With a budget of seconds the 60 ms item would run now; the capped
-    // budget (40, less the 50 ms margin) leaves it until it is due.
-    const std::int32_t realTime = player->RealTimeClock;
-    tickAt(4300);
-    EXPECT_EQ(player->RealTimeClock, realTime);
-    EXPECT_FALSE(objs[0]->IsInitialized());
-    tickAt(5000);
-    EXPECT_TRUE(objs[0]->IsInitialized()) << "due objects are prepared whatever the budget";
+    constexpr std::int32_t cap = TSlideShowPlayer::MaxPreparationPerFrame;
+    std::int32_t mostInAFrame = 0;
+    for (std::int32_t clock = 0; clock < 10000; clock += 20) {
+        if (clock == 5000) {
+            EXPECT_TRUE(idle[1]->IsInitialized()) << "prepared before its first frame";
+            EXPECT_EQ(idle[1]->Ran, (std::vector<std::intptr_t>{1, 2, 3, 4, 5, 6}));
+        }
+        const std::int32_t before = player->RealTimeClock;
+        tickAt(clock);
+        mostInAFrame = std::max(mostInAFrame, player->RealTimeClock - before);
+    }
+    EXPECT_GT(mostInAFrame, 0);
+    EXPECT_LE(mostInAFrame, cap);
+    EXPECT_EQ(objectsOf(player->ActiveList), (Objects{idle[1]}));
+    ASSERT_EQ(objectsOf(player->PendingList), (Objects{idle[2]}));
+    EXPECT_FALSE(idle[2]->IsInitialized()) << "an item larger than the cap waits until it is due";
+    tickAt(10000);
+    EXPECT_TRUE(idle[2]->IsInitialized()) << "due objects are prepared whatever the budget";
 }
 
 } // namespace

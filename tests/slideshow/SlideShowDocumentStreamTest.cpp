@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <limits>
+#include <map>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,6 +117,27 @@ std::vector<Guid> treeIds(TSlideShow *show)
     for (TSlideShowObject *o = show->NextInTree(nullptr); o; o = show->NextInTree(o)) ids.push_back(o->ObjectID);
     return ids;
 }
+
+// The tree as text: "A[A1 A2] B", each object by its name in names.
+QString treeText(TSlideShowObjectList *list, const std::map<Guid, QString> &names)
+{
+    QStringList parts;
+    for (int i = 0; i < list->Count(); ++i) {
+        TSlideShowObject *o = list->GetObject(i);
+        const auto it = names.find(o->ObjectID);
+        QString part = it != names.end() ? it->second : QStringLiteral("?");
+        if (TSlideShowObjectList *children = o->ChildList(); children && children->Count() > 0)
+            part += u'[' + treeText(children, names) + u']';
+        parts << part;
+    }
+    return parts.join(u' ');
+}
+
+// A collection whose class name is as long as TTestDurationObject's, so that
+// a stored show can name the one in place of the other.
+class TTestCollectionNode : public TTestCollection {
+    LV_CLASS(TTestCollectionNode, TTestCollection)
+};
 
 class StreamFormatFixture : public DocumentFixture {
 protected:
@@ -309,6 +331,32 @@ TEST_F(StreamFormatFixture, ObjectsOfUnknownClassesAreDroppedAndTheirSiblingsKep
     }
 }
 
+TEST_F(StreamFormatFixture, ACloneOfANestedShowSavesTheOriginalsBytes)
+{
+    // A show with every settings object of a new one, [A [A1 A2 A3 [D]] B]
+    // and two extra blocks.
+    OwnedPtr<TSlideShow> source = newShow();
+    setSettings(source.get(), TTestShowSettingsB::staticClass(), 22, "zweite");
+    auto *a = withId(create<TTestCollection>(), IdA);
+    source->Objects->Add(a);
+    a->Children()->Add(withId(durationObject(1500), IdA1));
+    a->Children()->Add(withId(durationObject(2500, false), IdA2));
+    auto *deep = withId(create<TTestCollection>(), "{11111111-2222-4333-8444-5555555555A3}"_guid);
+    a->Children()->Add(deep);
+    deep->Children()->Add(durationObject(77));
+    source->Objects->Add(withId(durationObject(4000), IdB));
+    source->ExtraData->Add(memoryOf("abc"), 7);
+    source->ExtraData->Add(memoryOf(QByteArray(10, 'x')), 9);
+    const QByteArray original = savedShow(source.get());
+    OwnedPtr<TSlideShow> copy(source->Clone());
+    EXPECT_EQ(savedShow(copy.get()), original);
+    // The counted copy of the data container is the same show.
+    const Ref<IInterface> counted = query<ISlideShowClone>(source->identity())->CloneAsInterface();
+    auto *countedShow = dynamic_cast<TSlideShow *>(query<IGetSlideShow>(counted.get())->GetSlideShow());
+    ASSERT_NE(countedShow, nullptr);
+    EXPECT_EQ(savedShow(countedShow), original);
+}
+
 // --- extra data ----------------------------------------------------------------------
 
 TEST_F(StreamFormatFixture, SaveAndLoadCyclesKeepHostAndExtraBlocksExactlyOnce)
@@ -451,6 +499,108 @@ TEST_F(StreamFormatFixture, DamagedSizesCountsAndStringsEndTheWalkAndKeepWhatWas
     EXPECT_EQ(loaded.flags, LoadFlag::Finished);
     EXPECT_EQ(show->CountAll(), 4);
     EXPECT_LE(loaded.headersRead, 3 * (many.size() / 12) + 3);
+}
+
+// Counts that do not match what follows them, a chunk that never stands in
+// a list, and a child list after an object that holds no children: the
+// objects read up to there stay, and the load does not report a whole show.
+TEST_F(StreamFormatFixture, MismatchedCountsForeignChunksAndStrayChildListsAreDamage)
+{
+    const QByteArray whole = golden("show.vqf");
+    const std::map<Guid, QString> names{{IdA, "A"}, {IdA1, "A1"}, {IdA2, "A2"}, {IdB, "B"}};
+    // Chunks of show.vqf: 0-2 settings, 3 list (2), 4 A, 5 list (2), 6 A1, 7 A2, 8 B, 9 extra.
+    struct Case {
+        const char *what;
+        int chunk;
+        int offset;
+        std::int32_t value;
+        const char *kept;
+    };
+    const Case cases[] = {
+        {"a top-level count 2 -> 1", 3, 12, 1, "A[A1 A2]"},
+        {"a top-level count 2 -> 0", 3, 12, 0, ""},
+        {"a child count 2 -> 3", 5, 12, 3, "A[A1 A2 B]"},
+        {"a child count 2 -> 1", 5, 12, 1, "A[A1] A2"},
+        {"a child object's id 1025 -> 1027", 6, 4, IgnoredChunk, "A"},
+        {"a top-level object's id 1025 -> 1027", 8, 4, IgnoredChunk, "A[A1 A2]"},
+        {"an object's id 1025 -> 1280", 7, 4, ExtraDataChunk, "A[A1]"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = whole;
+        putInt(bytes, chunkStart(whole, c.chunk) + c.offset, c.value);
+        OwnedPtr<TSlideShow> show = newShow();
+        EXPECT_EQ(loadShow(show.get(), bytes), 0);
+        EXPECT_EQ(treeText(show->Objects, names), QString::fromLatin1(c.kept));
+    }
+
+    // A list of five objects whose second chunk is foreign: one object is
+    // read, and the load is not whole.
+    {
+        OwnedPtr<TSlideShow> source = newShow();
+        for (int i = 0; i < 5; ++i) source->Objects->Add(durationObject(i + 1));
+        QByteArray bytes = savedShow(source.get());
+        std::int32_t count = 0;
+        const std::vector<std::int32_t> ids = chunkIds(bytes, count);
+        const int second = int(std::find(ids.begin(), ids.end(), ObjectChunk) - ids.begin()) + 1;
+        putInt(bytes, chunkStart(bytes, second) + 4, IgnoredChunk);
+        OwnedPtr<TSlideShow> show = newShow();
+        EXPECT_EQ(loadShow(show.get(), bytes), 0);
+        EXPECT_EQ(show->CountAll(), 1);
+    }
+
+    // A child list after an object that is no collection: its children
+    // neither move up a level nor take the places of the list's objects.
+    {
+        RegisterClass(TTestCollectionNode::staticClass());
+        const Guid n = "{44444444-2222-4333-8444-5555555555C0}"_guid, n1 = "{44444444-2222-4333-8444-5555555555C1}"_guid,
+                   n2 = "{44444444-2222-4333-8444-5555555555C2}"_guid, d = "{44444444-2222-4333-8444-5555555555D0}"_guid;
+        OwnedPtr<TSlideShow> source = newShow();
+        auto *node = withId(create<TTestCollectionNode>(), n);
+        source->Objects->Add(node);
+        node->Children()->Add(withId(durationObject(1), n1));
+        node->Children()->Add(withId(durationObject(2), n2));
+        source->Objects->Add(withId(durationObject(3), d));
+        QByteArray bytes = savedShow(source.get());
+        OwnedPtr<TSlideShow> intact = newShow();
+        ASSERT_EQ(loadShow(intact.get(), bytes), LoadFlag::Finished);
+        const qsizetype at = bytes.indexOf("TTestCollectionNode");
+        ASSERT_GT(at, 0);
+        bytes.replace(at, 19, "TTestDurationObject");
+        OwnedPtr<TSlideShow> show = newShow();
+        EXPECT_EQ(loadShow(show.get(), bytes), 0);
+        EXPECT_EQ(treeText(show->Objects, {{n, "N"}, {n1, "N1"}, {n2, "N2"}, {d, "D"}}), QStringLiteral("N"));
+        UnRegisterClass(TTestCollectionNode::staticClass());
+    }
+}
+
+// A file cut anywhere keeps exactly the objects whose chunks are complete,
+// in their places in the tree, and never reports a whole show.
+TEST_F(StreamFormatFixture, EveryPrefixOfTheGoldenShowsKeepsTheObjectsWhoseChunksAreComplete)
+{
+    for (const char *name : {"show.vqf", "tree.vqf"}) {
+        SCOPED_TRACE(name);
+        const QByteArray whole = golden(name);
+        OwnedPtr<TSlideShow> full = newShow();
+        ASSERT_EQ(loadShow(full.get(), whole), LoadFlag::Finished);
+        const std::vector<Guid> all = treeIds(full.get());
+        // The ends of the object chunks, in file order (the tree's pre-order).
+        std::vector<qsizetype> objectEnds;
+        for (qsizetype at = 32; at < whole.size(); at += intAt(whole, at + 8))
+            if (intAt(whole, at + 4) == ObjectChunk) objectEnds.push_back(at + intAt(whole, at + 8));
+        ASSERT_EQ(objectEnds.size(), all.size());
+        for (qsizetype n = 0; n < whole.size(); ++n) {
+            SCOPED_TRACE(n);
+            const auto complete = std::count_if(objectEnds.begin(), objectEnds.end(), [&](qsizetype e) { return e <= n; });
+            OwnedPtr<TSlideShow> show = newShow();
+            EXPECT_EQ(loadShow(show.get(), whole.left(n)) & LoadFlag::Finished, 0);
+            EXPECT_EQ(treeIds(show.get()), std::vector<Guid>(all.begin(), all.begin() + complete));
+            // Any other reader of the container still refuses the cut file.
+            TMemoryStream m;
+            fill(m, whole.left(n));
+            EXPECT_THROW(OwnedPtr<TVQFStreamWinTypes>(create<TVQFStreamWinTypes>(&m, VQFMode::Read)), Exception);
+        }
+    }
 }
 
 TEST_F(StreamFormatFixture, AHeaderThatWasNeverCompletedLoadsAnEmptyShowWithoutFlagOne)

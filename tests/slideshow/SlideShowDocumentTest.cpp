@@ -385,7 +385,7 @@ TEST_F(DocumentFixture, ASeededShuffleLeavesTheReversePickingOrderInEveryList)
 
 // --- copies ----------------------------------------------------------------------------
 
-TEST_F(DocumentFixture, AssignAndCloneCopyNameFlagSettingsAndTopLevelObjectsOnly)
+TEST_F(DocumentFixture, AssignAndCloneCopyNameFlagSettingsAndTheWholeObjectTree)
 {
     OwnedPtr<TSlideShow> source = newShow();
     source->FileName = QStringLiteral("/a/Quelle.lvs");
@@ -403,11 +403,16 @@ TEST_F(DocumentFixture, AssignAndCloneCopyNameFlagSettingsAndTopLevelObjectsOnly
     EXPECT_EQ(settingsOf<TTestShowSettingsB>(copy.get())->Value, 5);
     EXPECT_NE(settingsOf<TTestShowSettingsB>(copy.get()), settingsOf<TTestShowSettingsB>(source.get()));
     EXPECT_EQ(durations(copy->Objects), (std::vector<int>{1, 0, 3}));
-    EXPECT_EQ(copy->CountAll(), 3); // children are not copied
+    EXPECT_EQ(copy->CountAll(), 5); // the children too
+    TSlideShowObjectList *children = copy->Objects->GetObject(1)->ChildList();
+    ASSERT_NE(children, nullptr);
+    EXPECT_EQ(durations(children), (std::vector<int>{11, 12}));
+    EXPECT_NE(children, source->Objects->GetObject(1)->ChildList());
     EXPECT_NE(copy->Objects->GetObject(0), source->Objects->GetObject(0));
-    // The copies report to their own show.
+    // The copies report to their own show, children included.
     copy->Objects->GetObject(0)->SetEnabled(false);
-    EXPECT_EQ(copy->UpdateList->Count(), 1);
+    children->GetObject(1)->SetEnabled(false);
+    EXPECT_EQ(copy->UpdateList->Count(), 2);
     EXPECT_EQ(source->UpdateList->Count(), 0);
 
     const Ref<IInterface> counted = query<ISlideShowClone>(source->identity())->CloneAsInterface();
@@ -417,7 +422,7 @@ TEST_F(DocumentFixture, AssignAndCloneCopyNameFlagSettingsAndTopLevelObjectsOnly
     auto *countedShow = dynamic_cast<TSlideShow *>(get->GetSlideShow());
     ASSERT_NE(countedShow, nullptr);
     EXPECT_TRUE(countedShow->IsCounted());
-    EXPECT_EQ(countedShow->CountAll(), 3);
+    EXPECT_EQ(countedShow->CountAll(), 5);
 }
 
 TEST_F(DocumentFixture, TheDataContainerCopiesAContainedShowByItsSourcesKind)

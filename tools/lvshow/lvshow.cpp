@@ -29,8 +29,11 @@
 // sizes and the skip counter that passes over the chunks an object list
 // took), the stored object tree with path texts and class names, the
 // settings and extra-data blocks, and the flags of a load. roundtrip
-// loads IN and saves it as OUT. Exit code 0 when the show loaded whole
-// (and was saved), 1 otherwise, 2 for wrong use.
+// loads IN and saves it as OUT; it refuses a show that did not load whole
+// or holds objects of classes it does not know (the engine's classes and
+// the tool's test objects, see ShowClasses.h), since saving it would drop
+// them. Exit code 0 when the show loaded whole (and was saved), 1
+// otherwise, 2 for wrong use.
 #include "core/object/ClassRegistry.h"
 #include "core/object/Units.h"
 #include "core/stream/FileStream.h"
@@ -53,6 +56,7 @@
 #include "slideshow/sound/SoundWaveData.h"
 #include "slideshow/undo/SlideShowUndoList.h"
 #include "slideshow/undo/SlideShowUndoStep.h"
+#include "ShowClasses.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -130,7 +134,7 @@ const char *SoundLibraryPath()
 // again before the units end).
 class ToolUnits {
 public:
-    explicit ToolUnits(std::initializer_list<const lumivox::MetaClass *> classes = {}) : classes_(classes)
+    explicit ToolUnits(std::vector<const lumivox::MetaClass *> classes = {}) : classes_(std::move(classes))
     {
         units_.append(lumivox::coreUnits());
         units_.append({&lumivox::SlideShowUnit(), 1});
@@ -284,7 +288,7 @@ int ShowDocumentCommand(int argc, char **argv)
     const bool dump = std::strcmp(argv[1], "dump") == 0;
     if (argc != (dump ? 3 : 4)) return Usage();
     QCoreApplication app(argc, argv);
-    ToolUnits units;
+    ToolUnits units(lvshow::ShowObjectClasses());
     int rc = 1;
     try {
         if (dump) {
@@ -346,7 +350,12 @@ int ShowDocumentCommand(int argc, char **argv)
             }
         std::printf("}  objects %d\n", show->CountAll());
         rc = flags & SlideShowFormat::LoadFlag::Finished ? 0 : 1;
-        if (!dump && rc == 0 && !show->SaveToFile(QString::fromLocal8Bit(argv[3]))) {
+        if (!dump && rc != 0) {
+            std::fprintf(stderr, "lvshow: %s did not load whole (damaged or cut short); nothing saved\n", argv[2]);
+        } else if (!dump && (flags & SlideShowFormat::LoadFlag::UnknownObjects)) {
+            std::fprintf(stderr, "lvshow: %s holds objects of classes lvshow does not know; nothing saved\n", argv[2]);
+            rc = 1;
+        } else if (!dump && !show->SaveToFile(QString::fromLocal8Bit(argv[3]))) {
             std::fprintf(stderr, "lvshow: %s cannot be saved\n", argv[3]);
             rc = 1;
         }
