@@ -26,13 +26,20 @@ QString Localizer::ProgramName() const
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).fileName();
 }
 
-std::vector<LocaleId> Localizer::InstalledLanguages() const
+namespace {
+QString withSlash(const QString &folder)
+{
+    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// The languages of the files "<program>.<ABBR>.lng" in folder, in name order.
+std::vector<LocaleId> languagesIn(const QString &folder, const QString &program)
 {
     std::vector<LocaleId> ids;
-    if (languageFolder_.isEmpty()) return ids;
-    const QString prefix = ProgramName() + QLatin1Char('.');
-    const QStringList files = QDir(languageFolder_).entryList({prefix + QStringLiteral("*.lng")},
-                                                              QDir::Files | QDir::Hidden, QDir::Name);
+    if (folder.isEmpty()) return ids;
+    const QString prefix = program + QLatin1Char('.');
+    const QStringList files =
+        QDir(folder).entryList({prefix + QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &file : files) {
         const QString abbreviation = file.mid(prefix.size()).chopped(4);
         const LocaleId id = LocaleFromAbbreviation(abbreviation);
@@ -40,6 +47,51 @@ std::vector<LocaleId> Localizer::InstalledLanguages() const
             ids.push_back(id);
     }
     return ids;
+}
+
+// Copies source over target unless target is as large and not older.
+bool refreshCopy(const QString &source, const QString &target)
+{
+    const QFileInfo from(source), to(target);
+    if (!from.isFile()) return false;
+    if (to.isFile() && to.size() == from.size() && to.lastModified() >= from.lastModified()) return false;
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(source, part)) return false;
+    QFile::remove(target);
+    if (QFile::rename(part, target)) return true;
+    QFile::remove(part);
+    return false;
+}
+} // namespace
+
+void Localizer::SetModuleLanguageFolder(const QString &folder)
+{
+    moduleLanguageFolder_ = withSlash(folder);
+}
+
+QString Localizer::ModuleLanguageFile(LocaleId locale) const
+{
+    if (moduleLanguageFolder_.isEmpty() || locale == 0) return {};
+    return moduleLanguageFolder_ + ProgramName() + QLatin1Char('.') + LocaleAbbreviation(locale);
+}
+
+int Localizer::CopyModuleLanguageFiles(const QString &languageFolder)
+{
+    if (moduleLanguageFolder_.isEmpty()) return 0;
+    const QString folder = withSlash(languageFolder);
+    const QString program = ProgramName();
+    int copied = 0;
+    for (LocaleId id : languagesIn(folder, program)) {
+        const QString source = folder + program + QLatin1Char('.') + LocaleAbbreviation(id) + QStringLiteral(".lng");
+        if (refreshCopy(source, ModuleLanguageFile(id))) ++copied;
+    }
+    return copied;
+}
+
+std::vector<LocaleId> Localizer::InstalledLanguages() const
+{
+    return languagesIn(languageFolder_, ProgramName());
 }
 
 LocaleId Localizer::InstalledLanguageOf(LocaleId locale) const
@@ -87,6 +139,10 @@ Localizer::SwitchError Localizer::SwitchTo(LocaleId locale, QString *fileName)
     const QString file = LanguageFile(locale);
     if (fileName) *fileName = file;
     auto translator = std::make_unique<QTranslator>();
+    // The per-user copy first (made now when the start had none or dropped
+    // it), the language folder's file when the copy cannot be read.
+    const QString copy = file.isEmpty() ? QString() : ModuleLanguageFile(InstalledLanguageOf(locale));
+    if (!copy.isEmpty() && !QFileInfo::exists(copy)) refreshCopy(file, copy);
     if (file.isEmpty()) {
         if (!SameLanguage(locale, SourceLocale) && !SameLanguage(PrimaryLanguage(SourceLocale), locale)) {
             if (fileName)
@@ -95,7 +151,7 @@ Localizer::SwitchError Localizer::SwitchTo(LocaleId locale, QString *fileName)
             return SwitchError::NotInstalled;
         }
         translator.reset();
-    } else if (!translator->load(file)) {
+    } else if (!(QFileInfo(copy).isFile() && translator->load(copy)) && !translator->load(file)) {
         return SwitchError::Unreadable;
     }
     removeTranslators();

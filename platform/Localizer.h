@@ -32,9 +32,18 @@ public:
     // The folder of the compiled translations, with a trailing "/".
     void SetLanguageFolder(const QString &folder);
     QString LanguageFolder() const { return languageFolder_; }
-    // The per-user folder of compiled language files (kept for the caller).
-    void SetModuleLanguageFolder(const QString &folder) { moduleLanguageFolder_ = folder; }
+    // The per-user folder of the language files the program reads: copies
+    // of the language folder's files named "<program>.<ABBR>", as a
+    // compiled language file of the module "<program>" is named, so that
+    // the start can drop those of a changed program (SyncLanguageFiles).
+    void SetModuleLanguageFolder(const QString &folder);
     QString ModuleLanguageFolder() const { return moduleLanguageFolder_; }
+    // The per-user copy of locale's language file; empty without the folder.
+    QString ModuleLanguageFile(LocaleId locale) const;
+    // Copies each language file of languageFolder into the per-user folder
+    // where the copy is missing, of another size or older than the file.
+    // Answers how many files were copied.
+    int CopyModuleLanguageFiles(const QString &languageFolder);
     // The program name of the language files; by default the running program's file name.
     void SetProgramName(const QString &name) { programName_ = name; }
     QString ProgramName() const;
@@ -46,8 +55,10 @@ public:
     // The file of an installed language; empty when there is none.
     QString LanguageFile(LocaleId locale) const;
 
-    // Translates the program to locale. The source language needs no file.
-    // On failure nothing changes and fileName names the file concerned.
+    // Translates the program to locale, from the per-user copy of its file
+    // (made when missing) or else from the language folder. The source
+    // language needs no file. On failure nothing changes and fileName names
+    // the file concerned.
     SwitchError SwitchTo(LocaleId locale, QString *fileName = nullptr);
     // Qt's own texts (standard buttons, dialogs) in locale's language, from
     // the translations the system installs with Qt; they replace those

@@ -142,6 +142,11 @@ void TAppStart::SetupLanguage()
                 [&] { kit.SetModuleLanguageFolder(access->ModuleLanguageFolder); });
     const QString stampsKey = (AppInfo ? AppInfo->GetRegistryKey() : QString()) + QStringLiteral("LangDLL");
     LanguageSetupFailed = !guarded(lcStart(), "synchronising the language files", [&] {
+        // The per-user copies of the language files, which the kit reads:
+        // made where missing or older, then dropped again by the sync where
+        // the program changed since they were stamped (the kit copies anew
+        // when it switches).
+        kit.CopyModuleLanguageFiles(languageFolder);
         SyncLanguageFiles(access->ModuleLanguageFolder, programFolder, stampsKey);
         SyncLanguageFiles(access->ModuleLanguageFolder, pluginFolder, stampsKey);
         kit.SetLanguageFolder(languageFolder);
@@ -155,12 +160,17 @@ void TAppStart::SetupLanguage()
         if (!LanguageSetupFailed && LanguageDialogAllowed &&
             ((language->ShowLanguageDialog && info->ShowMoreLanguages()) || dialogAsked)) {
             bool showAtStart = dialogAsked ? false : language->ShowLanguageDialog;
-            std::int32_t chosen = language->Language;
+            // A language named on the command line ("-lENU") is the one the
+            // dialog offers first and speaks.
+            std::int32_t offered = language->Language;
+            if (!dialogAsked && CommandLine->HasSwitch(GetLanguageSwitch()))
+                if (const auto id = std::int32_t(platform::LocaleFromAbbreviation(value))) offered = id;
+            std::int32_t chosen = offered;
             TLanguageSet extra;
             extra.set(0);
-            if (TStartLanguageSelectionForm::ShowStartLanguageSelection(language->Language, info->GetLanguageDownloadURL(),
-                                                                        chosen, showAtStart, extra))
-                language->Language = chosen;
+            TStartLanguageSelectionForm::ShowStartLanguageSelection(offered, info->GetLanguageDownloadURL(), chosen,
+                                                                    showAtStart, extra);
+            language->Language = chosen;
             language->ShowLanguageDialog = showAtStart;
             SaveSettings(nullptr);
         } else if (CommandLine->HasSwitch(GetLanguageSwitch())) {

@@ -88,12 +88,17 @@ void TSimpleTranslation::SplitLine(const QString &line, QString &key, QString &v
 
 void TSimpleTranslation::SetLines(TStringList *list, bool copy)
 {
-    lines_.reset();
-    section_.reset();
+    // The old lists go only at the end: list may be one of them.
+    std::unique_ptr<TStringList> oldLines = std::move(lines_);
+    std::unique_ptr<TStringList> oldSection = std::move(section_);
     if (!list) return;
     if (copy) {
         lines_ = std::make_unique<TStringList>();
         lines_->Assign(*list);
+    } else if (list == oldLines.get()) {
+        lines_ = std::move(oldLines);
+    } else if (list == oldSection.get()) {
+        lines_ = std::move(oldSection);
     } else {
         lines_.reset(list);
     }

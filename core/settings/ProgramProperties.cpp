@@ -2,6 +2,7 @@
 
 #include "core/object/AfterInitialization.h"
 #include "core/services/ApplicationInfoInt.h"
+#include "core/base/CoreStrings.h"
 #include "core/base/FileTools.h"
 #include "core/object/ObjectPlugins.h"
 
@@ -66,7 +67,13 @@ void saveProgramPropertiesProc()
 
 QString BasicSettingsCategory()
 {
-    return CoreStrings::BasicSettings;
+    return QString::fromUtf8(CoreStrings::BasicSettings.utf8());
+}
+
+QString CategoryCaption(const QString &category)
+{
+    if (category == BasicSettingsCategory()) return CoreStrings::Translate(CoreStrings::BasicSettings);
+    return category;
 }
 
 void CreateProgramProperties()
@@ -123,6 +130,18 @@ bool SaveProgramProperties()
 {
     TProgramProperties *props = GetProgramProperties();
     return props && props->SaveToRegistry(GetProgPropertiesKey(), 0, HKEY_CURRENT_USER, 0);
+}
+
+QString GetStartPropertiesKey()
+{
+    const Ref<IApplicationInfo> info = TryGetApplicationInfo();
+    return (info ? info->GetRegistryKey() : QString()) + QStringLiteral("ProgProperties");
+}
+
+bool SaveStartProperties()
+{
+    TProgramProperties *props = GetProgramProperties();
+    return props && props->SaveToRegistry(GetStartPropertiesKey(), 0, HKEY_CURRENT_USER, 0);
 }
 
 } // namespace lumivox

@@ -32,7 +32,22 @@ void LoadProgramProperties();
 // Writes the program-wide list to the user's hive.
 bool SaveProgramProperties();
 
-// The category of the basic settings ("Grundeinstellungen").
+// The key of the program settings that the authoring program's start
+// reads (the machine's hive, then the user's) and writes: the product key
+// of IApplicationInfo followed by "ProgProperties".
+QString GetStartPropertiesKey();
+// Writes the program-wide list under GetStartPropertiesKey to the user's
+// hive, so that the next start finds it even when this run never ends
+// normally.
+bool SaveStartProperties();
+
+// The category of the basic settings: the German text "Grundeinstellungen"
+// as the string table holds it, the same in every language, so that a
+// category stays one whatever language was running when it was set.
+// CategoryCaption shows it in the current language.
 QString BasicSettingsCategory();
+// A category as the options dialog shows it: the string table's text in
+// the current language; a category of no string table stays as it is.
+QString CategoryCaption(const QString &category);
 
 } // namespace lumivox

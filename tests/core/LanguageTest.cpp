@@ -307,6 +307,35 @@ TEST(SimpleTranslation, SectionsOfLoadedLines)
     EXPECT_EQ(t.Lines()->Get(0), QStringLiteral("a=1"));
 }
 
+// The object's own lists handed back to it: copied or kept, never read
+// after they were freed (the sanitizer build sees any such read).
+TEST(SimpleTranslation, SetLinesWithItsOwnLists)
+{
+    TSimpleTranslation t;
+    auto *lines = new TStringList;
+    lines->SetText(QStringLiteral("[Main]\nKey=Wert"));
+    t.SetLines(lines, false);
+
+    t.SetLines(t.Lines(), true);
+    ASSERT_NE(t.Lines(), nullptr);
+    EXPECT_EQ(t.Lines()->toStringList(), (QStringList{QStringLiteral("[Main]"), QStringLiteral("Key=Wert")}));
+
+    TStringList *own = t.Lines();
+    t.SetLines(own, false);
+    EXPECT_EQ(t.Lines(), own) << "the list it owns stays";
+    EXPECT_EQ(t.Lines()->Count(), 2);
+
+    ASSERT_TRUE(t.LoadSection(QStringLiteral("Main"), false, false, false));
+    TStringList *section = t.Section();
+    t.SetLines(section, false);
+    EXPECT_EQ(t.Lines(), section) << "the section becomes the lines";
+    EXPECT_EQ(t.Section(), nullptr);
+    EXPECT_EQ(t.Lines()->toStringList(), QStringList{QStringLiteral("Key=Wert")});
+
+    t.SetLines(t.Lines(), true);
+    EXPECT_EQ(t.Lines()->toStringList(), QStringList{QStringLiteral("Key=Wert")});
+}
+
 TEST(SimpleTranslation, FilesInTheirEncodings)
 {
     KitScope kit;

@@ -5,6 +5,7 @@
 
 #include "core/base/ParameterParser.h"
 #include "core/language/LanguageAccess.h"
+#include "core/language/LanguageFiles.h"
 #include "core/language/LanguageProperties.h"
 #include "core/object/AfterInitialization.h"
 #include "core/services/DirManagerInt.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -37,7 +40,16 @@ using platform::Localizer;
 class TRecordingAppStart : public TAppStart {
 public:
     QStringList *steps = nullptr;
+    // The program's folder when set (else the test program's).
+    QString programFolder;
     void ShowLogo() override { *steps << QStringLiteral("logo"); }
+    void GetProgramFolder(QString &folder) override
+    {
+        if (programFolder.isEmpty())
+            TAppStart::GetProgramFolder(folder);
+        else
+            folder = programFolder;
+    }
     void SetupLanguage() override
     {
         *steps << QStringLiteral("language");
@@ -65,6 +77,8 @@ struct DialogVisit {
     bool shown = false;
     bool dontShowTicked = false;
     QString caption;
+    QString offered; // the language selected when the dialog came up
+    QString welcome;
 };
 
 class AppStart : public SettingsFixture {
@@ -140,7 +154,10 @@ protected:
             timer->deleteLater();
             visit.shown = true;
             visit.dontShowTicked = form->DontShowAtStartUpCheck->isChecked();
-            const int index = form->LanguageComboBox->findText(choice, Qt::MatchStartsWith);
+            visit.offered = form->LanguageComboBox->currentText();
+            visit.welcome = form->WelcomeLabel->text();
+            // An empty choice keeps what the dialog offers.
+            const int index = choice.isEmpty() ? -1 : form->LanguageComboBox->findText(choice, Qt::MatchStartsWith);
             if (index >= 0) form->LanguageComboBox->setCurrentIndex(index);
             visit.caption = form->windowTitle();
             QTest::mouseClick(form->Button1, Qt::LeftButton);
@@ -151,12 +168,13 @@ protected:
 
     // Runs a start object with the arguments (program first) and the
     // plug-in loading off.
-    QStringList run(const QStringList &arguments)
+    QStringList run(const QStringList &arguments, const QString &programFolder = QString())
     {
         QStringList steps;
         TParameterParser commandLine(QStringList{QStringLiteral("LumivoxWizard")} + arguments);
         const Ref<TRecordingAppStart> start = make<TRecordingAppStart>();
         start->steps = &steps;
+        start->programFolder = programFolder;
         start->CommandLine = &commandLine;
         start->LoadPluginsEnabled = false;
         EXPECT_TRUE(start->Run());
@@ -232,6 +250,91 @@ TEST_F(AppStart, TheLanguageSwitchOfTheCommandLine)
         EXPECT_FALSE(stored->second);
         EXPECT_EQ(Localizer::instance().CurrentLocale(), c.locale);
     }
+}
+
+// The first start with "-lENU": the dialog comes up on English and
+// speaks it; confirmed as offered, English is stored and running.
+TEST_F(AppStart, AFirstStartWithALanguageOnTheCommandLineOffersThatLanguage)
+{
+    DialogVisit visit;
+    answerDialog(visit, QString());
+    run({QStringLiteral("-lENU")});
+    ASSERT_TRUE(visit.shown);
+    EXPECT_TRUE(visit.offered.startsWith(QStringLiteral("English"))) << visit.offered.toStdString();
+    EXPECT_EQ(visit.welcome, QStringLiteral("Please select the language you like to use with Velmorin Lumivox."));
+    const auto stored = storedLanguage();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->first, 1033);
+    EXPECT_EQ(Localizer::instance().CurrentLocale(), 1033u);
+
+    // The user may still pick another one.
+    TRegistry().DeleteKey(key_);
+    resetLocalizer();
+    DialogVisit second;
+    answerDialog(second, QStringLiteral("Deutsch"));
+    run({QStringLiteral("-lENU")});
+    ASSERT_TRUE(second.shown);
+    ASSERT_TRUE(storedLanguage());
+    EXPECT_TRUE(platform::SameLanguage(platform::LocaleId(storedLanguage()->first), 1031));
+    EXPECT_TRUE(platform::SameLanguage(Localizer::instance().CurrentLocale(), 1031));
+}
+
+// With the program's module beside it, the start keeps per-user copies of
+// the language files and stamps the module under "LangDLL"; a changed
+// module gets a new stamp and its copies are made again.
+TEST_F(AppStart, TheStartStampsTheProgramAndCopiesItsLanguageFiles)
+{
+    const QString program = systemTemp() + QStringLiteral("/prog/");
+    ASSERT_TRUE(QDir().mkpath(program));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LUMIVOX_WIZARD_PROGRAM), program + QStringLiteral("LumivoxWizard")));
+    const QString copies = systemTemp() + QStringLiteral("/data/Velmorin/Lumivox/LangDLL/");
+    const QString stampsKey = GetApplicationInfo()->GetRegistryKey() + QStringLiteral("LangDLL");
+    auto stamp = [&]() -> qint64 {
+        TRegistry registry;
+        if (!registry.OpenKeyReadOnly(stampsKey) || !registry.ValueExists(QStringLiteral("LumivoxWizard"))) return -1;
+        return std::uint32_t(registry.ReadInteger(QStringLiteral("LumivoxWizard"), 0));
+    };
+    auto bytes = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray english = bytes(home_ + QStringLiteral("Lang/LumivoxWizard.ENU.lng"));
+    ASSERT_FALSE(english.isEmpty());
+    storeLanguage(HKEY_CURRENT_USER, 1033, false);
+
+    run({}, program);
+    EXPECT_EQ(bytes(copies + QStringLiteral("LumivoxWizard.ENU")), english);
+    EXPECT_EQ(bytes(copies + QStringLiteral("LumivoxWizard.DEU")), bytes(home_ + QStringLiteral("Lang/LumivoxWizard.DEU.lng")));
+    const qint64 first = stamp();
+    EXPECT_EQ(first, qint64(ModuleStamp(program + QStringLiteral("LumivoxWizard"))));
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(Localizer::instance().CurrentLocale(), 1033u);
+
+    // A copy gone stale without looking so (same size, newer than the
+    // language file), then a new program: the copies of the old program go,
+    // the running language is copied again.
+    QByteArray stale(english.size(), 'x');
+    {
+        QFile f(copies + QStringLiteral("LumivoxWizard.ENU"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(stale);
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+    }
+    {
+        QFile module(program + QStringLiteral("LumivoxWizard"));
+        ASSERT_TRUE(module.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(module.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+    }
+    resetLocalizer();
+    run({}, program);
+    EXPECT_EQ(stamp(), qint64(ModuleStamp(program + QStringLiteral("LumivoxWizard"))));
+    EXPECT_NE(stamp(), first);
+    EXPECT_EQ(bytes(copies + QStringLiteral("LumivoxWizard.ENU")), english);
+    EXPECT_FALSE(QFile::exists(copies + QStringLiteral("LumivoxWizard.DEU"))) << "made again at the next start";
+    EXPECT_EQ(Localizer::instance().CurrentLocale(), 1033u);
+    resetLocalizer();
+    run({}, program);
+    EXPECT_TRUE(QFile::exists(copies + QStringLiteral("LumivoxWizard.DEU")));
 }
 
 TEST_F(AppStart, EnglishOnTheCommandLineShowsEnglishTexts)

@@ -5,6 +5,7 @@
 #include "ui/shell/ApplicationHelpInt.h"
 #include "ui/controls/GUITools.h"
 #include "ui/dialogs/PropertiesListFrame.h"
+#include "platform/Localizer.h"
 #include "ui/UiStrings.h"
 
 #include <QEvent>
@@ -60,6 +61,7 @@ TProgramOptionsForm::TProgramOptionsForm(QWidget *owner) : QDialog(owner)
 
     // A copy of every registered setting: an object of each class with
     // the same key and category, holding the same values.
+    runningLocale_ = platform::Localizer::instance().CurrentLocale();
     copy_.reset(lumivox::create<TPropertiesList>());
     if (TProgramProperties *program = GetProgramProperties()) copy_->CopyFrom(program, 1, 1);
     Frame->SetList(copy_.get());
@@ -79,10 +81,26 @@ void TProgramOptionsForm::BitBtn1Click()
     if (TProgramProperties *program = GetProgramProperties()) {
         program->CopyFrom(copy_.get(), 0, 0);
         // Confirmed settings are kept: written to the user's hive now, not
-        // only at the program's end.
+        // only at the program's end, and under the key the next start reads
+        // (its language among them), so that a program that is killed or
+        // logged out keeps them.
         if (!SaveProgramProperties()) qCWarning(lcOptions) << "the program settings could not be saved";
+        if (!SaveStartProperties()) qCWarning(lcOptions) << "the start settings could not be saved";
     }
     accept();
+}
+
+void TProgramOptionsForm::reject()
+{
+    // The language page switches the program at once; Cancel takes the
+    // language back to the one that was running when the dialog opened.
+    platform::Localizer &kit = platform::Localizer::instance();
+    if (runningLocale_ != 0 && kit.CurrentLocale() != runningLocale_) {
+        QString file;
+        if (kit.SwitchTo(runningLocale_, &file) != platform::Localizer::SwitchError::None)
+            qCWarning(lcOptions) << "the language" << runningLocale_ << "could not be restored:" << file;
+    }
+    QDialog::reject();
 }
 
 void TProgramOptionsForm::BitBtn3Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
 
 #include "core/object/Object.h"
 
@@ -14,7 +15,8 @@ class TPropertiesListFrame;
 // "Programm-Einstellungen": every registered program setting, page by
 // page, on a working copy. OK (when the page shown can close) copies the
 // edited values back into the program settings and saves them to the
-// user's hive; Cancel changes nothing.
+// user's hive; Cancel changes nothing and takes back a language switched
+// to on the language page.
 class TProgramOptionsForm : public QDialog {
     Q_OBJECT
 public:
@@ -23,6 +25,8 @@ public:
 
     void BitBtn1Click(); // OK
     void BitBtn3Click(); // help
+    // Cancel, Escape and the window's close button.
+    void reject() override;
 
     // The working copy the pages edit.
     TPropertiesList *WorkingCopy() const { return copy_.get(); }
@@ -41,6 +45,8 @@ protected:
 private:
     void retranslateUi();
     OwnedPtr<TPropertiesList> copy_;
+    // The language running when the dialog opened.
+    std::uint32_t runningLocale_ = 0;
 };
 
 } // namespace lumivox

@@ -1,16 +1,19 @@
 #include "ui/dialogs/PropertiesListFrame.h"
 
 #include "core/object/InterfaceFactoryInt.h"
+#include "core/settings/ProgramProperties.h"
 #include "core/settings/PropertiesList.h"
 #include "ui/shell/ApplicationHelpInt.h"
 #include "ui/controls/GUITools.h"
 #include "ui/dialogs/PropertyEditorFrame.h"
 #include "ui/UiStrings.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaObject>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace lumivox {
@@ -137,7 +140,7 @@ void TPropertiesListFrame::Fill()
 QString TPropertiesListFrame::NodeText(const TPropertiesListFrameItem *item)
 {
     if (!item) return {};
-    if (!item->FrameClass) return item->Category;
+    if (!item->FrameClass) return CategoryCaption(item->Category);
     QString caption;
     if (item->Properties) item->Properties->FrameCaption(item->FrameClass, caption);
     return caption;
@@ -191,15 +194,38 @@ void TPropertiesListFrame::TreeCurrentChanged(QTreeWidgetItem *current, QTreeWid
 
 void TPropertiesListFrame::TreeFocusChanged(TPropertiesListFrameItem *item)
 {
-    if (item && !item->FrameClass) item = nullptr; // a category node shows no page
     ClosePage();
     if (!item) return;
+    // A category node shows no page, only its name in the headline.
+    if (!item->FrameClass) {
+        OptionsFrameCaption->setText(NodeText(item));
+        return;
+    }
     TPropertyEditorFrame *page = item->FrameClass->CreateFrame(OptionsFramePanel);
     page_ = page;
     OptionsFramePanel->layout()->addWidget(page);
     OptionsFrameCaption->setText(NodeText(item));
     page->SetProperties(item->Properties);
     page->show();
+}
+
+void TPropertiesListFrame::Retranslate()
+{
+    for (QTreeWidgetItemIterator it(Tree); *it; ++it) {
+        QTreeWidgetItem *node = *it;
+        node->setText(0, NodeText(ItemOf(node)));
+        if (ItemOf(node)->FrameClass) node->setToolTip(0, node->text(0));
+    }
+    if (QTreeWidgetItem *current = Tree->currentItem())
+        OptionsFrameCaption->setText(NodeText(ItemOf(current)));
+    else if (!list_)
+        OptionsFrameCaption->setText(UiStrings::Translate(UiStrings::OptionsFrameCaptionDefault));
+}
+
+void TPropertiesListFrame::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) Retranslate();
+    QFrame::changeEvent(event);
 }
 
 bool TPropertiesListFrame::SelectPage(const TPropertyEditorFrameMeta *frameClass)

@@ -25,8 +25,9 @@ public:
 
 // The settings of a settings list by category: a tree of category nodes
 // with one page node per editor page of each settings object (Panel3),
-// and the page of the selected node below a headline (Panel4). A page
-// that cannot close keeps the selection on its node.
+// and the page of the selected node below a headline (Panel4); a category
+// node shows its name in the headline. A page that cannot close keeps the
+// selection on its node. The texts follow a language switch.
 class TPropertiesListFrame : public QFrame {
     Q_OBJECT
 public:
@@ -58,6 +59,8 @@ public:
     TPropertyEditorFrame *Page() const { return page_; }
     // The node text: the category, or the page caption of the settings object.
     static QString NodeText(const TPropertiesListFrameItem *item);
+    // The node texts and the headline in the current language.
+    void Retranslate();
 
     QWidget *Panel3 = nullptr;
     QTreeWidget *Tree = nullptr;
@@ -66,6 +69,9 @@ public:
     QFrame *Shape1 = nullptr;
     QLabel *OptionsFrameCaption = nullptr;
     QWidget *OptionsFramePanel = nullptr;
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     void TreeCurrentChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);

@@ -1,6 +1,8 @@
 #include "core/language/LanguageAccess.h"
 #include "core/language/LanguageProperties.h"
 #include "core/services/ApplicationInfoInt.h"
+#include "core/settings/ProgramProperties.h"
+#include "platform/Registry.h"
 #include "platform/Localizer.h"
 #include "ui/dialogs/LanguagePropertyEditorFrame.h"
 #include "ui/dialogs/MessageBox.h"
@@ -9,6 +11,7 @@
 #include "ui/shell/QtTranslations.h"
 #include "ui/dialogs/StartLanguageSelectionForm.h"
 #include "ui/dialogs/TempPropertyEditorFrame.h"
+#include "ui/dialogs/PropertiesListFrame.h"
 
 #include "support/SettingsFixture.h"
 
@@ -21,7 +24,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace lumivox;
 using namespace lumivox::test;
@@ -254,4 +259,82 @@ TEST_F(LanguageSelection, PageOfferedOnlyWithSeveralLanguages)
     QFile::copy(QStringLiteral(LUMIVOX_LANGUAGE_DIR "/LumivoxWizard.DEU.lng"), one.path() + QStringLiteral("/LumivoxWizard.DEU.lng"));
     Localizer::instance().SetLanguageFolder(one.path());
     EXPECT_TRUE(frameNames().isEmpty()) << "one installed language: no page";
+}
+
+// The options dialog's tree and headline follow a switch on its language
+// page; Cancel (or Escape) takes the running language back and stores
+// nothing; OK keeps it and stores it under the key the start reads.
+TEST_F(LanguageSelection, OptionsDialogFollowsTheSwitchAndCancelTakesItBack)
+{
+    struct UnitScope {
+        UnitScope() { TempPropertyEditorFrameUnit().initialize(); }
+        ~UnitScope() { TempPropertyEditorFrameUnit().finalize(); }
+    } tempPage;
+    auto outline = [](TProgramOptionsForm &options) {
+        QStringList out;
+        QTreeWidget *tree = options.Frame->Tree;
+        for (int n = 0; n < tree->topLevelItemCount(); ++n) {
+            QString line = tree->topLevelItem(n)->text(0) + QLatin1Char(':');
+            for (int p = 0; p < tree->topLevelItem(n)->childCount(); ++p)
+                line += QLatin1Char(' ') + tree->topLevelItem(n)->child(p)->text(0);
+            out << line;
+        }
+        return out;
+    };
+    auto choose = [](TProgramOptionsForm &options, int language) {
+        auto *page = dynamic_cast<TLanguagePropertyEditorFrame *>(options.Frame->Page());
+        ASSERT_NE(page, nullptr);
+        page->LanguageComboBox->setCurrentIndex(indexOf(page->LanguageComboBox, language));
+        QApplication::processEvents();
+    };
+    auto stored = [] {
+        TRegistry registry;
+        if (!registry.OpenKeyReadOnly(GetStartPropertiesKey())) return 0;
+        OwnedPtr<TLanguageProperties> props(create<TLanguageProperties>());
+        return props->LoadFromRegistry(registry, QStringLiteral("TLanguageProperties"), 0, 0) ? props->Language : 0;
+    };
+    const QStringList german{QStringLiteral("Grundeinstellungen: Temporäres Verzeichnis Sprache")};
+    const QStringList english{QStringLiteral("Basic settings: Temporary folder Language")};
+    {
+        TProgramOptionsForm options;
+        options.show();
+        EXPECT_EQ(outline(options), german);
+        // The category node names itself in the headline.
+        options.Frame->Tree->setCurrentItem(options.Frame->Tree->topLevelItem(0));
+        EXPECT_EQ(options.Frame->OptionsFrameCaption->text(), QStringLiteral("Grundeinstellungen"));
+        ASSERT_TRUE(options.Frame->SelectPage(&TLanguagePropertyEditorFrame::staticFrameClass()));
+        choose(options, 1033);
+        EXPECT_EQ(outline(options), english);
+        EXPECT_EQ(options.Frame->OptionsFrameCaption->text(), QStringLiteral("Language"));
+        choose(options, 1031);
+        EXPECT_EQ(outline(options), german);
+        EXPECT_EQ(options.Frame->OptionsFrameCaption->text(), QStringLiteral("Sprache"));
+        choose(options, 1033);
+        options.BitBtn2->click();
+        QApplication::processEvents();
+        EXPECT_EQ(options.result(), QDialog::Rejected);
+        EXPECT_EQ(options.windowTitle(), QStringLiteral("Programm-Einstellungen")) << "German again";
+    }
+    EXPECT_EQ(Localizer::instance().CurrentLocale(), 1031u);
+    EXPECT_EQ(GetLanguageProperties()->Language, 7);
+    EXPECT_EQ(stored(), 0);
+    {
+        TProgramOptionsForm options;
+        options.show();
+        ASSERT_TRUE(options.Frame->SelectPage(&TLanguagePropertyEditorFrame::staticFrameClass()));
+        choose(options, 1033);
+        QTest::keyClick(&options, Qt::Key_Escape);
+    }
+    EXPECT_EQ(Localizer::instance().CurrentLocale(), 1031u);
+    {
+        TProgramOptionsForm options;
+        options.show();
+        ASSERT_TRUE(options.Frame->SelectPage(&TLanguagePropertyEditorFrame::staticFrameClass()));
+        choose(options, 1033);
+        options.BitBtn1->click();
+        EXPECT_EQ(options.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(Localizer::instance().CurrentLocale(), 1033u);
+    EXPECT_EQ(GetLanguageProperties()->Language, 1033);
+    EXPECT_EQ(stored(), 1033);
 }

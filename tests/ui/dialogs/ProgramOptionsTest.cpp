@@ -170,7 +170,7 @@ TEST_F(PropertiesListFrame, CategoriesInFirstSeenOrderWithOnePageNodePerEditorPa
     EXPECT_EQ(outline(frame_->Tree), (QStringList{"Zwei: Text Wert Wert"}));
 }
 
-TEST_F(PropertiesListFrame, APageNodeShowsItsPageACategoryNodeEmptiesTheArea)
+TEST_F(PropertiesListFrame, APageNodeShowsItsPageACategoryNodeOnlyItsName)
 {
     frame_->Tree->setCurrentItem(node(frame_->Tree, QStringLiteral("Zwei"), 0));
     auto *page = dynamic_cast<TTextPage *>(frame_->Page());
@@ -183,7 +183,7 @@ TEST_F(PropertiesListFrame, APageNodeShowsItsPageACategoryNodeEmptiesTheArea)
 
     frame_->Tree->setCurrentItem(node(frame_->Tree, QStringLiteral("Eins")));
     EXPECT_EQ(frame_->Page(), nullptr);
-    EXPECT_TRUE(frame_->OptionsFrameCaption->text().isEmpty());
+    EXPECT_EQ(frame_->OptionsFrameCaption->text(), QStringLiteral("Eins")) << "no blank headline";
     EXPECT_FALSE(frame_->HasHelp());
     EXPECT_TRUE(frame_->CanClosePage());
 }
