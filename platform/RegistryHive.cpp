@@ -1,8 +1,11 @@
 #include "platform/RegistryHive.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -60,6 +63,17 @@ int execWaiting(sqlite3 *db, const char *sql)
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(20));
     }
+}
+
+// Whether a connection can read the hive: reading the schema starts a read
+// transaction, which in WAL mode needs the hive's shared-memory file.
+int probeRead(sqlite3 *db)
+{
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
 } // namespace
@@ -171,7 +185,9 @@ RegistryHive::FileIdentity RegistryHive::identityOf(const QString &path)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino), true};
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino), true,
+            static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
 std::shared_ptr<RegistryHive> RegistryHive::open(const QString &file, bool writable)
@@ -189,13 +205,17 @@ std::shared_ptr<RegistryHive> RegistryHive::open(const QString &file, bool writa
         // A file removed or replaced behind our back gets a fresh connection
         // rather than the old, unlinked database; a hive that could not be
         // opened, or not for writing as asked, is tried again.
-        if (slot->db_ && slot->writable_ == writable && slot->identity_ == identityOf(path)) return slot;
+        // A snapshot of a hive this process cannot lock is taken again when
+        // the file changed (another user wrote it).
+        if (slot->db_ && slot->writable_ == writable && slot->identity_.sameFile(identityOf(path))
+            && (!slot->snapshot_ || slot->identity_ == identityOf(path)))
+            return slot;
     }
     // A connection is made only here: connections to files that are gone
     // or replaced go with it (a program that uses many hive files, as the
     // tests do, keeps no connection to a deleted one).
     std::erase_if(cache, [&](const auto &entry) {
-        return entry.second && entry.first.first != path && entry.second->identity_ != identityOf(entry.first.first);
+        return entry.second && entry.first.first != path && !entry.second->identity_.sameFile(identityOf(entry.first.first));
     });
     std::shared_ptr<RegistryHive> hive(new RegistryHive(path, writable));
     hive->openDatabase();
@@ -222,6 +242,7 @@ void RegistryHive::closeDatabase()
 bool RegistryHive::openDatabase()
 {
     const QByteArray name = QFile::encodeName(file_);
+    snapshot_ = false;
     if (writable_) {
         QDir().mkpath(QFileInfo(file_).absolutePath());
         int rc = sqlite3_open_v2(name.constData(), &db_,
@@ -229,22 +250,60 @@ bool RegistryHive::openDatabase()
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db_, BusyTimeoutMs);
             rc = setUpSchema();
+            // A file opened for reading only (a read-only file system, a file
+            // of another user) is no writable hive either.
+            if (rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1) rc = SQLITE_READONLY;
             if (rc == SQLITE_OK) return true;
         }
+        const QString why = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
         closeDatabase();
         // A hive that stayed locked for the whole timeout stays closed: as a
         // read-only hive it would drop every write of this process without a
         // word. Only a file that refuses writing as such is still read.
-        if (isBusy(rc)) return false;
+        if (isBusy(rc)) {
+            qCWarning(lcPlatform).noquote() << "settings hive" << file_ << "stayed locked; not opened:" << why;
+            return false;
+        }
         writable_ = false;
+        // Said once per file: every open of the hive tries to write it again.
+        static std::mutex warnedLock;
+        static std::map<QString, bool> warned;
+        std::lock_guard<std::mutex> warnedGuard(warnedLock);
+        if (QFileInfo::exists(file_) && !std::exchange(warned[file_], true))
+            qCWarning(lcPlatform).noquote() << "settings hive" << file_ << "cannot be written (" + why
+                                                   + "); it is read only, and changes of settings are not kept";
     }
     if (!QFileInfo::exists(file_)) return false;
-    if (sqlite3_open_v2(name.constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
-        closeDatabase();
-        return false;
+    if (openReadOnly(false) == SQLITE_OK) return true;
+    // A WAL hive is read through its shared-memory file beside it, which a
+    // process that cannot write the folder (the machine's hive read by a
+    // user, a read-only file system) or a full disk cannot make. Such a hive
+    // is read as the file stands, without locks or side files: everything
+    // committed and checkpointed is there, as it is once its writers closed.
+    const int rc = openReadOnly(true);
+    if (rc == SQLITE_OK) {
+        snapshot_ = true;
+        qCInfo(lcPlatform).noquote() << "settings hive" << file_ << "read without locking (its folder cannot take "
+                                                                    "the shared-memory file)";
+        return true;
     }
-    sqlite3_busy_timeout(db_, BusyTimeoutMs);
-    return true;
+    qCWarning(lcPlatform).noquote() << "settings hive" << file_ << "cannot be read:" << sqlite3_errstr(rc);
+    return false;
+}
+
+int RegistryHive::openReadOnly(bool snapshot)
+{
+    // A URI names the file so that the snapshot can ask for "immutable".
+    QByteArray uri = "file:" + QUrl::toPercentEncoding(file_, "/");
+    if (snapshot) uri += "?immutable=1";
+    int rc = sqlite3_open_v2(uri.constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, BusyTimeoutMs);
+        rc = probeRead(db_);
+    }
+    if (rc != SQLITE_OK) closeDatabase();
+    return rc;
 }
 
 int RegistryHive::setUpSchema()
@@ -281,9 +340,15 @@ RegistryHive::KeyId RegistryHive::findKey(KeyId parent, const QStringList &path)
 RegistryHive::KeyId RegistryHive::createKey(KeyId parent, const QStringList &path)
 {
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    if (!isWritable()) return NoKey;
+    if (!isWritable()) {
+        writeFailed("key not created", path.join(QLatin1Char('\\')));
+        return NoKey;
+    }
     Transaction t(db_);
-    if (!t.active()) return NoKey;
+    if (!t.active()) {
+        writeFailed("key not created", path.join(QLatin1Char('\\')));
+        return NoKey;
+    }
     if (parent != Root && !keyExists(parent)) return NoKey;
     KeyId id = parent;
     for (const QString &part : path) {
@@ -295,10 +360,15 @@ RegistryHive::KeyId RegistryHive::createKey(KeyId parent, const QStringList &pat
         }
         Statement add(*this, "INSERT INTO keys(parent, name) VALUES(?1, ?2)");
         add.bind(1, id).bind(2, part);
-        if (!add.run()) return NoKey;
+        if (!add.run()) {
+            writeFailed("key not created", path.join(QLatin1Char('\\')));
+            return NoKey;
+        }
         id = sqlite3_last_insert_rowid(db_);
     }
-    return t.commit() ? id : NoKey;
+    if (t.commit()) return id;
+    writeFailed("key not created", path.join(QLatin1Char('\\')));
+    return NoKey;
 }
 
 bool RegistryHive::keyExists(KeyId key)
@@ -314,16 +384,27 @@ bool RegistryHive::keyExists(KeyId key)
 bool RegistryHive::deleteKey(KeyId key)
 {
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    if (!isWritable() || key <= Root) return false;
+    if (key <= Root) return false;
+    if (!isWritable()) {
+        writeFailed("key not deleted", QString::number(key));
+        return false;
+    }
     Transaction t(db_);
-    if (!t.active() || !keyExists(key)) return false;
+    if (!t.active()) {
+        writeFailed("key not deleted", QString::number(key));
+        return false;
+    }
+    if (!keyExists(key)) return false;
     const char *subtree = "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL "
                           "SELECT k.id FROM keys k JOIN sub ON k.parent = sub.id) ";
     Statement vals(db_, QByteArray(subtree) + "DELETE FROM vals WHERE key IN (SELECT id FROM sub)");
     if (!vals.bind(1, key).run()) return false;
     Statement keys(db_, QByteArray(subtree) + "DELETE FROM keys WHERE id IN (SELECT id FROM sub)");
-    if (!keys.bind(1, key).run()) return false;
-    return t.commit();
+    if (!keys.bind(1, key).run() || !t.commit()) {
+        writeFailed("key not deleted", QString::number(key));
+        return false;
+    }
+    return true;
 }
 
 QStringList RegistryHive::keyNames(KeyId key)
@@ -374,9 +455,17 @@ std::optional<RegValue> RegistryHive::readValue(KeyId key, const QString &name)
 bool RegistryHive::writeValue(KeyId key, const QString &name, const RegValue &value)
 {
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    if (!isWritable() || key < 0) return false;
+    if (key < 0) return false;
+    if (!isWritable()) {
+        writeFailed("value not written", name);
+        return false;
+    }
     Transaction t(db_);
-    if (!t.active() || !keyExists(key)) return false;
+    if (!t.active()) {
+        writeFailed("value not written", name);
+        return false;
+    }
+    if (!keyExists(key)) return false;
     // The upsert keeps the case of a name that exists already.
     Statement s(*this, "INSERT INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4) "
                      "ON CONFLICT(key, name) DO UPDATE SET type=excluded.type, data=excluded.data");
@@ -388,20 +477,47 @@ bool RegistryHive::writeValue(KeyId key, const QString &name, const RegValue &va
     case REG_QWORD: s.bind(4, value.number); break;
     default: s.bindBlob(4, value.bytes); break;
     }
-    if (!s.run()) return false;
-    return t.commit();
+    if (!s.run() || !t.commit()) {
+        writeFailed("value not written", name);
+        return false;
+    }
+    return true;
 }
 
 bool RegistryHive::deleteValue(KeyId key, const QString &name)
 {
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    if (!isWritable() || key < 0) return false;
+    if (key < 0) return false;
+    if (!isWritable()) {
+        writeFailed("value not deleted", name);
+        return false;
+    }
     Transaction t(db_);
-    if (!t.active()) return false;
+    if (!t.active()) {
+        writeFailed("value not deleted", name);
+        return false;
+    }
     Statement s(*this, "DELETE FROM vals WHERE key=?1 AND name=?2");
     s.bind(1, key).bind(2, name);
-    if (!s.run() || sqlite3_changes(db_) == 0) return false;
-    return t.commit();
+    if (!s.run()) {
+        writeFailed("value not deleted", name);
+        return false;
+    }
+    if (sqlite3_changes(db_) == 0) return false;
+    if (!t.commit()) {
+        writeFailed("value not deleted", name);
+        return false;
+    }
+    return true;
+}
+
+void RegistryHive::writeFailed(const char *what, const QString &name)
+{
+    const QString why = !db_ ? QStringLiteral("the hive could not be opened")
+                        : !writable_ ? QStringLiteral("the hive is read only")
+                                     : QString::fromUtf8(sqlite3_errmsg(db_));
+    qCWarning(lcPlatform).noquote() << "settings hive" << file_ << QLatin1String(what) << name << "-" << why
+                                    << "(the stored values stay as they were)";
 }
 
 } // namespace lumivox

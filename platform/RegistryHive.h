@@ -80,6 +80,11 @@ public:
 private:
     RegistryHive(QString file, bool writable);
     bool openDatabase();
+    // Opens the file for reading and makes sure it can be read; a snapshot
+    // reads it with no lock and no side file. An SQLite result code.
+    int openReadOnly(bool snapshot);
+    // Logs why a write did not happen.
+    void writeFailed(const char *what, const QString &name);
     // Finalises the kept statements and closes the connection.
     void closeDatabase();
     // An SQLite result code: SQLITE_OK, or why the hive cannot be written.
@@ -102,10 +107,17 @@ private:
     struct FileIdentity {
         unsigned long long device = 0, inode = 0;
         bool exists = false;
+        long long size = 0, modified = 0;
         bool operator==(const FileIdentity &) const = default;
+        bool sameFile(const FileIdentity &o) const
+        {
+            return device == o.device && inode == o.inode && exists == o.exists;
+        }
     };
     static FileIdentity identityOf(const QString &path);
     FileIdentity identity_;
+    // Read without locks: the process could not use the hive's WAL files.
+    bool snapshot_ = false;
     std::recursive_mutex lock_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/crash/CrashReporter.h"
 
 #include "platform/crash/CrashDialog.h"
+#include "platform/crash/CrashReportFile.h"
 #include "platform/crash/CrashTest.h"
 
 // The stack is walked with the compiler's own unwinder (libgcc_s, mapped in
@@ -23,8 +24,10 @@
 #include <exception>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -330,6 +333,10 @@ struct CrashEvent {
     int signal = 0;
     const void *address = nullptr;
     bool hasAddress = false;
+    // A signal sent by a process (kill, sigqueue, tgkill): who sent it.
+    bool hasSender = false;
+    pid_t senderPid = 0;
+    uid_t senderUid = 0;
     pid_t tid = 0;
     const Frames *frames = nullptr;
 };
@@ -338,8 +345,11 @@ struct CrashEvent {
 long long writeRawReport(const Prepared &p, const CrashEvent &e)
 {
     const long fds = openFileDescriptors();
-    const int fd = ::open(p.reportPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // The report holds the memory map, with the user's paths: for the
+    // user's eyes only, also when an older version made the file.
+    const int fd = ::open(p.reportPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return -1;
+    ::fchmod(fd, 0600);
     const long long offset = ::lseek(fd, 0, SEEK_END);
     char num[24];
     put(fd, "--- report ---\n");
@@ -359,7 +369,13 @@ long long writeRawReport(const Prepared &p, const CrashEvent &e)
         formatDec(num, sizeof num, e.signal);
         putField(fd, "signal", num);
     }
-    if (e.hasAddress) {
+    if (e.hasSender) {
+        put(fd, "sent by            : process ");
+        putDec(fd, e.senderPid);
+        put(fd, ", user ");
+        putDec(fd, e.senderUid);
+        put(fd, "\n");
+    } else if (e.hasAddress) {
         put(fd, "faulting address   : ");
         putHex(fd, reinterpret_cast<std::uintptr_t>(e.address));
         put(fd, "\n");
@@ -480,7 +496,13 @@ void onFatalSignal(int sig, siginfo_t *info, void *ucontext)
     e.exceptionClass = signalName(sig);
     e.message = sig == SIGABRT ? "the program was aborted" : "the program made an invalid access or operation";
     e.signal = sig;
-    if (sig != SIGABRT && info) {
+    if (info && info->si_code <= 0) {
+        // Sent by a process, not raised by a fault: si_addr would be the
+        // sender's pid read as an address.
+        e.hasSender = true;
+        e.senderPid = info->si_pid;
+        e.senderUid = info->si_uid;
+    } else if (sig != SIGABRT && info) {
         e.address = info->si_addr;
         e.hasAddress = true;
     }
@@ -592,6 +614,10 @@ void prepareLocked()
     const QString file = resolveReportFile(s.bugReportFile);
     QDir().mkpath(QFileInfo(file).absolutePath());
     p->reportPath = QFile::encodeName(file).toStdString();
+    // The file keeps the newest reports only; cut once per file and process,
+    // before this process's first report (whose offset the dialog reads).
+    static std::set<std::string> trimmed;
+    if (trimmed.insert(p->reportPath).second) TrimCrashReportFile(file);
     for (const CrashReportSettings::Field &f : s.headerFields) {
         Prepared::Line l;
         l.text = padded(f.name);

@@ -1,11 +1,14 @@
 #include "platform/crash/CrashTest.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QtGlobal>
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <time.h>
 
 namespace lumivox::platform {
 
@@ -20,6 +23,28 @@ __attribute__((noinline, no_sanitize("undefined", "address"))) void CrashTestNul
 {
     volatile int *volatile target = nullptr;
     *target = 42;
+}
+
+// The GUI thread stops answering for good, in a call that a stack names.
+__attribute__((noinline)) void CrashTestFreeze()
+{
+    // The frozen detector counts silence only once the event loop beat.
+    QElapsedTimer running;
+    running.start();
+    while (running.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (;;) {
+        const timespec pause{1, 0};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+// The kind of crash asked for, without its stage prefixes.
+const char *requestedKind()
+{
+    const char *kind = g_request;
+    if (std::strncmp(kind, "early-", 6) == 0) kind += 6;
+    if (std::strncmp(kind, "shown-", 6) == 0) kind += 6;
+    return kind;
 }
 
 __attribute__((noinline)) void CrashTestUncaughtException()
@@ -40,6 +65,8 @@ void ReadCrashTestRequest()
     g_handlerFault = std::strcmp(g_request, "handler-fault") == 0;
 }
 
+int CrashTestFrozenSeconds() { return std::strcmp(requestedKind(), "freeze") == 0 ? 2 : 0; }
+
 bool CrashHandlerFaultRequested() { return g_handlerFault; }
 
 void CrashHandlerFaultForTest() { CrashTestNullWrite(); }
@@ -57,6 +84,7 @@ void CrashOnPurposeIfRequested(CrashTestStage stage)
     else if (!std::strcmp(kind, "exception")) CrashTestUncaughtException();
     else if (!std::strcmp(kind, "qfatal")) qFatal("Absichtlicher Absturz (Test)");
     else if (!std::strcmp(kind, "stop")) std::raise(SIGSTOP);
+    else if (!std::strcmp(kind, "freeze")) CrashTestFreeze();
 }
 
 } // namespace lumivox::platform

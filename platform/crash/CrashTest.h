@@ -9,12 +9,16 @@ namespace lumivox::platform {
 // null write whose report faults itself); with the prefix "early-" the
 // crash comes before the program's units are initialised, with "shown-"
 // once the main window is shown. "shown-stop" stops the program there
-// (SIGSTOP) instead, for the tests that look at the running process.
+// (SIGSTOP) instead, for the tests that look at the running process;
+// "freeze" makes the GUI thread stop answering for good (and the frozen
+// detector report it after 2 seconds).
 enum class CrashTestStage { Early, Started, Shown };
 
 // Reads the variable once (when the reporter is installed).
 void ReadCrashTestRequest();
 void CrashOnPurposeIfRequested(CrashTestStage stage);
+// The frozen detector's threshold that a "freeze" asks for; 0 otherwise.
+int CrashTestFrozenSeconds();
 
 // The reporter asks this before writing; the fault then comes from inside
 // the handler.

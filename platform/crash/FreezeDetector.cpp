@@ -1,6 +1,7 @@
 #include "platform/crash/FreezeDetector.h"
 
 #include "platform/crash/CrashReporter.h"
+#include "platform/crash/CrashTest.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -72,7 +73,8 @@ std::unique_ptr<FreezeDetector> g_detector;
 void StartFreezeDetection()
 {
     if (g_detector || !qApp) return;
-    const int seconds = CurrentCrashReportSettings().frozenSeconds;
+    int seconds = CrashTestFrozenSeconds();
+    if (seconds == 0) seconds = CurrentCrashReportSettings().frozenSeconds;
     if (seconds <= 0) return;
     g_detector = std::make_unique<FreezeDetector>(std::chrono::seconds(seconds), [] { ReportFrozenGuiThread(); });
 }

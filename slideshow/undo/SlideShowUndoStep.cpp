@@ -1,5 +1,7 @@
 #include "slideshow/undo/SlideShowUndoStep.h"
 
+#include "slideshow/undo/UndoFolder.h"
+
 #include "core/base/FileTools.h"
 #include "core/base/Guarded.h"
 #include "core/base/RandomGenerator.h"
@@ -151,7 +153,7 @@ QString TSlideShowUndoStep::StepFolder()
 {
     const QString root = GetUserTempPath();
     if (root.isEmpty()) return {};
-    return root + QStringLiteral("NVSUndo/");
+    return UndoFolder::processFolder(root + QStringLiteral("NVSUndo/"));
 }
 
 int TSlideShowUndoStep::MakeFileName(QString &name)
@@ -198,7 +200,9 @@ void TSlideShowUndoStep::Begin(const QString &caption)
     QString name;
     int fd = claimFileIn(folder, name);
     if (fd < 0 && errno == ENOENT) {
-        if (!QDir().mkpath(folder)) {
+        // The folder was removed behind the program's back: it is made
+        // again, and locked again as this process's own.
+        if (!UndoFolder::remake(GetUserTempPath() + QStringLiteral("NVSUndo/"))) {
             qCWarning(lcSlideShow) << "the undo folder could not be made:" << folder;
             return;
         }

@@ -37,7 +37,7 @@ inline constexpr int Move = 4;
 
 // One editing action on a group of objects. What reverses it lives in a
 // small container file of its own below the user's temporary folder
-// ("NVSUndo/Undo<n>.nvu"), which the step owns for its whole life and
+// ("NVSUndo/p<pid>-<x>/Undo<n>.nvu"), which the step owns for its whole life and
 // deletes when it goes.
 class TSlideShowUndoStep {
 public:
@@ -49,7 +49,8 @@ public:
     QString Caption;
     QString StepFileName;
 
-    // The folder of the step files: the user's temporary root + "NVSUndo/".
+    // The folder of this process's step files: a folder of its own below
+    // the user's temporary root + "NVSUndo/" (see UndoFolder.h).
     static QString StepFolder();
     // Claims a name in the step folder that no file has yet: the file is
     // created exclusively, a name already taken is drawn again. Answers the

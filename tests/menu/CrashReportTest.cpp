@@ -22,6 +22,8 @@ TEST(MenuCrashReport, CrashesWriteTheMenuProgramsReportAndEndWithTheirSignal)
         {"null", SIGSEGV, "SIGSEGV", "CrashTestNullWrite"},
         {"exception", SIGABRT, "std::runtime_error", "CrashTestUncaughtException"},
         {"qfatal", SIGABRT, "Qt fatal message", "CrashOnPurposeIfRequested"},
+        // Once the window is shown, as the documented seam says.
+        {"shown-null", SIGSEGV, "SIGSEGV", "CrashTestNullWrite"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.crash);

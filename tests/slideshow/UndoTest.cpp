@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QThread>
+#include <QFileInfo>
+#include <QDir>
 #include <QtEndian>
 
 #include <unistd.h>
@@ -322,7 +325,106 @@ TEST_F(UndoFixture, TwoProcessesShareNoStepFile)
             seen.insert(name);
         }
     }
-    EXPECT_EQ(stepFiles().size(), 2000);
+    // Each child had a folder of its own. They ended without freeing their
+    // steps, as killed programs do: the files stay until the next program
+    // records a step, which sweeps them.
+    const QStringList first = QString::fromUtf8(readFile(outs[0])).split(QLatin1Char('\n'));
+    const QStringList second = QString::fromUtf8(readFile(outs[1])).split(QLatin1Char('\n'));
+    EXPECT_NE(QFileInfo(first[0]).absolutePath(), QFileInfo(second[0]).absolutePath());
+    auto show = newShow();
+    TSlideShowObject *obj = durationObject(1000);
+    show->Objects->Add(obj);
+    ASSERT_TRUE(show->UndoList->AddStepForObject(obj, QString(), UndoKind::Modify));
+    int present = 0;
+    for (const QString &name : std::as_const(seen)) present += QFileInfo::exists(name) ? 1 : 0;
+    EXPECT_EQ(present, 0);
+    // Only this program's folder is left.
+    const QDir undoRoot(QDir::cleanPath(QFileInfo(first[0]).absolutePath() + QStringLiteral("/..")));
+    EXPECT_EQ(undoRoot.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
+namespace {
+
+// Starts the test program as a child that records five steps under root,
+// writes their file names to out and waits to be killed.
+void startHoldingChild(QProcess &child, const QString &root, const QString &out)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LUMIVOX_UNDO_HOLD_OUT"), out);
+    env.insert(QStringLiteral("LUMIVOX_UNDO_CHILD_ROOT"), root);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=UndoFixture.AKilledProgramsStepFilesGoWhenTheNextOneStarts")});
+}
+
+// The names the child wrote, once it wrote them all.
+QStringList heldNames(QProcess &child, const QString &out)
+{
+    for (int i = 0; i < 6000; ++i) {
+        const QStringList names = QString::fromUtf8(readFile(out)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (names.size() == 5) return names;
+        if (child.state() == QProcess::NotRunning) break;
+        QThread::msleep(10);
+    }
+    return {};
+}
+
+int existing(const QStringList &names)
+{
+    int n = 0;
+    for (const QString &name : names) n += QFileInfo::exists(name) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// A program killed while editing leaves its step files; they go when the
+// next program starts recording. A program that runs keeps its files
+// whatever the others do.
+TEST_F(UndoFixture, AKilledProgramsStepFilesGoWhenTheNextOneStarts)
+{
+    const QByteArray holdOut = qgetenv("LUMIVOX_UNDO_HOLD_OUT");
+    if (!holdOut.isEmpty()) {
+        qputenv("TMPDIR", qgetenv("LUMIVOX_UNDO_CHILD_ROOT"));
+        TSlideShow *show = create<TSlideShow>();
+        TSlideShowObject *obj = durationObject(1000);
+        show->Objects->Add(obj);
+        QStringList names;
+        for (int i = 0; i < 5; ++i) {
+            if (!show->UndoList->AddStepForObject(obj, QString(), UndoKind::Modify)) _exit(3);
+            names << show->UndoList->Step(i)->StepFileName;
+        }
+        if (!writeFile(QString::fromLocal8Bit(holdOut), names.join(QLatin1Char('\n')).toUtf8())) _exit(2);
+        for (;;) pause();
+    }
+    QProcess first;
+    startHoldingChild(first, root_.path(), root_.filePath(QStringLiteral("first.txt")));
+    const QStringList firstNames = heldNames(first, root_.filePath(QStringLiteral("first.txt")));
+    ASSERT_EQ(firstNames.size(), 5) << first.readAllStandardError().toStdString();
+
+    // This program starts recording while the first runs: it sweeps, and
+    // leaves the first's files alone.
+    auto show = newShow();
+    TSlideShowObject *obj = durationObject(1000);
+    show->Objects->Add(obj);
+    ASSERT_TRUE(show->UndoList->AddStepForObject(obj, QString(), UndoKind::Modify));
+    const QString mine = show->UndoList->Step(0)->StepFileName;
+    EXPECT_EQ(existing(firstNames), 5);
+
+    first.kill(); // SIGKILL
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(existing(firstNames), 5);
+
+    QProcess second;
+    startHoldingChild(second, root_.path(), root_.filePath(QStringLiteral("second.txt")));
+    const QStringList secondNames = heldNames(second, root_.filePath(QStringLiteral("second.txt")));
+    ASSERT_EQ(secondNames.size(), 5) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(existing(firstNames), 0);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(firstNames[0]).absolutePath()));
+    EXPECT_EQ(existing(secondNames), 5);
+    EXPECT_TRUE(QFileInfo::exists(mine));
+    second.kill();
+    ASSERT_TRUE(second.waitForFinished(30000));
 }
 
 // --- golden files -------------------------------------------------------------------

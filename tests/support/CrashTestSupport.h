@@ -2,16 +2,20 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char **environ;
@@ -34,7 +38,13 @@ public:
     QString dataHome() const { return dataHome_; }
     QString reportFile(const QString &name) const { return dataHome_ + QStringLiteral("/Velmorin/Lumivox/") + name; }
 
-    CrashRun run(const QString &program, const QString &crash)
+    // With untilRecorded, a program that does not end by itself (a frozen
+    // one whose dialog answered "continue") is killed once the dialog
+    // recorded what it showed.
+    // whileRunning, when given, is called with the program's pid once it
+    // started.
+    CrashRun run(const QString &program, const QString &crash, bool untilRecorded = false,
+                 const std::function<void(pid_t)> &whileRunning = {})
     {
         // No core files from the crashes on purpose.
         const rlimit noCore{0, 0};
@@ -67,8 +77,22 @@ public:
         posix_spawn_file_actions_addchdir_np(&actions, dir_.path().toLocal8Bit().constData());
         if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) return r;
         posix_spawn_file_actions_destroy(&actions);
+        if (whileRunning) whileRunning(pid);
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0) {
+        bool reaped = false;
+        if (untilRecorded) {
+            // At most three minutes; the recorder writes its file at once.
+            for (int i = 0; i < 1800 && !reaped; ++i) {
+                reaped = waitpid(pid, &status, WNOHANG) == pid;
+                if (!reaped && QFileInfo(record).size() > 0) {
+                    usleep(500 * 1000);
+                    break;
+                }
+                usleep(100 * 1000);
+            }
+            if (!reaped) kill(pid, SIGKILL);
+        }
+        while (!reaped && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
         if (WIFSIGNALED(status)) r.termSignal = WTERMSIG(status);
         if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
