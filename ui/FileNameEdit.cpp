@@ -1,5 +1,6 @@
 #include "ui/FileNameEdit.h"
 
+#include "ui/NameOnlyIconProvider.h"
 #include "ui/WrappedFileDialog.h"
 
 #include <QAction>
@@ -34,6 +35,7 @@ QStringList TFileNameEdit::NameFilters(const QString &filter)
 void TFileNameEdit::ButtonClick()
 {
     QFileDialog dialog(window());
+    PrepareFileDialog(dialog);
     dialog.setObjectName(objectName() + QStringLiteral("Dialog"));
     dialog.setWindowTitle(DialogTitle);
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -13,6 +13,7 @@
 #include "ui/MessageBox.h"
 #include "ui/RegistrationUpdateInt.h"
 #include "ui/SubImageList.h"
+#include "ui/NameOnlyIconProvider.h"
 #include "ui/WrappedFileDialog.h"
 #include "ui/web/HTMLDialogs.h"
 #include "wizard/LumivoxWizardExportFrame.h"
@@ -290,14 +291,17 @@ bool TLumivoxWizardForm::SaveDocument()
 bool TLumivoxWizardForm::SaveDocumentAs()
 {
     if (!Project) return false;
-    const QString fileName = ExecuteProjectDialog(true);
-    if (fileName.isEmpty()) return false;
-    if (!Project->SaveToFile(fileName)) {
-        ShowSaveError(fileName);
-        return false;
-    }
-    Project->FileName = fileName;
-    return true;
+    bool saved = false;
+    ExecuteProjectDialog(true, [&](const QString &fileName) {
+        if (!Project->SaveToFile(fileName)) {
+            ShowSaveError(fileName);
+            return false;
+        }
+        Project->FileName = fileName;
+        saved = true;
+        return true;
+    });
+    return saved;
 }
 
 bool TLumivoxWizardForm::OpenDocument(const QString &fileName)
@@ -350,9 +354,10 @@ QString TLumivoxWizardForm::DialogFilter() const
     return text(S::FilterName) + QStringLiteral(" (*.") + QString::fromLatin1(S::FilterExtension) + QLatin1Char(')');
 }
 
-QString TLumivoxWizardForm::ExecuteProjectDialog(bool save)
+QString TLumivoxWizardForm::ExecuteProjectDialog(bool save, const std::function<bool(const QString &)> &use)
 {
     QFileDialog dialog(this);
+    PrepareFileDialog(dialog);
     dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
     dialog.setWindowTitle(save ? SaveDialogTitle() : OpenDialogTitle());
     dialog.setNameFilter(DialogFilter());
@@ -372,16 +377,20 @@ QString TLumivoxWizardForm::ExecuteProjectDialog(bool save)
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
     const Ref<IFolderManagerDialog> wrapped = WrapFileDialog(&dialog);
-    const bool accepted = ExecuteWithFolderHistory(wrapped.get(), DialogInitialDir,
-                                                   [&] { return ExecFileDialog(dialog) == QDialog::Accepted; });
-    if (!accepted) return {};
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty()) return {};
-    // A name without extension gets the default one, as the dialog does
-    // for a typed name.
-    QString fileName = files.first();
-    if (save && QFileInfo(fileName).suffix().isEmpty())
-        fileName += QLatin1Char('.') + QString::fromLatin1(S::FilterExtension);
+    QString fileName;
+    // The folder history learns the folder only once the chosen name was
+    // used: a folder where a save failed is no place to offer again.
+    ExecuteWithFolderHistory(wrapped.get(), DialogInitialDir, [&] {
+        if (ExecFileDialog(dialog) != QDialog::Accepted) return false;
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty()) return false;
+        // A name without extension gets the default one, as the dialog does
+        // for a typed name.
+        fileName = files.first();
+        if (save && QFileInfo(fileName).suffix().isEmpty())
+            fileName += QLatin1Char('.') + QString::fromLatin1(S::FilterExtension);
+        return !use || use(fileName);
+    });
     return fileName;
 }
 
