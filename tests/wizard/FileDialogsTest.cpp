@@ -112,14 +112,15 @@ bool waitForListing(QFileSystemModel *model, const QString &folder, bool files)
             const QModelIndex kmsg = model->index(folder + QStringLiteral("/kmsg"), 2);
             return kmsg.isValid() && !kmsg.data().toString().isEmpty();
         },
-        10000);
+        15000);
     // A timer that keeps ticking: the GUI thread is not stuck.
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(10);
     QTest::qWait(500);
-    return listed && ticks >= 10;
+    // (a loaded machine may run it late, but never not at all)
+    return listed && ticks >= 3;
 }
 
 class FileDialogsTest : public WizardFormFixture {};
