@@ -15,6 +15,7 @@
 #include "ui/shell/RegistrationUpdateInt.h"
 #include "ui/images/SubImageList.h"
 #include "ui/dialogs/WrappedFileDialog.h"
+#include "ui/dialogs/NameOnlyIconProvider.h"
 #include "ui/web/HTMLDialogs.h"
 #include "wizard/LumivoxWizardExportFrame.h"
 #include "wizard/LumivoxWizardProjectFrame.h"
@@ -292,14 +293,17 @@ bool TLumivoxWizardForm::SaveDocument()
 bool TLumivoxWizardForm::SaveDocumentAs()
 {
     if (!Project) return false;
-    const QString fileName = ExecuteProjectDialog(true);
-    if (fileName.isEmpty()) return false;
-    if (!Project->SaveToFile(fileName)) {
-        ShowSaveError(fileName);
-        return false;
-    }
-    Project->FileName = fileName;
-    return true;
+    bool saved = false;
+    ExecuteProjectDialog(true, [&](const QString &fileName) {
+        if (!Project->SaveToFile(fileName)) {
+            ShowSaveError(fileName);
+            return false;
+        }
+        Project->FileName = fileName;
+        saved = true;
+        return true;
+    });
+    return saved;
 }
 
 bool TLumivoxWizardForm::OpenDocument(const QString &fileName)
@@ -352,13 +356,14 @@ QString TLumivoxWizardForm::DialogFilter() const
     return text(S::FilterName) + QStringLiteral(" (*.") + QString::fromLatin1(S::FilterExtension) + QLatin1Char(')');
 }
 
-QString TLumivoxWizardForm::ExecuteProjectDialog(bool save)
+QString TLumivoxWizardForm::ExecuteProjectDialog(bool save, const std::function<bool(const QString &)> &use)
 {
     // The projects' folder is made when a dialog first needs it; where it
     // cannot be made, the dialogs open in the home folder.
     if (!DialogInitialDir.isEmpty() && !QFileInfo(DialogInitialDir).isDir() && !QDir().mkpath(DialogInitialDir))
         DialogInitialDir = IncludeTrailingPathDelimiterEx(QDir::homePath());
     QFileDialog dialog(this);
+    PrepareFileDialog(dialog);
     dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
     dialog.setWindowTitle(save ? SaveDialogTitle() : OpenDialogTitle());
     dialog.setNameFilter(DialogFilter());
@@ -378,16 +383,20 @@ QString TLumivoxWizardForm::ExecuteProjectDialog(bool save)
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
     const Ref<IFolderManagerDialog> wrapped = WrapFileDialog(&dialog);
-    const bool accepted = ExecuteWithFolderHistory(wrapped.get(), DialogInitialDir,
-                                                   [&] { return ExecFileDialog(dialog) == QDialog::Accepted; });
-    if (!accepted) return {};
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty()) return {};
-    // A name without extension gets the default one, as the dialog does
-    // for a typed name.
-    QString fileName = files.first();
-    if (save && QFileInfo(fileName).suffix().isEmpty())
-        fileName += QLatin1Char('.') + QString::fromLatin1(S::FilterExtension);
+    QString fileName;
+    // The folder history learns the folder only once the chosen name was
+    // used: a folder where a save failed is no place to offer again.
+    ExecuteWithFolderHistory(wrapped.get(), DialogInitialDir, [&] {
+        if (ExecFileDialog(dialog) != QDialog::Accepted) return false;
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty()) return false;
+        // A name without extension gets the default one, as the dialog does
+        // for a typed name.
+        fileName = files.first();
+        if (save && QFileInfo(fileName).suffix().isEmpty())
+            fileName += QLatin1Char('.') + QString::fromLatin1(S::FilterExtension);
+        return !use || use(fileName);
+    });
     return fileName;
 }
 

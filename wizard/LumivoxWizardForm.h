@@ -2,6 +2,8 @@
 
 #include "ui/shell/BaseOutlookAppMainForm.h"
 
+#include <functional>
+
 class QAction;
 class QFileDialog;
 class QLabel;
@@ -90,7 +92,9 @@ private:
     void RetranslateUi();
     void FillMenuImages();
     // Runs a file dialog; the chosen file, or an empty name when cancelled.
-    QString ExecuteProjectDialog(bool save);
+    // With use, the chosen name is handed to it, and the folder history
+    // records the dialog only when use answers true.
+    QString ExecuteProjectDialog(bool save, const std::function<bool(const QString &)> &use = {});
     bool IsUntitled(const QString &fileName) const;
     void ShowSaveError(const QString &fileName);
 };

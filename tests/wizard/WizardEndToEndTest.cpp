@@ -321,8 +321,9 @@ TEST_F(WizardEndToEnd, AProjectIsTypedSavedOpenedAgainAndExportedToADiscThatRuns
     QTimer::singleShot(20, [this] { answerSummary(); });
     QTest::mouseClick(e->btnStartExport, Qt::LeftButton);
     const QString disc = folder("disc");
+    // The summary shows the hint's CR breaks as line breaks.
     EXPECT_EQ(summary, QStringList({"Hinweise: 1", "  Wenn die Zusammenstellung alle benötigten Dateien enthält, können "
-                                                "Sie den Inhalt des Ordners\r\r\"" + disc + "\"\r\r nun auf eine CD "
+                                                "Sie den Inhalt des Ordners\n\n\"" + disc + "\"\n\n nun auf eine CD "
                                                 "oder DVD brennen."}));
     EXPECT_EQ(starts, QStringList{disc + "Start|" + disc}) << "the menu starts after the export";
     EXPECT_TRUE(QFileInfo(disc + "Start").isExecutable());

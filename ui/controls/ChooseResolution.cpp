@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace lumivox {
 
@@ -89,6 +90,7 @@ TChooseResolutionFrame::TChooseResolutionFrame(QWidget *parent) : QFrame(parent)
     // once that is done.
     QMetaObject::invokeMethod(this, &TChooseResolutionFrame::AlignControls, Qt::QueuedConnection);
     UpdateControls(false);
+    LayoutControls();
 }
 
 TChooseResolutionFrame::~TChooseResolutionFrame() = default;
@@ -97,6 +99,59 @@ void TChooseResolutionFrame::AlignControls()
 {
     for (QLabel *l : {Label1, Label2}) l->resize(l->sizeHint().width(), l->height());
     AlignControlGrid({TControlArray{Label1, Label2}, TControlArray{WidthEdit, HeightEdit}});
+    LayoutControls();
+}
+
+QList<QWidget *> TChooseResolutionFrame::RightColumn() const
+{
+    return {ResUser};
+}
+
+void TChooseResolutionFrame::LayoutControls()
+{
+    constexpr int margin = 8;
+    constexpr int columnGap = 16;
+    constexpr int panelIndent = 16;
+    constexpr int editGap = 4;
+    const QList<QWidget *> right = RightColumn();
+    int step = 18;
+    int presetsWidth = 0;
+    for (QWidget *rb : presets_) {
+        step = std::max(step, rb->height());
+        presetsWidth = std::max(presetsWidth, rb->width());
+    }
+    for (QWidget *w : right) step = std::max(step, w->height());
+    for (std::size_t i = 0; i < presets_.size(); ++i) presets_[i]->move(margin, margin + int(i) * step);
+    const int column = std::max(120, margin + presetsWidth + columnGap);
+    int y = margin;
+    for (QWidget *w : right) {
+        w->move(column, y);
+        y += step;
+    }
+
+    // The custom size: the labels, and 4 pixels right of the wider one the edits.
+    for (QLabel *l : {Label1, Label2}) l->resize(l->sizeHint());
+    const int labels = std::max(Label1->width(), Label2->width());
+    const int editLeft = labels + editGap;
+    const int editWidth = std::max(WidthEdit->width(), 100);
+    const int editHeight = std::max(WidthEdit->height(), WidthEdit->minimumSizeHint().height());
+    OwnResPanel->setGeometry(column + panelIndent, y + 2, editLeft + editWidth, 2 * editHeight + editGap);
+    WidthEdit->setGeometry(editLeft, 0, editWidth, editHeight);
+    HeightEdit->setGeometry(editLeft, editHeight + editGap, editWidth, editHeight);
+    Label1->move(0, (editHeight - Label1->height()) / 2);
+    Label2->move(0, editHeight + editGap + (editHeight - Label2->height()) / 2);
+    updateGeometry();
+}
+
+QSize TChooseResolutionFrame::sizeHint() const
+{
+    const QRect used = childrenRect();
+    return QSize(used.right() + 1 + 8, used.bottom() + 1 + 8);
+}
+
+QSize TChooseResolutionFrame::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 void TChooseResolutionFrame::UpdateEdits()

@@ -38,6 +38,10 @@ public:
     TTavoSpinEdit *WidthEdit;
     TTavoSpinEdit *HeightEdit;
 
+    // As large as the controls placed by LayoutControls.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     // The change callback, with the frame as sender.
     void changed();
@@ -57,6 +61,12 @@ protected:
     void HeightEditChange();
     // Lines the edits up 4 pixels right of the wider translated label.
     void AlignControls();
+    // Places the controls by their present (translated) sizes: the presets
+    // one above the other, at least 18 pixels apart; right of the widest
+    // the buttons of RightColumn, and below them the custom size's panel.
+    void LayoutControls();
+    // The buttons of the right column, top to bottom.
+    virtual QList<QWidget *> RightColumn() const;
 
     int width_ = 640;
     int height_ = 480;

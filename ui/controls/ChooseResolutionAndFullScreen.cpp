@@ -14,11 +14,7 @@ TChooseResolutionFrame3::TChooseResolutionFrame3(QWidget *parent) : TChooseResol
 {
     rbFullScreen = new QRadioButton(UiStrings::Translate(UiStrings::ResolutionFullScreen), this);
     rbFullScreen->setObjectName(QStringLiteral("rbFullScreen"));
-    rbFullScreen->move(120, 8);
     rbFullScreen->resize(rbFullScreen->sizeHint());
-    ResUser->move(120, 28);
-    OwnResPanel->move(136, 48);
-    resize(width(), 130);
     for (TTavoSpinEdit *edit : {WidthEdit, HeightEdit}) {
         edit->SetMinValue(20);
         edit->SetMaxValue(9999);
@@ -27,6 +23,13 @@ TChooseResolutionFrame3::TChooseResolutionFrame3(QWidget *parent) : TChooseResol
         if (on) rbFullScreenClick();
     });
     UpdateControls(false);
+    // "Vollbild" heads the right column; the custom choice and its panel follow.
+    LayoutControls();
+}
+
+QList<QWidget *> TChooseResolutionFrame3::RightColumn() const
+{
+    return {rbFullScreen, ResUser};
 }
 
 void TChooseResolutionFrame3::UpdateControls(bool custom)

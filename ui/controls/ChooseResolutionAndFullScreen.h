@@ -21,6 +21,7 @@ public:
 
 protected:
     void UpdateControls(bool custom) override;
+    QList<QWidget *> RightColumn() const override;
     void PresetChosen() override;
     void DoChange() override;
     void ResUserClick() override;

@@ -1,6 +1,7 @@
 #include "ui/controls/FileNameEdit.h"
 
 #include "ui/dialogs/WrappedFileDialog.h"
+#include "ui/dialogs/NameOnlyIconProvider.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -34,6 +35,7 @@ QStringList TFileNameEdit::NameFilters(const QString &filter)
 void TFileNameEdit::ButtonClick()
 {
     QFileDialog dialog(window());
+    PrepareFileDialog(dialog);
     dialog.setObjectName(objectName() + QStringLiteral("Dialog"));
     dialog.setWindowTitle(DialogTitle);
     dialog.setFileMode(QFileDialog::ExistingFile);

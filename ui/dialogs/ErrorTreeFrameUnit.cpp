@@ -12,13 +12,48 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace lumivox {
 
 namespace {
-enum Role { CaptionRole = Qt::UserRole + 10, ImageRole, LevelRole, NodeIDRole };
+enum Role { CaptionRole = Qt::UserRole + 10, ImageRole, LevelRole, NodeIDRole, TextRole };
+
+// Error texts break their lines with CR (a blank line is two): shown as
+// line breaks, never dropped.
+QString DisplayText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// The entries' texts wrapped to the width of their column; each row is
+// as high as its text needs, plus 10 pixels.
+class WrappedTextDelegate : public QStyledItemDelegate {
+public:
+    explicit WrappedTextDelegate(QTreeView *view) : QStyledItemDelegate(view), view_(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (index.column() != 1) return size;
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (opt.text.isEmpty()) return size;
+        const int height = WrappedTextHeight(view_, opt, view_->columnWidth(1));
+        if (height > 0) size.setHeight(std::max(size.height(), height + 10));
+        return size;
+    }
+
+private:
+    QTreeView *view_;
+};
 
 QString tr8(const TableText &s)
 {
@@ -60,8 +95,13 @@ TErrorTreeFrame::TErrorTreeFrame(QWidget *parent) : QFrame(parent)
     VT->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     VT->header()->setMinimumSectionSize(0);
     VT->header()->setStretchLastSection(true);
-    VT->setColumnWidth(0, 60);
+    VT->setColumnWidth(0, kErrorColumnWidth);
     VT->setColumnWidth(1, 414);
+    VT->setItemDelegate(new WrappedTextDelegate(VT));
+    // Rows are measured again whenever the text column changes its width.
+    connect(VT->header(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
+        if (column == 1) VT->doItemsLayout();
+    });
     VT->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VT->setWordWrap(true);
     VT->setUniformRowHeights(false);
@@ -106,7 +146,8 @@ void TErrorTreeFrame::addNode(QTreeWidgetItem *node, const TErrorNode &record)
     node->setData(0, NodeIDRole, record.NodeID);
     // An entry without error number (-1) shows an empty cell.
     node->setText(0, record.Caption == QLatin1String("-1") ? QString() : record.Caption);
-    node->setText(1, record.Text);
+    node->setData(0, TextRole, record.Text);
+    node->setText(1, DisplayText(record.Text));
     node->setIcon(0, ImageList->Icon(record.ImageIndex));
     const QString hint = tr8(UiStrings::ErrorCodeHint) + QLatin1Char(' ') + record.Caption;
     node->setToolTip(1, hint);
@@ -135,10 +176,13 @@ void TErrorTreeFrame::FillTree()
             e.NodeID = TGetUniqueVirtualTreeNodeID::GetNodeID(VT->indexFromItem(entry));
             addNode(entry, e);
         }
-        // Groups without entries are never shown.
+        // Groups without entries are never shown; a group's title and
+        // count take the whole row.
         group->setHidden(count < 1);
+        group->setFirstColumnSpanned(true);
         group->setExpanded(true);
     }
+    FitErrorColumn();
     CopyMenuItem->setEnabled(false);
 }
 
@@ -149,9 +193,50 @@ TErrorNode TErrorTreeFrame::NodeOf(const QTreeWidgetItem *node)
     r.Caption = node->data(0, CaptionRole).toString();
     r.ImageIndex = node->data(0, ImageRole).toInt();
     r.Level = node->data(0, LevelRole).toInt();
-    r.Text = node->text(1);
+    r.Text = node->data(0, TextRole).toString();
     r.NodeID = node->data(0, NodeIDRole).toString();
     return r;
+}
+
+void TErrorTreeFrame::FitErrorColumn()
+{
+    // The error numbers sit behind the indentation of their level and
+    // their picture: the column grows until the widest number fits.
+    int needed = kErrorColumnWidth;
+    const QFontMetrics metrics(VT->font());
+    const int margin = VT->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, VT) + 1;
+    const int picture = VT->iconSize().isValid() ? VT->iconSize().width() : 16;
+    for (int g = 0; g < VT->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem *group = VT->topLevelItem(g);
+        for (int i = 0; i < group->childCount(); ++i) {
+            const QString number = group->child(i)->text(0);
+            if (number.isEmpty()) continue;
+            needed = std::max(needed, 2 * VT->indentation() + picture + 4 * margin + metrics.horizontalAdvance(number) + 4);
+        }
+    }
+    VT->setColumnWidth(0, needed);
+}
+
+int WrappedTextHeight(const QWidget *view, const QStyleOptionViewItem &option, int columnWidth)
+{
+    // As the style lays the text out: within the cell less its text margins.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const qreal width = columnWidth - 2 * margin;
+    if (width <= 0) return 0;
+    QString text = option.text;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::WordWrap);
+    QTextLayout layout(text, option.font);
+    layout.setTextOption(textOption);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return int(std::ceil(height));
 }
 
 QString TErrorTreeFrame::SelectionText() const

@@ -8,6 +8,8 @@
 #include <QFrame>
 
 class QAction;
+class QStyleOptionViewItem;
+class QWidget;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -16,6 +18,12 @@ namespace lumivox {
 
 class TCustomImageList;
 
+// The width of the error column when the numbers need no more.
+constexpr int kErrorColumnWidth = 60;
+// The height of an item's text (option.text, line breaks as "\n") wrapped
+// in a cell of columnWidth pixels of view, as the view's style lays it out.
+int WrappedTextHeight(const QWidget *view, const QStyleOptionViewItem &option, int columnWidth);
+
 // What a node of the error tree carries.
 struct TErrorNode {
     // Group: title and count; entry: the error number as text.
@@ -23,7 +31,7 @@ struct TErrorNode {
     int ImageIndex = -1;
     // 0 group, 1 entry.
     int Level = 0;
-    // The entry's text; empty for groups.
+    // The entry's text as recorded (line breaks as CR); empty for groups.
     QString Text;
     QString NodeID;
 };
@@ -43,6 +51,9 @@ public:
     void FillTree();
     // The record of a node.
     static TErrorNode NodeOf(const QTreeWidgetItem *node);
+    // Widens the error column until every entry's number fits beside its
+    // indentation and picture (never narrower than kErrorColumnWidth).
+    void FitErrorColumn();
     // The visible selected rows in tree order as text: one line per row,
     // the columns separated by a tab.
     QString SelectionText() const;

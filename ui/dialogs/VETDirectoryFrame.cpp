@@ -3,6 +3,7 @@
 #include "core/base/FileTools.h"
 #include "ui/controls/GUITools.h"
 #include "ui/dialogs/MessageBox.h"
+#include "ui/dialogs/NameOnlyIconProvider.h"
 #include "ui/UiStrings.h"
 
 #include <QCompleter>
@@ -74,6 +75,7 @@ TVETDirectoryFrame::TVETDirectoryFrame(QWidget *owner) : QFrame(owner)
     auto *middle = new QVBoxLayout(Panel2);
     middle->setContentsMargins(8, 2, 8, 2);
     model_ = new QFileSystemModel(this);
+    PrepareFileSystemModel(*model_);
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::Drives);
     model_->setReadOnly(true);
     model_->setRootPath(QDir::rootPath());

@@ -3,6 +3,7 @@
 #include "core/base/FileTools.h"
 #include "core/object/InterfaceFactoryInt.h"
 #include "ui/controls/GUITools.h"
+#include "ui/dialogs/NameOnlyIconProvider.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ QString ListText(const QStringList &names)
 
 int ExecFileDialog(QFileDialog &dialog)
 {
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    PrepareFileDialog(dialog);
     if (const FileDialogHook &hook = fileDialogHook()) {
         const int result = hook(dialog);
         dialog.setResult(result);

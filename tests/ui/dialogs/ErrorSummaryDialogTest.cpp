@@ -10,6 +10,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -130,7 +132,8 @@ TEST(ErrorSummaryDialog, EntriesWithoutNumberTheirHintsAndNodeRecords)
     EXPECT_TRUE(vt->topLevelItem(1)->isHidden());
     EXPECT_EQ(vt->headerItem()->text(0), "Fehler");
     EXPECT_EQ(vt->headerItem()->text(1), "Informationen");
-    EXPECT_EQ(vt->columnWidth(0), 60);
+    // 60 pixels, or as wide as the widest number needs.
+    EXPECT_GE(vt->columnWidth(0), 60);
 }
 
 TEST(ErrorSummaryDialog, CopyAllAndCopySelectedGiveTheRowsAsText)
@@ -206,4 +209,82 @@ TEST(ErrorSummaryDialog, HelpButtonOnlyWithAHandlerAndBothKeysClose)
         TErrorSummaryForm::ShowErrorSummary(counterWith({{etWarning, 1, "w"}}));
         EXPECT_TRUE(sawDialog);
     }
+}
+
+namespace {
+
+// Where the style paints an item's text: the cell less the picture and the
+// text margins on both sides.
+int textWidthIn(const QTreeWidget *vt, const QTreeWidgetItem *item, int column)
+{
+    const QModelIndex index = vt->model()->index(vt->indexFromItem(item).row(), column, vt->indexFromItem(item).parent());
+    QStyleOptionViewItem option;
+    option.initFrom(vt);
+    option.rect = vt->visualRect(index);
+    option.font = vt->font();
+    option.text = item->text(column);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    if (!item->icon(column).isNull()) {
+        option.features |= QStyleOptionViewItem::HasDecoration;
+        const int extent = vt->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, vt);
+        option.decorationSize = QSize(extent, extent);
+        option.icon = item->icon(column);
+    }
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    const QRect text = vt->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, vt);
+    const int margin = vt->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vt) + 1;
+    return text.width() - 2 * margin;
+}
+
+} // namespace
+
+TEST(ErrorSummaryDialog, TitlesCountsNumbersAndTheWrappedHintAreReadableAtTheDialogsSize)
+{
+    const QString destination = QStringLiteral("/home/anna/Lumivox/Meine erste Zusammenstellung/");
+    const QString hint = u8("Wenn die Zusammenstellung alle benötigten Dateien enthält, können Sie den Inhalt des "
+                            "Ordners\r\r\"%1\"\r\r nun auf eine CD oder DVD brennen.")
+                             .arg(destination);
+    Ref<TErrorCounterImp> c = make<TErrorCounterImp>();
+    c->AddError(u8("Die Datei \"/tmp/x/icon.ico\" wurde nicht gefunden."), 101, etCriticalError);
+    c->AddError(u8("Kein Icon gewählt"), 20471, etWarning);
+    c->AddError(hint, -1, etHint);
+    auto dialog = showSummary(Ref<IErrorCounter>(static_cast<IErrorCounter *>(c.get())));
+    ASSERT_EQ(dialog->size(), QSize(483, 290));
+    const QTreeWidget *vt = dialog->ErrorTreeFrame->VT;
+    const QFontMetrics metrics(vt->font());
+
+    for (int g = 0; g < vt->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem *group = vt->topLevelItem(g);
+        SCOPED_TRACE(group->text(0).toStdString());
+        // "Kritische Fehler: 1", "Warnungen: 1", "Hinweise: 1" in full.
+        EXPECT_LE(metrics.horizontalAdvance(group->text(0)), textWidthIn(vt, group, 0));
+        for (int i = 0; i < group->childCount(); ++i) {
+            const QTreeWidgetItem *entry = group->child(i);
+            if (entry->text(0).isEmpty()) continue;
+            EXPECT_LE(metrics.horizontalAdvance(entry->text(0)), textWidthIn(vt, entry, 0)) << entry->text(0).toStdString();
+        }
+    }
+
+    // The hint keeps its line breaks (a blank line for each CR CR) and its
+    // row is high enough for all of it wrapped to the text column.
+    const QTreeWidgetItem *hintRow = vt->topLevelItem(2)->child(0);
+    EXPECT_EQ(hintRow->text(1), QString(hint).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    const int width = textWidthIn(vt, hintRow, 1);
+    ASSERT_GT(width, 100);
+    const QRect needed = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, hintRow->text(1));
+    EXPECT_GT(needed.height(), 5 * metrics.lineSpacing() - 1);
+    const QRect row = vt->visualRect(vt->indexFromItem(hintRow, 1));
+    EXPECT_GE(row.height(), needed.height());
+    EXPECT_GE(row.width() - 2, needed.width());
+    // Copying still gives the text as it was recorded.
+    EXPECT_EQ(TErrorTreeFrame::NodeOf(hintRow).Text, hint);
+
+    // A narrower text column (a smaller window) wraps into more lines and
+    // taller rows.
+    dialog->resize(420, 400);
+    QCoreApplication::processEvents();
+    const int narrower = textWidthIn(vt, hintRow, 1);
+    const QRect neededNow = metrics.boundingRect(QRect(0, 0, narrower, 100000), Qt::TextWordWrap, hintRow->text(1));
+    EXPECT_GE(vt->visualRect(vt->indexFromItem(hintRow, 1)).height(), neededNow.height());
 }
