@@ -194,11 +194,14 @@ TEST_F(SoundWaveFixture, RefusedFilesLeaveNothingBehind)
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
     cut.write(bytes.left(30)); // inside the header
     cut.close();
+    // A header that claims 1 Hz: 88 000 frames would play for a day.
+    ASSERT_TRUE(WriteWav(file("onehertz.wav"), 1, Constant(88000, 1, 100)));
 
     const struct {
         const char *name;
         bool copies; // a private library copy was made (and must be gone)
-    } cases[] = {{"song.mid", false}, {"song.RMI", false}, {"empty.wav", true}, {"cut.wav", true}, {"missing.wav", true}};
+    } cases[] = {{"song.mid", false}, {"song.RMI", false}, {"empty.wav", true}, {"cut.wav", true}, {"missing.wav", true},
+                 {"onehertz.wav", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TSoundWaveData wave;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace lumivox::sound {
+
+// How much of each source channel goes to the left and the right side.
+struct DownMixWeights {
+    float left = 0;
+    float right = 0;
+};
+
+// The stereo weights of a channel layout: fronts to their side, centres to
+// both sides at -3 dB, surrounds and sides to their side at -3 dB, rear
+// centre to both at -6 dB, LFE dropped. positions holds libsndfile's
+// SF_CHANNEL_MAP_* per channel; empty when the file names none, and the
+// usual order of the container is taken (vorbisOrder: Ogg's, else WAV's).
+std::vector<DownMixWeights> DownMixFor(int channels, const std::vector<int> &positions, bool vorbisOrder);
+
+// Float samples (full scale ±1) to int16, rounded, saturated: a sample
+// beyond full scale stays at the limit instead of wrapping.
+inline std::int16_t SaturateToInt16(float v)
+{
+    const float scaled = v * 32768.0f;
+    if (!(scaled > -32768.0f)) // also NaN
+        return scaled != scaled ? 0 : -32768;
+    if (scaled >= 32767.0f)
+        return 32767;
+    return static_cast<std::int16_t>(__builtin_lrintf(scaled));
+}
+
+// Interleaved float frames of `channels` to stereo int16 by the weights.
+void DownMixToStereo(const float *in, long frames, int channels, const DownMixWeights *weights, std::int16_t *out);
+
+} // namespace lumivox::sound
