@@ -98,6 +98,12 @@ std::vector<DownMixWeights> DownMixFor(int channels, const std::vector<int> &pos
     return weights;
 }
 
+void SaturateToInt16(const float *in, long count, std::int16_t *out)
+{
+    for (long i = 0; i < count; ++i)
+        out[i] = SaturateToInt16(in[i]);
+}
+
 void DownMixToStereo(const float *in, long frames, int channels, const DownMixWeights *weights, std::int16_t *out)
 {
     for (long i = 0; i < frames; ++i) {

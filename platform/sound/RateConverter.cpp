@@ -72,13 +72,15 @@ int RateConverter::get(std::int16_t *out, int count)
             m_mono.resize(static_cast<size_t>(count));
         std::int16_t *target = m_channels == 1 ? m_mono.data() : out;
         while (done < count && !m_drained) {
+            static const std::int16_t kNothing = 0;
             const size_t pending = (m_pending.size() - m_pendingStart) / m_channels;
-            if (pending == 0 && !m_flushed)
-                break;
             size_t used = 0;
             size_t made = 0;
-            // No input left after the flush: the resampler empties its filter.
-            const std::int16_t *in = pending > 0 ? m_pending.data() + m_pendingStart : nullptr;
+            // Without new input the resampler still hands out what it holds;
+            // no input left after the flush: it empties its filter.
+            const std::int16_t *in = pending > 0 ? m_pending.data() + m_pendingStart
+                                     : m_flushed ? nullptr
+                                                 : &kNothing;
             if (soxr_process(m_soxr, in, pending, &used, target + static_cast<size_t>(done) * m_channels,
                              static_cast<size_t>(count - done), &made) != nullptr) {
                 m_drained = true;

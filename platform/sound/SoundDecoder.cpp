@@ -57,9 +57,7 @@ public:
         if (got <= 0)
             return got < 0 ? 0 : got;
         if (channels <= 2) {
-            const long samples = got * channels;
-            for (long i = 0; i < samples; ++i)
-                buffer[i] = SaturateToInt16(m_floats[static_cast<size_t>(i)]);
+            SaturateToInt16(m_floats.data(), got * channels, buffer);
         } else {
             DownMixToStereo(m_floats.data(), got, channels, m_weights.data(), buffer);
         }

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
@@ -217,6 +218,22 @@ TEST_F(SoundWaveFixture, RefusedFilesLeaveNothingBehind)
     TSoundWaveData wave;
     EXPECT_FALSE(wave.Analyse(file("ok.wav"), false, -1));
     EXPECT_TRUE(tempEntries().isEmpty());
+}
+
+// The developer tool's overview of a file whose header claims 1 Hz: refused
+// at once, with the reason on the error output.
+TEST_F(SoundWaveFixture, ToolRefusesAbsurdSampleRateWithAMessage)
+{
+    ASSERT_TRUE(WriteWav(file("onehertz.wav"), 1, Constant(88000, 1, 100)));
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LUMIVOX_SOUND_LIBRARY"), QStringLiteral(LUMIVOX_SOUND_LIBRARY));
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(LUMIVOX_LVSHOW), {QStringLiteral("wave"), file("onehertz.wav")});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    const QByteArray errors = tool.readAllStandardError();
+    EXPECT_EQ(tool.exitCode(), 1) << tool.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(errors.contains("sample rate 1 Hz is outside 1000-768000 Hz")) << errors.toStdString();
 }
 
 TEST(SoundWaveCallback, SlicesNeverReadPastTheBlock)
