@@ -146,7 +146,11 @@ TEST_F(SoundWaveFixture, SliceCountFollowsTheLength)
         ASSERT_EQ(wave.Data->size(), c.slices);
         // A constant half-scale signal: every slice holds 64 (the last mixed
         // block, which reaches past the end, is spread over the last slices).
-        for (int i = 0; i < c.slices - LastBlockSlices; ++i) ASSERT_EQ(SliceAt(wave, i), 64) << i;
+        // The file's rate is converted band-limited: the abrupt start rings
+        // over the first slice by up to 9 % (a band-limited step's overshoot).
+        EXPECT_GE(SliceAt(wave, 0), 64);
+        EXPECT_LE(SliceAt(wave, 0), 70);
+        for (int i = 1; i < c.slices - LastBlockSlices; ++i) ASSERT_EQ(SliceAt(wave, i), 64) << i;
     }
     EXPECT_TRUE(tempEntries().isEmpty()) << tempEntries().join(',').toStdString();
 }
