@@ -11,7 +11,7 @@ libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth twm xfonts-base
 qt6-base-dev qt6-webengine-dev qt6-svg-dev qt6-image-formats-plugins qt6-l10n-tools
 qt6-translations-l10n qt6-base-private-dev
 libsqlite3-dev libfontconfig-dev libpixman-1-dev libjpeg62-turbo-dev libtiff-dev zlib1g-dev libpng-dev
-nlohmann-json3-dev libcurl4-openssl-dev libsdl2-dev libsndfile1-dev libmpg123-dev
+nlohmann-json3-dev libcurl4-openssl-dev libsdl2-dev libsndfile1-dev libmpg123-dev libsoxr-dev
 libxmp-dev libfluidsynth-dev timgm6mb-soundfont
 libunwind-dev libdw-dev libdw1 libcurl4 libtiff6
 tango-icon-theme python3 desktop-file-utils"

@@ -5,11 +5,13 @@
 // 1. Mixing 32 decoded streams for SECONDS of sound, non-realtime, against
 //    a loop that sums 32 int16 buffers with clipping: the streams are user
 //    streams that copy from memory, so both sides start from the same
-//    decoded bytes. Once at the mixing rate (target ≤ 2×), once from
-//    48 kHz to 44.1 kHz (target ≤ 6×).
+//    decoded bytes, at the mixing rate (target ≤ 2×). Mixing from 48 kHz
+//    is compared with a loop that resamples through libsoxr as well, in
+//    lumivox_sound_decode_bench.
 // 2. Decoding a FLAC and an MP3 file of SECONDS through the library
 //    (non-realtime, at the file's rate) against libsndfile and mpg123
-//    decoding straight to memory (target ≤ 1.2×).
+//    decoding in the library's block size (target ≤ 1.2×; the paired
+//    benchmark lumivox_sound_decode_bench holds the finer targets).
 // Each pair runs alternately five times; the medians and their ratio are
 // printed.
 #include "platform/sound/SoundApi.h"
@@ -36,6 +38,8 @@ namespace {
 
 constexpr int kStreams = 32;
 constexpr int kRuns = 5;
+// The library's block at 44.1 kHz (a power of two of about 20 ms).
+constexpr int kDecodeBlock = 1024;
 
 struct Library {
     void *handle = nullptr;
@@ -178,8 +182,10 @@ double DecodeSndfile(const std::string &file)
     return Seconds([&] {
         SF_INFO info{};
         SNDFILE *f = sf_open(file.c_str(), SFM_READ, &info);
-        std::vector<std::int16_t> all(static_cast<size_t>(info.frames) * info.channels);
-        sf_readf_short(f, all.data(), info.frames);
+        // In the library's block size (about 20 ms), not the whole file at once.
+        std::vector<std::int16_t> block(static_cast<size_t>(kDecodeBlock) * info.channels);
+        while (sf_readf_short(f, block.data(), kDecodeBlock) > 0) {
+        }
         sf_close(f);
     });
 }
@@ -195,14 +201,11 @@ double DecodeMpg123(const std::string &file)
         mpg123_getformat(h, &rate, &channels, &encoding);
         mpg123_format_none(h);
         mpg123_format(h, rate, channels, MPG123_ENC_SIGNED_16);
-        std::vector<unsigned char> all;
-        unsigned char chunk[65536];
+        // In the library's block size, not the whole file into one vector.
+        std::vector<unsigned char> chunk(static_cast<size_t>(kDecodeBlock) * channels * 2);
         size_t got = 0;
         int status;
-        while ((status = mpg123_read(h, chunk, sizeof chunk, &got)) == MPG123_OK || status == MPG123_NEW_FORMAT || got > 0) {
-            all.insert(all.end(), chunk, chunk + got);
-            if (status != MPG123_OK && status != MPG123_NEW_FORMAT)
-                break;
+        while ((status = mpg123_read(h, chunk.data(), chunk.size(), &got)) == MPG123_OK || status == MPG123_NEW_FORMAT) {
         }
         mpg123_close(h);
         mpg123_delete(h);
@@ -237,11 +240,8 @@ int main(int argc, char **argv)
     mpg123_init();
 
     const auto at44 = Sine(44100, seconds, 441);
-    const auto at48 = Sine(48000, seconds, 441);
     Compare("mix 32 streams, 44.1 kHz (no conversion)", 2.0,
             [&] { return MixThroughLibrary(copy, at44, 44100, seconds); }, [&] { return MixFloor(at44, seconds); });
-    Compare("mix 32 streams, 48 -> 44.1 kHz", 6.0,
-            [&] { return MixThroughLibrary(copy, at48, 48000, seconds); }, [&] { return MixFloor(at44, seconds); });
 
     const std::string flac = std::string(dir) + "/tone.flac";
     const std::string mp3 = std::string(dir) + "/tone.mp3";

@@ -1,5 +1,7 @@
 #include "platform/sound/SoundDecoder.h"
 
+#include "platform/sound/DownMix.h"
+
 #include <mpg123.h>
 #include <sndfile.h>
 
@@ -12,28 +14,52 @@
 namespace lumivox::sound {
 namespace {
 
-// Source layouts beyond stereo are reduced to their first two channels.
-constexpr int kMaxChannels = 2;
+// Sample rates a source may have.
+constexpr int kMinRate = 1000;
+constexpr int kMaxRate = 768000;
 
+// How a libsndfile source becomes int16 frames of one or two channels.
+// Integer formats of one or two channels are read as shorts (libsndfile's
+// own conversion, bit-exact for 16-bit). Float formats (float, double,
+// Vorbis, Opus) are read as floats at their real level and saturated, and
+// layouts beyond stereo are read as floats and down-mixed.
 class SndFileDecoder final : public Decoder {
 public:
-    SndFileDecoder(SNDFILE *file, const SF_INFO &info) : m_file(file), m_info(info) {}
+    SndFileDecoder(SNDFILE *file, const SF_INFO &info) : m_file(file), m_info(info)
+    {
+        const int subtype = info.format & SF_FORMAT_SUBMASK;
+        const bool floating = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE ||
+                              subtype == SF_FORMAT_VORBIS || subtype == SF_FORMAT_OPUS;
+        m_readFloats = floating || info.channels > 2;
+        if (info.channels > 2) {
+            std::vector<int> positions(static_cast<size_t>(info.channels));
+            if (sf_command(file, SFC_GET_CHANNEL_MAP_INFO, positions.data(),
+                           static_cast<int>(positions.size() * sizeof(int))) != SF_TRUE)
+                positions.clear();
+            const bool ogg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG;
+            m_weights = DownMixFor(info.channels, positions, ogg);
+        }
+    }
     ~SndFileDecoder() override { sf_close(m_file); }
     int rate() const override { return m_info.samplerate; }
-    int channels() const override { return std::min(m_info.channels, kMaxChannels); }
+    int channels() const override { return m_info.channels == 1 ? 1 : 2; }
     std::int64_t frames() const override
     {
         return m_info.frames > 0 && m_info.frames < SF_COUNT_MAX ? m_info.frames : -1;
     }
     long read(std::int16_t *buffer, long count) override
     {
-        if (m_info.channels <= kMaxChannels)
+        if (!m_readFloats)
             return static_cast<long>(sf_readf_short(m_file, buffer, count));
-        m_wide.resize(static_cast<size_t>(count) * m_info.channels);
-        const long got = static_cast<long>(sf_readf_short(m_file, m_wide.data(), count));
-        for (long i = 0; i < got; ++i) {
-            buffer[i * 2] = m_wide[i * m_info.channels];
-            buffer[i * 2 + 1] = m_wide[i * m_info.channels + 1];
+        const int channels = m_info.channels;
+        m_floats.resize(static_cast<size_t>(count) * channels);
+        const long got = static_cast<long>(sf_readf_float(m_file, m_floats.data(), count));
+        if (got <= 0)
+            return got < 0 ? 0 : got;
+        if (channels <= 2) {
+            SaturateToInt16(m_floats.data(), got * channels, buffer);
+        } else {
+            DownMixToStereo(m_floats.data(), got, channels, m_weights.data(), buffer);
         }
         return got;
     }
@@ -42,7 +68,9 @@ public:
 private:
     SNDFILE *m_file;
     SF_INFO m_info;
-    std::vector<std::int16_t> m_wide;
+    bool m_readFloats = false;
+    std::vector<float> m_floats;
+    std::vector<DownMixWeights> m_weights;
 };
 
 void InitMpg123Once()
@@ -155,12 +183,18 @@ std::unique_ptr<Decoder> OpenSndFile(const std::string &fileName)
     if (!file)
         return nullptr;
     const int major = info.format & SF_FORMAT_TYPEMASK;
-    if (info.samplerate <= 0 || info.samplerate > 768000 || info.channels <= 0 || major == SF_FORMAT_MPEG) {
+    if (info.channels <= 0 || major == SF_FORMAT_MPEG) {
         sf_close(file);
         return nullptr;
     }
-    // Floating-point files come out clipped to int16 rather than wrapped.
-    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    if (info.samplerate < kMinRate || info.samplerate > kMaxRate) {
+        // A rate this far off is a damaged header: playing it would take
+        // hours (or no time at all).
+        std::fprintf(stderr, "liblumivox_sound: %s: sample rate %d Hz is outside %d-%d Hz; the file is refused\n",
+                     fileName.c_str(), info.samplerate, kMinRate, kMaxRate);
+        sf_close(file);
+        return nullptr;
+    }
     return std::make_unique<SndFileDecoder>(file, info);
 }
 
@@ -237,7 +271,7 @@ std::unique_ptr<Decoder> OpenFileDecoder(const std::string &fileName, bool accur
 std::unique_ptr<Decoder> MakeUserDecoder(LvSoundStreamCallback callback, int lengthBytes, unsigned mode,
                                          int sampleRate, void *user)
 {
-    if (!callback || lengthBytes <= 0 || sampleRate < 1000 || sampleRate > 768000)
+    if (!callback || lengthBytes <= 0 || sampleRate < kMinRate || sampleRate > kMaxRate)
         return nullptr;
     return std::make_unique<UserDecoder>(callback, lengthBytes, mode, sampleRate, user);
 }

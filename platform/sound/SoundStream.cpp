@@ -18,8 +18,11 @@ Stream::Stream(std::unique_ptr<Decoder> decoder, int mixRate_) : mixRate(mixRate
     // Stereo at the mixing rate needs no conversion: frames pass through.
     if (rate <= 0 || channels < 1 || channels > 2)
         return;
-    if (rate != mixRate || channels != 2)
+    if (rate != mixRate || channels != 2) {
         m_converter = std::make_unique<RateConverter>(rate, channels, mixRate);
+        if (!m_converter->valid())
+            return;
+    }
     m_source.resize(static_cast<size_t>(kSourceChunk) * channels);
     m_valid = true;
 }

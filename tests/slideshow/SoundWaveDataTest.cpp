@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
@@ -145,7 +146,11 @@ TEST_F(SoundWaveFixture, SliceCountFollowsTheLength)
         ASSERT_EQ(wave.Data->size(), c.slices);
         // A constant half-scale signal: every slice holds 64 (the last mixed
         // block, which reaches past the end, is spread over the last slices).
-        for (int i = 0; i < c.slices - LastBlockSlices; ++i) ASSERT_EQ(SliceAt(wave, i), 64) << i;
+        // The file's rate is converted band-limited: the abrupt start rings
+        // over the first slice by up to 9 % (a band-limited step's overshoot).
+        EXPECT_GE(SliceAt(wave, 0), 64);
+        EXPECT_LE(SliceAt(wave, 0), 70);
+        for (int i = 1; i < c.slices - LastBlockSlices; ++i) ASSERT_EQ(SliceAt(wave, i), 64) << i;
     }
     EXPECT_TRUE(tempEntries().isEmpty()) << tempEntries().join(',').toStdString();
 }
@@ -194,11 +199,14 @@ TEST_F(SoundWaveFixture, RefusedFilesLeaveNothingBehind)
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
     cut.write(bytes.left(30)); // inside the header
     cut.close();
+    // A header that claims 1 Hz: 88 000 frames would play for a day.
+    ASSERT_TRUE(WriteWav(file("onehertz.wav"), 1, Constant(88000, 1, 100)));
 
     const struct {
         const char *name;
         bool copies; // a private library copy was made (and must be gone)
-    } cases[] = {{"song.mid", false}, {"song.RMI", false}, {"empty.wav", true}, {"cut.wav", true}, {"missing.wav", true}};
+    } cases[] = {{"song.mid", false}, {"song.RMI", false}, {"empty.wav", true}, {"cut.wav", true}, {"missing.wav", true},
+                 {"onehertz.wav", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TSoundWaveData wave;
@@ -214,6 +222,22 @@ TEST_F(SoundWaveFixture, RefusedFilesLeaveNothingBehind)
     TSoundWaveData wave;
     EXPECT_FALSE(wave.Analyse(file("ok.wav"), false, -1));
     EXPECT_TRUE(tempEntries().isEmpty());
+}
+
+// The developer tool's overview of a file whose header claims 1 Hz: refused
+// at once, with the reason on the error output.
+TEST_F(SoundWaveFixture, ToolRefusesAbsurdSampleRateWithAMessage)
+{
+    ASSERT_TRUE(WriteWav(file("onehertz.wav"), 1, Constant(88000, 1, 100)));
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LUMIVOX_SOUND_LIBRARY"), QStringLiteral(LUMIVOX_SOUND_LIBRARY));
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(LUMIVOX_LVSHOW), {QStringLiteral("wave"), file("onehertz.wav")});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    const QByteArray errors = tool.readAllStandardError();
+    EXPECT_EQ(tool.exitCode(), 1) << tool.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(errors.contains("sample rate 1 Hz is outside 1000-768000 Hz")) << errors.toStdString();
 }
 
 TEST(SoundWaveCallback, SlicesNeverReadPastTheBlock)

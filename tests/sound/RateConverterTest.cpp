@@ -1,5 +1,6 @@
 // The rate converter on its own: any block sizes give the same frames, the
-// count follows the rates, and the values are Catmull-Rom's.
+// count follows the rates, the same rate passes the input through and a
+// tone in the pass band comes out as the same tone at the new rate.
 
 #include "platform/sound/RateConverter.h"
 
@@ -56,7 +57,7 @@ std::vector<std::int16_t> Convert(const std::vector<std::int16_t> &in, int from,
 
 } // namespace
 
-TEST(RateConverter, BlockSizesDoNotChangeTheFramesAndValuesFollowTheCurve)
+TEST(RateConverter, BlockSizesDoNotChangeTheFramesAndToneComesOutInTime)
 {
     struct Case {
         int from, channels, to;
@@ -73,23 +74,32 @@ TEST(RateConverter, BlockSizesDoNotChangeTheFramesAndValuesFollowTheCurve)
         for (unsigned seed : {1u, 2u, 3u})
             ASSERT_EQ(Convert(in, c.from, c.channels, c.to, seed), whole) << "block seed " << seed;
 
-        // Against the curve in double precision, silence outside the input.
-        auto at = [&](long i, int ch) -> double {
-            return i < 0 || i >= frames ? 0.0 : in[static_cast<size_t>(i * c.channels + (c.channels > 1 ? ch : 0))];
-        };
+        if (c.from == c.to) {
+            // Same rate: the input as it is (mono to both sides).
+            for (size_t j = 0; j < whole.size() / 2; ++j)
+                for (int ch = 0; ch < 2; ++ch)
+                    ASSERT_EQ(whole[j * 2 + ch], in[j * c.channels + (c.channels > 1 ? ch : 0)]) << "frame " << j;
+            continue;
+        }
+        // A clean sine well inside the pass band comes out as the same sine
+        // at the new rate, in time with the input (the filter's delay is
+        // taken out); the edges, where the input starts and stops, aside.
+        std::vector<std::int16_t> sine(static_cast<size_t>(frames) * c.channels);
+        const double step = 2 * M_PI * 441.0 / c.from;
+        for (int i = 0; i < frames; ++i)
+            for (int ch = 0; ch < c.channels; ++ch)
+                sine[static_cast<size_t>(i * c.channels + ch)] =
+                    static_cast<std::int16_t>(std::lround(20000 * std::sin(step * i + ch)));
+        const auto converted = Convert(sine, c.from, c.channels, c.to, 1);
+        const size_t edge = static_cast<size_t>(c.to / 50);
         int worst = 0;
-        for (size_t j = 0; j < whole.size() / 2; ++j) {
-            const long i = static_cast<long>(static_cast<std::int64_t>(j) * c.from / c.to);
-            const double t = static_cast<double>(static_cast<std::int64_t>(j) * c.from % c.to) / c.to;
+        for (size_t j = edge; j + edge < converted.size() / 2; ++j) {
+            const double at = static_cast<double>(j) * c.from / c.to;
             for (int ch = 0; ch < 2; ++ch) {
-                const double y0 = at(i - 1, ch), y1 = at(i, ch), y2 = at(i + 1, ch), y3 = at(i + 2, ch);
-                const double v = y1 + 0.5 * t * (y2 - y0 + t * (2 * y0 - 5 * y1 + 4 * y2 - y3 + t * (3 * (y1 - y2) + y3 - y0)));
-                const double clipped = std::clamp(std::round(v), -32768.0, 32767.0);
-                worst = std::max(worst, static_cast<int>(std::abs(clipped - whole[j * 2 + ch])));
+                const double v = 20000 * std::sin(step * at + (c.channels > 1 ? ch : 0));
+                worst = std::max(worst, static_cast<int>(std::lround(std::abs(v - converted[j * 2 + ch]))));
             }
         }
-        EXPECT_LE(worst, 3);
-        if (c.from == c.to)
-            EXPECT_EQ(worst, 0); // same rate: the input as it is
+        EXPECT_LE(worst, 4);
     }
 }
