@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <vector>
 
@@ -70,20 +72,61 @@ void PrepareFluidSynth()
     });
 }
 
+// A synthesizer with its soundfont loaded (several megabytes read and
+// parsed): a song that ends leaves its synthesizer here, and the next song
+// of the same soundfont and rate takes it instead of loading the font
+// again. One is kept; songs that play at once each have their own.
+struct IdleSynth {
+    fluid_settings_t *settings = nullptr;
+    fluid_synth_t *synth = nullptr;
+    std::string soundFont;
+    int mixRate = 0;
+};
+
+std::mutex idleSynthLock;
+IdleSynth idleSynth;
+
+void deleteSynth(IdleSynth &s)
+{
+    if (s.synth)
+        delete_fluid_synth(s.synth);
+    if (s.settings)
+        delete_fluid_settings(s.settings);
+    s = IdleSynth{};
+}
+
 class MidiSong final : public Song {
 public:
     ~MidiSong() override
     {
         if (m_player)
             delete_fluid_player(m_player);
-        if (m_synth)
-            delete_fluid_synth(m_synth);
-        if (m_settings)
-            delete_fluid_settings(m_settings);
+        IdleSynth done{m_settings, m_synth, m_soundFont, m_rate};
+        if (m_synth && m_fontLoaded) {
+            const std::lock_guard<std::mutex> guard(idleSynthLock);
+            std::swap(done, idleSynth);
+        }
+        deleteSynth(done);
     }
     bool load(std::vector<char> midi, int mixRate, const std::string &soundFont)
     {
         m_midi = std::move(midi);
+        m_soundFont = soundFont;
+        m_rate = mixRate;
+        {
+            const std::lock_guard<std::mutex> guard(idleSynthLock);
+            if (idleSynth.synth && idleSynth.soundFont == soundFont && idleSynth.mixRate == mixRate) {
+                m_settings = idleSynth.settings;
+                m_synth = idleSynth.synth;
+                idleSynth = IdleSynth{};
+            }
+        }
+        if (m_synth) {
+            // As a new one: no note, controller or program of the last song.
+            fluid_synth_system_reset(m_synth);
+            m_fontLoaded = true;
+            return makePlayer();
+        }
         m_settings = new_fluid_settings();
         if (!m_settings)
             return false;
@@ -97,6 +140,7 @@ public:
         m_synth = new_fluid_synth(m_settings);
         if (!m_synth || fluid_synth_sfload(m_synth, soundFont.c_str(), 1) == FLUID_FAILED)
             return false;
+        m_fontLoaded = true;
         // A player that cannot take the file now fails the load.
         return makePlayer();
     }
@@ -124,6 +168,9 @@ private:
     }
 
     std::vector<char> m_midi;
+    std::string m_soundFont;
+    int m_rate = 0;
+    bool m_fontLoaded = false;
     fluid_settings_t *m_settings = nullptr;
     fluid_synth_t *m_synth = nullptr;
     fluid_player_t *m_player = nullptr;
@@ -160,6 +207,16 @@ bool ExtractMidi(std::vector<char> &data)
 }
 
 } // namespace
+
+void ReleaseIdleSynth()
+{
+    IdleSynth idle;
+    {
+        const std::lock_guard<std::mutex> guard(idleSynthLock);
+        std::swap(idle, idleSynth);
+    }
+    deleteSynth(idle);
+}
 
 std::string SystemSoundFont()
 {

@@ -24,5 +24,8 @@ std::unique_ptr<Song> LoadSong(const std::string &fileName, int mixRate, const s
 
 // The General MIDI soundfont the system offers; empty when there is none.
 std::string SystemSoundFont();
+// Frees the synthesizer a finished MIDI song left for the next one (its
+// soundfont loaded); the library's close calls it.
+void ReleaseIdleSynth();
 
 } // namespace lumivox::sound
