@@ -131,7 +131,11 @@ void TIniFile::LoadFromBytes(QByteArrayView bytes)
     hasBom_ = utf16_ != Utf16::No || bytes.startsWith(QByteArrayView(Utf8Bom, 3));
     QString text;
     if (utf16_ != Utf16::No) {
-        QStringDecoder decode(utf16_ == Utf16::LittleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        // After the mark every unit is text, a second mark too (kept as a
+        // character, written back as it was); a lone last byte becomes a
+        // replacement character.
+        QStringDecoder decode(utf16_ == Utf16::LittleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                              QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
         text = decode(bytes.sliced(2));
     } else {
         if (hasBom_) bytes = bytes.sliced(3);

@@ -72,27 +72,57 @@ void PrepareFluidSynth()
     });
 }
 
-// A synthesizer with its soundfont loaded (several megabytes read and
-// parsed): a song that ends leaves its synthesizer here, and the next song
-// of the same soundfont and rate takes it instead of loading the font
-// again. One is kept; songs that play at once each have their own.
-struct IdleSynth {
+// The soundfont (several megabytes read and parsed) is loaded once, into a
+// synthesizer of its own that holds it; each song's new synthesizer takes
+// it from there (and hands it back before it goes), so songs one after
+// another start at once, each with a synthesizer as new.
+struct SharedFont {
     fluid_settings_t *settings = nullptr;
-    fluid_synth_t *synth = nullptr;
-    std::string soundFont;
-    int mixRate = 0;
+    fluid_synth_t *holder = nullptr;
+    fluid_sfont_t *sfont = nullptr;
+    std::string file;
+    // Songs whose synthesizer holds it: it is replaced or freed only when
+    // none does.
+    int users = 0;
 };
 
-std::mutex idleSynthLock;
-IdleSynth idleSynth;
+std::mutex sharedFontLock;
+SharedFont sharedFont;
 
-void deleteSynth(IdleSynth &s)
+void deleteFont(SharedFont &font)
 {
-    if (s.synth)
-        delete_fluid_synth(s.synth);
-    if (s.settings)
-        delete_fluid_settings(s.settings);
-    s = IdleSynth{};
+    if (font.holder)
+        delete_fluid_synth(font.holder);
+    if (font.settings)
+        delete_fluid_settings(font.settings);
+    font = SharedFont{};
+}
+
+// The loaded soundfont of that file; null when it cannot be loaded or when
+// songs still use another one (the song then loads its own). Called with
+// sharedFontLock held.
+fluid_sfont_t *loadedFont(const std::string &file)
+{
+    if (sharedFont.sfont && sharedFont.file == file)
+        return sharedFont.sfont;
+    if (sharedFont.users > 0)
+        return nullptr;
+    deleteFont(sharedFont);
+    SharedFont font;
+    font.file = file;
+    font.settings = new_fluid_settings();
+    if (font.settings) {
+        fluid_settings_setint(font.settings, "synth.threadsafe-api", 0);
+        font.holder = new_fluid_synth(font.settings);
+    }
+    const int id = font.holder ? fluid_synth_sfload(font.holder, file.c_str(), 0) : FLUID_FAILED;
+    font.sfont = id == FLUID_FAILED ? nullptr : fluid_synth_get_sfont_by_id(font.holder, id);
+    if (!font.sfont) {
+        deleteFont(font);
+        return nullptr;
+    }
+    sharedFont = font;
+    return sharedFont.sfont;
 }
 
 class MidiSong final : public Song {
@@ -101,32 +131,19 @@ public:
     {
         if (m_player)
             delete_fluid_player(m_player);
-        IdleSynth done{m_settings, m_synth, m_soundFont, m_rate};
-        if (m_synth && m_fontLoaded) {
-            const std::lock_guard<std::mutex> guard(idleSynthLock);
-            std::swap(done, idleSynth);
+        if (m_synth && m_sfont) {
+            fluid_synth_remove_sfont(m_synth, m_sfont);
+            const std::lock_guard<std::mutex> guard(sharedFontLock);
+            --sharedFont.users;
         }
-        deleteSynth(done);
+        if (m_synth)
+            delete_fluid_synth(m_synth);
+        if (m_settings)
+            delete_fluid_settings(m_settings);
     }
     bool load(std::vector<char> midi, int mixRate, const std::string &soundFont)
     {
         m_midi = std::move(midi);
-        m_soundFont = soundFont;
-        m_rate = mixRate;
-        {
-            const std::lock_guard<std::mutex> guard(idleSynthLock);
-            if (idleSynth.synth && idleSynth.soundFont == soundFont && idleSynth.mixRate == mixRate) {
-                m_settings = idleSynth.settings;
-                m_synth = idleSynth.synth;
-                idleSynth = IdleSynth{};
-            }
-        }
-        if (m_synth) {
-            // As a new one: no note, controller or program of the last song.
-            fluid_synth_system_reset(m_synth);
-            m_fontLoaded = true;
-            return makePlayer();
-        }
         m_settings = new_fluid_settings();
         if (!m_settings)
             return false;
@@ -138,9 +155,18 @@ public:
         fluid_settings_setint(m_settings, "synth.reverb.active", 0);
         fluid_settings_setint(m_settings, "synth.chorus.active", 0);
         m_synth = new_fluid_synth(m_settings);
-        if (!m_synth || fluid_synth_sfload(m_synth, soundFont.c_str(), 1) == FLUID_FAILED)
+        if (!m_synth)
             return false;
-        m_fontLoaded = true;
+        {
+            const std::lock_guard<std::mutex> guard(sharedFontLock);
+            fluid_sfont_t *font = loadedFont(soundFont);
+            if (font && fluid_synth_add_sfont(m_synth, font) != FLUID_FAILED) {
+                m_sfont = font;
+                ++sharedFont.users;
+            }
+        }
+        if (!m_sfont && fluid_synth_sfload(m_synth, soundFont.c_str(), 1) == FLUID_FAILED)
+            return false;
         // A player that cannot take the file now fails the load.
         return makePlayer();
     }
@@ -168,9 +194,7 @@ private:
     }
 
     std::vector<char> m_midi;
-    std::string m_soundFont;
-    int m_rate = 0;
-    bool m_fontLoaded = false;
+    fluid_sfont_t *m_sfont = nullptr;
     fluid_settings_t *m_settings = nullptr;
     fluid_synth_t *m_synth = nullptr;
     fluid_player_t *m_player = nullptr;
@@ -208,14 +232,16 @@ bool ExtractMidi(std::vector<char> &data)
 
 } // namespace
 
-void ReleaseIdleSynth()
+void ReleaseSharedSoundFont()
 {
-    IdleSynth idle;
+    SharedFont font;
     {
-        const std::lock_guard<std::mutex> guard(idleSynthLock);
-        std::swap(idle, idleSynth);
+        const std::lock_guard<std::mutex> guard(sharedFontLock);
+        if (sharedFont.users > 0)
+            return;
+        std::swap(font, sharedFont);
     }
-    deleteSynth(idle);
+    deleteFont(font);
 }
 
 std::string SystemSoundFont()

@@ -227,4 +227,14 @@ TEST(IniFileEncoding, Utf16WithByteOrderMarkIsReadAndKept)
         EXPECT_EQ(back.ReadInteger("Lumivox", "Width", 0), 700);
         EXPECT_EQ(back.ReadString("Lumivox", "Title", "<none>"), QStringLiteral("Gr\u00fc\u00dfe \u20ac"));
     }
+    // A second mark stays a character and a lone last byte a replacement
+    // character: written back, the file reads the same and stays stable.
+    const QByteArray odd("\xFF\xFE\xFF\xFE\xFF\xFE\xFE", 7);
+    TIniFile ini;
+    ini.LoadFromBytes(odd);
+    const QByteArray written = ini.ToBytes();
+    EXPECT_TRUE(written.startsWith(QByteArray("\xFF\xFE\xFF\xFE\xFF\xFE\xFD\xFF", 8))) << written.toHex().constData();
+    TIniFile again;
+    again.LoadFromBytes(written);
+    EXPECT_EQ(again.ToBytes(), written);
 }
