@@ -67,9 +67,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     setenv("XDG_CONFIG_HOME", settings, 1);
     setenv("TMPDIR", settings, 1);
     static QApplication app(*argc, *argv);
-    static UnitList units;
-    AppendMenuProgramUnits(units);
-    units.initialize();
+    // Never finalised: at exit the statics that the units' finalisation
+    // would touch (module resources made after this list) are gone already.
+    static UnitList *units = new UnitList;
+    AppendMenuProgramUnits(*units);
+    units->initialize();
     static Ref<TFuzzMainApplication> window = make<TFuzzMainApplication>();
     GetInterfaceFactory()->RegisterSingleton(ILumivoxMainApplication::iid, Ref<IInterface>(window),
                                              thisModuleHandle());
