@@ -1,5 +1,6 @@
 // Loads any input as a stored show (a container file of kind 1281) with
-// object, collection and settings classes registered under the names the
+// the engine's own classes registered as the programs register them, and
+// the tests' object, collection and settings classes under the names the
 // golden shows use. A damaged input must end the walk without a crash, a
 // hang, a leak or an unbounded allocation; an input whose walk finished
 // must save, load again with the same tree, and save the same bytes again.
@@ -12,6 +13,11 @@
 #include "core/settings/Properties.h"
 #include "core/settings/PropertiesList.h"
 #include "core/stream/VQFStream.h"
+#include "slideshow/SlideShowUnit.h"
+#include "slideshow/TimeToRect.h"
+#include "slideshow/TimeToValue.h"
+#include "slideshow/TimeToVector2D.h"
+#include "slideshow/TransitionPlugin.h"
 #include "slideshow/document/SlideShow.h"
 #include "slideshow/objects/SlideShowObject.h"
 #include "slideshow/objects/SlideShowObjectList.h"
@@ -78,6 +84,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     static UnitList units;
     units.append(coreUnits());
+    // The engine's own stored classes: the show object base, the events
+    // and actions of playable objects, the placeholder, the curves' keys and
+    // the random transition.
+    units.append({&SlideShowUnit(), 1});
+    units.append({&TimeToValueUnit(), 1});
+    units.append({&TimeToVector2DUnit(), 1});
+    units.append({&TimeToRectUnit(), 1});
+    units.append({&TransitionPluginUnit(), 1});
     units.initialize();
     RegisterClass(TTestDurationObject::staticClass());
     RegisterClass(TTestCollection::staticClass());

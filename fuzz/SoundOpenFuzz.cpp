@@ -1,6 +1,8 @@
 // Fuzzes the sound library's file handling: the input is written to a
 // temporary file, opened as a stream (both length modes) and as a song,
-// and each is mixed for a bounded number of non-realtime blocks.
+// and each is mixed for a bounded number of non-realtime blocks. MIDI
+// songs one after another share one loaded soundfont (the library keeps a
+// finished song's synthesizer), so the inputs reach the other decoders too.
 #include "platform/sound/SoundApi.h"
 
 #include <cstdint>

@@ -68,7 +68,8 @@ bool detail::DecodeBmp(const QByteArray &d, TBitmap32 &out)
     }
     const bool topDown = height < 0;
     if (topDown) height = -height;
-    if (width <= 0 || height <= 0 || !BitmapSizeAllowed(width, height)) return false;
+    // Read here, a file costs the bitmap alone; through Qt twice that.
+    if (width <= 0 || height <= 0 || !PictureDecodeAllowed(width, height, 4)) return false;
     if (offBits > std::uint64_t(d.size())) return false;
     const std::int64_t rowBytes = (width * bitCount + 31) / 32 * 4;
     switch (compression) {

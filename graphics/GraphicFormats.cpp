@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstring>
 
 namespace lumivox {
@@ -34,6 +35,16 @@ const TGraphicFormat *GraphicFormatFromExtension(const QString &extension)
     for (const TGraphicFormat &f : FileFormatList())
         if (f.Extensions.contains(ext)) return &f;
     return nullptr;
+}
+
+bool PictureDecodeAllowed(std::int64_t width, std::int64_t height, int bytesPerPixel)
+{
+    return BitmapSizeAllowed(width, height) && width * height * bytesPerPixel <= MaxPictureDecodeBytes;
+}
+
+std::int64_t PictureDecodeBytesLeft(std::int64_t width, std::int64_t height, int bytesPerPixel)
+{
+    return std::max<std::int64_t>(MaxPictureDecodeBytes - width * height * bytesPerPixel, std::int64_t(1) << 20);
 }
 
 bool LoadGraphicFromBytes(const QByteArray &data, const QString &extension, TBitmap32 &bitmap)
@@ -82,30 +93,43 @@ bool skipGifSubBlocks(const QByteArray &d, qsizetype &pos)
     }
 }
 
+// The picture into the bitmap. A picture of another format is converted a
+// band of rows at a time: no second whole copy is held.
 bool copyImage(const QImage &source, TBitmap32 &out)
 {
     if (source.isNull() || !BitmapSizeAllowed(source.width(), source.height())) return false;
-    const QImage img = source.convertToFormat(QImage::Format_ARGB32);
-    out.SetSize(img.width(), img.height());
-    for (int y = 0; y < img.height(); ++y)
-        std::memcpy(out.ScanLine(y), img.constScanLine(y), std::size_t(img.width()) * 4);
+    const int width = source.width();
+    const int height = source.height();
+    out.SetSize(width, height);
+    const bool direct = source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32;
+    constexpr int Band = 64;
+    for (int top = 0; top < height; top += Band) {
+        const int rows = std::min(Band, height - top);
+        const QImage band = direct ? source : source.copy(0, top, width, rows).convertToFormat(QImage::Format_ARGB32);
+        if (band.isNull()) return false;
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(out.ScanLine(top + y), band.constScanLine(direct ? top + y : y), std::size_t(width) * 4);
+    }
     return true;
 }
 
 } // namespace
 
-bool DecodeWithQt(const QByteArray &data, const char *format, TBitmap32 &out)
+bool DecodeWithQt(const QByteArray &data, const char *format, TBitmap32 &out, int extraBytesPerPixel)
 {
     QBuffer buffer;
     buffer.setData(data);
     if (!buffer.open(QIODevice::ReadOnly)) return false;
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    reader.setAllocationLimit(int((MaxBitmapPixels * 4) >> 20));
     const QSize size = reader.size();
-    if (size.isValid() && (size.isEmpty() || !BitmapSizeAllowed(size.width(), size.height()))) return false;
+    if (!size.isValid() || size.isEmpty() || !PictureDecodeAllowed(size.width(), size.height(), 8 + extraBytesPerPixel))
+        return false;
+    // Qt's picture may take what the bitmap leaves of the budget.
+    reader.setAllocationLimit(int(PictureDecodeBytesLeft(size.width(), size.height(), 4) >> 20));
     QImage img;
     if (!reader.read(&img)) return false;
+    if (img.size() != size) return false;
     return copyImage(img, out);
 }
 
@@ -114,8 +138,9 @@ bool DecodeWithQt(const QByteArray &data, const char *format, TBitmap32 &out)
 bool DecodePng(const QByteArray &d, TBitmap32 &out)
 {
     std::uint32_t width = 0, height = 0;
+    // The picture read and the bitmap: eight bytes a pixel.
     if (!PngChunksComplete(reinterpret_cast<const std::uint8_t *>(d.constData()), d.size(), false, width, height) ||
-        !BitmapSizeAllowed(width, height))
+        !PictureDecodeAllowed(width, height, 8))
         return false;
     return copyImage(ReadPngImage(d), out);
 }
@@ -125,7 +150,9 @@ bool DecodePng(const QByteArray &d, TBitmap32 &out)
 bool DecodeGif(const QByteArray &d, TBitmap32 &out)
 {
     if (d.size() < 13 || !(d.startsWith("GIF87a") || d.startsWith("GIF89a"))) return false;
-    if (!BitmapSizeAllowed(le16(d, 6), le16(d, 8))) return false;
+    // Qt's picture, its copy of a frame kept for disposal and the bitmap.
+    constexpr int GifBytesPerPixel = 12;
+    if (!PictureDecodeAllowed(le16(d, 6), le16(d, 8), GifBytesPerPixel)) return false;
     qsizetype pos = 13;
     if (byteAt(d, 10) & 0x80) pos += 3 * (qsizetype(2) << (byteAt(d, 10) & 7));
     bool image = false;
@@ -138,7 +165,7 @@ bool DecodeGif(const QByteArray &d, TBitmap32 &out)
             if (!skipGifSubBlocks(d, pos)) return false;
         } else if (block == 0x2C) {
             if (d.size() - pos < 11) return false;
-            if (!BitmapSizeAllowed(le16(d, pos + 5), le16(d, pos + 7))) return false;
+            if (!PictureDecodeAllowed(le16(d, pos + 5), le16(d, pos + 7), GifBytesPerPixel)) return false;
             const unsigned flags = byteAt(d, pos + 9);
             pos += 10;
             if (flags & 0x80) pos += 3 * (qsizetype(2) << (flags & 7));
@@ -149,7 +176,7 @@ bool DecodeGif(const QByteArray &d, TBitmap32 &out)
             return false;
         }
     }
-    return image && DecodeWithQt(d, "gif", out);
+    return image && DecodeWithQt(d, "gif", out, GifBytesPerPixel - 8);
 }
 
 } // namespace detail

@@ -29,6 +29,17 @@ const QList<TGraphicFormat> &FileFormatList();
 // The format for an extension ("png", ".PNG"); null when none.
 const TGraphicFormat *GraphicFormatFromExtension(const QString &extension);
 
+// What decoding one picture may hold at once, in bytes: the reader's own
+// buffers and the new bitmap's pixels together. A header whose size would
+// need more is refused before anything of that size is allocated.
+inline constexpr std::int64_t MaxPictureDecodeBytes = MaxBitmapPixels * 4;
+// Whether a picture of width x height may be decoded when its decode holds
+// bytesPerPixel bytes for each pixel at once (the bitmap's four included).
+bool PictureDecodeAllowed(std::int64_t width, std::int64_t height, int bytesPerPixel);
+// What is left of the budget once width x height pixels take bytesPerPixel
+// each; at least 1 MiB (for a reader's small buffers).
+std::int64_t PictureDecodeBytesLeft(std::int64_t width, std::int64_t height, int bytesPerPixel);
+
 // Decodes data in the format named by extension into bitmap. An unknown
 // extension raises EInvalidGraphic "Unbekanntes Dateiformat "…""; damaged
 // data leaves bitmap as it was and answers false.
@@ -43,8 +54,10 @@ bool DecodeJpeg(const QByteArray &data, TBitmap32 &out);
 bool DecodeTiff(const QByteArray &data, TBitmap32 &out);
 bool DecodePng(const QByteArray &data, TBitmap32 &out);
 bool DecodeGif(const QByteArray &data, TBitmap32 &out);
-// Through Qt's reader for the named format, the size checked first.
-bool DecodeWithQt(const QByteArray &data, const char *format, TBitmap32 &out);
+// Through Qt's reader for the named format, the size checked first. Qt's
+// picture and the bitmap take eight bytes a pixel; extraBytesPerPixel is
+// what the format's reader holds besides (a GIF's frame kept for disposal).
+bool DecodeWithQt(const QByteArray &data, const char *format, TBitmap32 &out, int extraBytesPerPixel = 0);
 } // namespace detail
 
 } // namespace lumivox

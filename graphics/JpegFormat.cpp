@@ -54,8 +54,15 @@ bool decode(const QByteArray &data, jpeg_decompress_struct &cinfo, ErrorManager 
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(data.constData()), static_cast<unsigned long>(data.size()));
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
-    if (!BitmapSizeAllowed(cinfo.image_width, cinfo.image_height) || cinfo.image_width == 0 || cinfo.image_height == 0)
+    // The bitmap, and for a file of several scans (progressive) the
+    // coefficients libjpeg keeps of the whole picture: two bytes a sample.
+    const int perPixel = 4 + (jpeg_has_multiple_scans(&cinfo) ? 2 * cinfo.num_components : 0);
+    if (!PictureDecodeAllowed(cinfo.image_width, cinfo.image_height, perPixel) || cinfo.image_width == 0
+        || cinfo.image_height == 0)
         return false;
+    // libjpeg keeps within what the bitmap leaves (it fails beyond, having
+    // no backing store).
+    cinfo.mem->max_memory_to_use = long(PictureDecodeBytesLeft(cinfo.image_width, cinfo.image_height, 4));
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);

@@ -148,7 +148,8 @@ bool detail::DecodeTiff(const QByteArray &data, TBitmap32 &out)
     TIFFOpenOptions *options = tiff.OpenOptionsAlloc();
     tiff.OpenOptionsSetErrorHandlerExtR(options, silent, nullptr);
     tiff.OpenOptionsSetWarningHandlerExtR(options, silent, nullptr);
-    tiff.OpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(MaxBitmapPixels * 4));
+    // No single buffer of libtiff beyond what the smallest picture leaves.
+    tiff.OpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(MaxPictureDecodeBytes / 2));
     TIFF *tif = tiff.ClientOpenExt("memory", "rm", &file, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
                                   unmapProc, options);
     tiff.OpenOptionsFree(options);
@@ -157,13 +158,18 @@ bool detail::DecodeTiff(const QByteArray &data, TBitmap32 &out)
     std::uint32_t w = 0;
     std::uint32_t h = 0;
     if (tiff.GetField(tif, TIFFTAG_IMAGEWIDTH, &w) && tiff.GetField(tif, TIFFTAG_IMAGELENGTH, &h) && w > 0 && h > 0
-        && BitmapSizeAllowed(w, h)) {
-        std::vector<std::uint32_t> raster(std::size_t(w) * std::size_t(h));
-        if (tiff.ReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 1)) {
-            out.SetSize(int(w), int(h));
+        && PictureDecodeAllowed(w, h, 8)) {
+        // The bitmap and one strip or tile of libtiff as large as the whole.
+        out.SetSize(int(w), int(h));
+        // Read into the bitmap's own pixels (four bytes each as well) and
+        // converted in place.
+        auto *raster = reinterpret_cast<std::uint32_t *>(out.Bits());
+        static_assert(sizeof(TColor32) == sizeof(std::uint32_t));
+        if (tiff.ReadRGBAImageOriented(tif, w, h, raster, ORIENTATION_TOPLEFT, 1)) {
             TColor32 *dst = out.Bits();
+            const std::size_t count = std::size_t(w) * std::size_t(h);
             // libtiff hands out premultiplied red, green, blue, alpha bytes.
-            for (std::size_t i = 0; i < raster.size(); ++i) {
+            for (std::size_t i = 0; i < count; ++i) {
                 const std::uint32_t p = raster[i];
                 dst[i] = Unpremultiply(Color32(int(TIFFGetR(p)), int(TIFFGetG(p)), int(TIFFGetB(p)), int(TIFFGetA(p))));
             }

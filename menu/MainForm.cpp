@@ -7,6 +7,7 @@
 #include "menu/PropertySheets.h"
 #include "menu/SharedImageList.h"
 #include "menu/StatusPanel.h"
+#include "menu/URLPluginImp.h"
 
 #include "core/services/ApplicationInfoInt.h"
 #include "core/services/DirManagerInt.h"
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -53,6 +55,20 @@ QString findFile(const QString &folder, const QString &name)
 }
 
 QString folderOf(const QString &path) { return IncludeTrailingPathDelimiterEx(QFileInfo(path).absolutePath()); }
+
+// Whether text begins with a URL scheme of two or more characters
+// ("http:", "data:", "file:"); a drive ("c:\\") is none.
+bool hasUrlScheme(const QString &text)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon < 2 || text.at(0).unicode() >= 0x80 || !text.at(0).isLetter()) return false;
+    for (qsizetype i = 1; i < colon; ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool schemeChar = (c < 0x80 && QChar(c).isLetterOrNumber()) || c == u'+' || c == u'-' || c == u'.';
+        if (!schemeChar) return false;
+    }
+    return true;
+}
 
 // The toolbar looks, each one its own: raised buttons on a grey bar
 // (enhanced), no frames at all on a light bar (flat), rounded buttons on
@@ -189,6 +205,11 @@ void Tfrm_Main::createBrowser()
     connect(PrintAction, &QAction::triggered, WebBrowser, &TWebBrowser::PrintWithDialog);
     addAction(AbortAction);
 
+    // Offered just before beforeNavigate: whether it is the main frame's.
+    connect(
+        WebBrowser, &TWebBrowser::navigationRequested, this,
+        [this](const TNavigationRequest &request, bool *) { mainFrameRequest_ = request.mainFrame && !request.newWindow; },
+        Qt::DirectConnection);
     connect(WebBrowser, &TWebBrowser::beforeNavigate, this, &Tfrm_Main::WebBrowserBeforeNavigate2,
             Qt::DirectConnection);
     connect(WebBrowser, &TWebBrowser::navigateComplete, this, &Tfrm_Main::WebBrowserNavigateComplete2);
@@ -462,11 +483,63 @@ void Tfrm_Main::FormActivate()
 
 void Tfrm_Main::NavigateToPage(const QString &page)
 {
-    const QString file = ResolveFileNameCase(BaseFolder, page);
-    if (!page.isEmpty() && QFileInfo(file).isFile())
-        WebBrowser->Navigate(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
-    else
+    if (page.isEmpty()) return;
+    if (hasUrlScheme(page)) {
         WebBrowser->Navigate(page);
+        return;
+    }
+    // A local page: a fragment or query after the name stays with it when
+    // the name alone is the file.
+    QString suffix;
+    QFileInfo info(findFile(BaseFolder, page));
+    const qsizetype mark = page.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    if (!info.exists() && mark > 0) {
+        const QFileInfo bare(findFile(BaseFolder, page.left(mark)));
+        if (bare.exists()) {
+            info = bare;
+            suffix = page.mid(mark);
+        }
+    }
+    // Only a regular file is opened: a pipe would block the reader.
+    if (!info.isFile()) {
+        ShowPageNotFound(page, info.exists());
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    if (suffix.startsWith(QLatin1Char('?'))) {
+        const qsizetype hash = suffix.indexOf(QLatin1Char('#'));
+        url.setQuery(suffix.mid(1, hash < 0 ? -1 : hash - 1));
+        if (hash >= 0) url.setFragment(suffix.mid(hash + 1));
+    } else if (suffix.startsWith(QLatin1Char('#'))) {
+        url.setFragment(suffix.mid(1));
+    }
+    WebBrowser->Navigate(url);
+}
+
+void Tfrm_Main::ShowPageNotFound(const QString &name, bool exists)
+{
+    const QString message = text(exists ? MenuStrings::PageIsNoFile : MenuStrings::PageNotFound).arg(name);
+    qCWarning(lcMenu).noquote() << "page not shown:" << name << (exists ? "(no regular file)" : "(missing)");
+    const QString html = QStringLiteral("<!DOCTYPE html><html lang=\"de\"><head><meta charset=\"utf-8\"><title>%1</title>"
+                                        "</head><body><h1>%1</h1><p>%2</p></body></html>")
+                             .arg(text(MenuStrings::PageNotFoundTitle).toHtmlEscaped(), message.toHtmlEscaped());
+    WebBrowser->Navigate(QUrl(QStringLiteral("data:text/html;charset=utf-8;base64,")
+                              + QString::fromLatin1(html.toUtf8().toBase64())));
+}
+
+void Tfrm_Main::FollowLocalLink(const QUrl &url)
+{
+    const QString path = url.toLocalFile();
+    const QString resolved = ResolveLinkedFileName(path);
+    const QFileInfo info(resolved);
+    if (!info.exists() || (!info.isFile() && !info.isDir())) {
+        ShowPageNotFound(path, info.exists());
+        return;
+    }
+    QUrl target = QUrl::fromLocalFile(resolved);
+    if (url.hasQuery()) target.setQuery(url.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    if (url.hasFragment()) target.setFragment(url.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
+    WebBrowser->Navigate(target);
 }
 
 // --- commands ---
@@ -535,6 +608,14 @@ void Tfrm_Main::WebBrowserBeforeNavigate2(const QUrl &url, bool fromLocalPage, b
         *cancel = true;
         ShowMessageBox(QString::fromUtf8(e.what()), {}, MB_ICONERROR);
     }
+    if (*cancel || !mainFrameRequest_ || !url.isLocalFile() || !url.host().isEmpty()) return;
+    // A page of the disc found whatever the letter case of the link, as
+    // programs and documents are; a pipe or device is never opened. The
+    // folders are read once the engine has its answer.
+    const QFileInfo info(url.toLocalFile());
+    if (info.exists() && (info.isFile() || info.isDir())) return;
+    *cancel = true;
+    QTimer::singleShot(0, this, [this, url] { FollowLocalLink(url); });
 }
 
 void Tfrm_Main::WebBrowserNavigateComplete2()

@@ -79,8 +79,11 @@ public:
     void CloseMenu() override;
     TMenuProject *GetMenuProject() override { return MenuProject; }
 
-    // An existing file below BaseFolder by its full path; any other text
-    // (a web address) as it is.
+    // A text with a URL scheme ("http:", "data:") goes to the browser as it
+    // is. Any other text names a local page below BaseFolder, found
+    // whatever its letter case, and is shown by its full path; a page that
+    // is missing or no regular file (a folder, a pipe) is never looked up
+    // on the network: a German page names it instead.
     void NavigateToPage(const QString &page);
     // Queues a numbered command; one that is already queued is not queued
     // again. It runs from the event loop (ExecuteCommand).
@@ -160,7 +163,15 @@ private:
     void WebBrowserDownloadComplete();
     void WebBrowserCommandStateChange(int command, bool enable);
 
+    // A local page that cannot be shown: the German page that names it.
+    void ShowPageNotFound(const QString &name, bool exists);
+    // A link of a local page to a local path that is not there as written:
+    // loads the file it names whatever its letter case, else the German page.
+    void FollowLocalLink(const QUrl &url);
+
     std::vector<std::pair<QAction *, int>> actionImages_;
+    // The navigation being offered is one of the main frame.
+    bool mainFrameRequest_ = true;
     QAction *separatorBeforeOptions_ = nullptr;
     QAction *separatorBeforeAbout_ = nullptr;
     QSet<int> pendingCommands_;

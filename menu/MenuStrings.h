@@ -18,4 +18,10 @@ inline constexpr const char *PrintHint = "Aktuelle Seite drucken";
 // The options command while no plug-in offers settings pages.
 inline constexpr const char *NoPropertySheets = "Es existieren keine Property-Sheets!";
 
+// The page shown in place of a local page that cannot be shown (%1 its name
+// as the settings or the link wrote it).
+inline constexpr const char *PageNotFoundTitle = "Seite nicht gefunden";
+inline constexpr const char *PageNotFound = "Die Seite „%1“ wurde nicht gefunden.";
+inline constexpr const char *PageIsNoFile = "„%1“ ist keine Datei und kann nicht angezeigt werden.";
+
 } // namespace lumivox::MenuStrings

@@ -1,10 +1,13 @@
 #include "platform/IniFile.h"
 
 #include "platform/AnsiText.h"
+#include "platform/PlatformLog.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <limits>
 
@@ -60,16 +63,41 @@ TIniFile::TIniFile(const QString &fileName) : fileName_(fileName)
     // Folders, devices and pipes are no settings files, nor is anything of
     // a size no settings file has: reading them could block or exhaust
     // memory.
-    if (!info.isFile() || info.size() > MaxFileSize || !file.open(QIODevice::ReadOnly)) {
-        readFailed_ = true;
+    if (info.isDir()) {
+        failRead(QStringLiteral("it is a folder"));
+        return;
+    }
+    if (!info.isFile()) {
+        failRead(QStringLiteral("it is no regular file (a pipe, socket or device)"));
+        return;
+    }
+    if (info.size() > MaxFileSize) {
+        failRead(QStringLiteral("it holds %1 bytes, more than the %2 a settings file may have")
+                     .arg(info.size())
+                     .arg(MaxFileSize));
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        failRead(file.errorString());
         return;
     }
     const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize) {
-        readFailed_ = true;
+    if (file.error() != QFileDevice::NoError) {
+        failRead(file.errorString());
+        return;
+    }
+    if (bytes.size() > MaxFileSize) {
+        failRead(QStringLiteral("it grew beyond %1 bytes").arg(MaxFileSize));
         return;
     }
     LoadFromBytes(bytes);
+}
+
+void TIniFile::failRead(const QString &why)
+{
+    readFailed_ = true;
+    readProblem_ = why;
+    qCWarning(lcPlatform).noquote() << "settings file" << fileName_ << "not read, its defaults are used:" << why;
 }
 
 TIniFile::Line TIniFile::parseLine(const QString &text)
@@ -97,9 +125,22 @@ void TIniFile::LoadFromBytes(QByteArrayView bytes)
 {
     lines_.clear();
     eol_ = QStringLiteral("\n");
-    hasBom_ = bytes.startsWith(QByteArrayView(Utf8Bom, 3));
-    if (hasBom_) bytes = bytes.sliced(3);
-    const QString text = DecodeAnsiText(bytes);
+    utf16_ = bytes.startsWith("\xFF\xFE") ? Utf16::LittleEndian
+             : bytes.startsWith("\xFE\xFF") ? Utf16::BigEndian
+                                             : Utf16::No;
+    hasBom_ = utf16_ != Utf16::No || bytes.startsWith(QByteArrayView(Utf8Bom, 3));
+    QString text;
+    if (utf16_ != Utf16::No) {
+        // After the mark every unit is text, a second mark too (kept as a
+        // character, written back as it was); a lone last byte becomes a
+        // replacement character.
+        QStringDecoder decode(utf16_ == Utf16::LittleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                              QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+        text = decode(bytes.sliced(2));
+    } else {
+        if (hasBom_) bytes = bytes.sliced(3);
+        text = DecodeAnsiText(bytes);
+    }
 
     // CR LF, LF and a lone CR each end a line; the first one found is the
     // style in which the file is written back.
@@ -127,6 +168,11 @@ QByteArray TIniFile::ToBytes() const
     for (const Line &line : lines_) {
         text += line.text;
         text += eol_;
+    }
+    if (utf16_ != Utf16::No) {
+        QStringEncoder encode(utf16_ == Utf16::LittleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                              QStringConverter::Flag::WriteBom);
+        return encode(text);
     }
     QByteArray out = hasBom_ ? QByteArray(Utf8Bom, 3) : QByteArray();
     out += EncodeAnsiText(text);

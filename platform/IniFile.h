@@ -18,13 +18,17 @@ namespace lumivox {
 // - writing a key replaces its value in place, or adds the key at the end
 //   of its section (the section at the end of the file); every other line,
 //   comment and blank line stays as it was.
-// The file is read whole (UTF-8 when valid, else Windows-1252) and written
-// whole as UTF-8 through a temporary file that replaces it on success.
+// The file is read whole (UTF-16 after its byte-order mark, as Windows
+// editors write it; else UTF-8 when valid, else Windows-1252) and written
+// whole in the encoding it was read in (UTF-8 for a new one) through a
+// temporary file that replaces it on success.
 class TIniFile {
 public:
     // An empty file without name (for LoadFromBytes).
     TIniFile() = default;
-    // Reads the named file; a missing file reads as empty.
+    // Reads the named file; a missing file reads as empty. A file that
+    // exists but cannot be read also reads as empty and leaves a warning
+    // in the log naming the file and why (ReadProblem).
     explicit TIniFile(const QString &fileName);
 
     const QString &FileName() const { return fileName_; }
@@ -32,6 +36,9 @@ public:
     // no permission, larger than MaxFileSize); UpdateFile then refuses to
     // replace it.
     bool ReadFailed() const { return readFailed_; }
+    // Why the file could not be read (English, for the log); empty when it
+    // was read or is missing.
+    const QString &ReadProblem() const { return readProblem_; }
 
     void LoadFromBytes(QByteArrayView bytes);
     QByteArray ToBytes() const;
@@ -85,6 +92,10 @@ private:
     QString fileName_;
     bool readFailed_ = false;
     bool hasBom_ = false;
+    // Read as UTF-16 after its byte-order mark: written back the same way.
+    enum class Utf16 { No, LittleEndian, BigEndian } utf16_ = Utf16::No;
+    QString readProblem_;
+    void failRead(const QString &why);
     QString eol_ = QStringLiteral("\n");
     std::vector<Line> lines_;
 };

@@ -4,6 +4,9 @@
 #include "project/ProjectStrings.h"
 
 #include "platform/IniFile.h"
+#include "project/ProjectLog.h"
+
+#include <QFileInfo>
 
 namespace lumivox {
 
@@ -92,8 +95,14 @@ bool TMenuConfig::ReadData(IVQFStream *stream, TPropertyHeader &header)
 bool TMenuConfig::LoadFromIni(const QString &iniFileName)
 {
     // A file that is missing or cannot be read has no keys: every field
-    // keeps its value.
-    return LoadFromIni(TIniFile(iniFileName));
+    // keeps its value (the file's reader logs why it could not be read).
+    const TIniFile ini(iniFileName);
+    if (!ini.ReadFailed() && QFileInfo::exists(iniFileName)
+        && !ini.SectionExists(QString::fromUtf8(AutoRunInf::ProductSection)))
+        qCWarning(lcProject).noquote() << "settings file" << iniFileName << "has no section ["
+                                             + QString::fromUtf8(AutoRunInf::ProductSection)
+                                             + "], the menu's defaults are used";
+    return LoadFromIni(ini);
 }
 
 bool TMenuConfig::LoadFromIni(const TIniFile &ini)

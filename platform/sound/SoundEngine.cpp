@@ -203,6 +203,7 @@ void Engine::close()
     m_streams.clear();
     m_dsps.clear();
     m_songs.clear();
+    ReleaseSharedSoundFont();
     m_chain.clear();
     m_capture.close();
     m_sdl.release();

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <vector>
 
@@ -70,12 +72,70 @@ void PrepareFluidSynth()
     });
 }
 
+// The soundfont (several megabytes read and parsed) is loaded once, into a
+// synthesizer of its own that holds it; each song's new synthesizer takes
+// it from there (and hands it back before it goes), so songs one after
+// another start at once, each with a synthesizer as new.
+struct SharedFont {
+    fluid_settings_t *settings = nullptr;
+    fluid_synth_t *holder = nullptr;
+    fluid_sfont_t *sfont = nullptr;
+    std::string file;
+    // Songs whose synthesizer holds it: it is replaced or freed only when
+    // none does.
+    int users = 0;
+};
+
+std::mutex sharedFontLock;
+SharedFont sharedFont;
+
+void deleteFont(SharedFont &font)
+{
+    if (font.holder)
+        delete_fluid_synth(font.holder);
+    if (font.settings)
+        delete_fluid_settings(font.settings);
+    font = SharedFont{};
+}
+
+// The loaded soundfont of that file; null when it cannot be loaded or when
+// songs still use another one (the song then loads its own). Called with
+// sharedFontLock held.
+fluid_sfont_t *loadedFont(const std::string &file)
+{
+    if (sharedFont.sfont && sharedFont.file == file)
+        return sharedFont.sfont;
+    if (sharedFont.users > 0)
+        return nullptr;
+    deleteFont(sharedFont);
+    SharedFont font;
+    font.file = file;
+    font.settings = new_fluid_settings();
+    if (font.settings) {
+        fluid_settings_setint(font.settings, "synth.threadsafe-api", 0);
+        font.holder = new_fluid_synth(font.settings);
+    }
+    const int id = font.holder ? fluid_synth_sfload(font.holder, file.c_str(), 0) : FLUID_FAILED;
+    font.sfont = id == FLUID_FAILED ? nullptr : fluid_synth_get_sfont_by_id(font.holder, id);
+    if (!font.sfont) {
+        deleteFont(font);
+        return nullptr;
+    }
+    sharedFont = font;
+    return sharedFont.sfont;
+}
+
 class MidiSong final : public Song {
 public:
     ~MidiSong() override
     {
         if (m_player)
             delete_fluid_player(m_player);
+        if (m_synth && m_sfont) {
+            fluid_synth_remove_sfont(m_synth, m_sfont);
+            const std::lock_guard<std::mutex> guard(sharedFontLock);
+            --sharedFont.users;
+        }
         if (m_synth)
             delete_fluid_synth(m_synth);
         if (m_settings)
@@ -95,7 +155,17 @@ public:
         fluid_settings_setint(m_settings, "synth.reverb.active", 0);
         fluid_settings_setint(m_settings, "synth.chorus.active", 0);
         m_synth = new_fluid_synth(m_settings);
-        if (!m_synth || fluid_synth_sfload(m_synth, soundFont.c_str(), 1) == FLUID_FAILED)
+        if (!m_synth)
+            return false;
+        {
+            const std::lock_guard<std::mutex> guard(sharedFontLock);
+            fluid_sfont_t *font = loadedFont(soundFont);
+            if (font && fluid_synth_add_sfont(m_synth, font) != FLUID_FAILED) {
+                m_sfont = font;
+                ++sharedFont.users;
+            }
+        }
+        if (!m_sfont && fluid_synth_sfload(m_synth, soundFont.c_str(), 1) == FLUID_FAILED)
             return false;
         // A player that cannot take the file now fails the load.
         return makePlayer();
@@ -124,6 +194,7 @@ private:
     }
 
     std::vector<char> m_midi;
+    fluid_sfont_t *m_sfont = nullptr;
     fluid_settings_t *m_settings = nullptr;
     fluid_synth_t *m_synth = nullptr;
     fluid_player_t *m_player = nullptr;
@@ -160,6 +231,18 @@ bool ExtractMidi(std::vector<char> &data)
 }
 
 } // namespace
+
+void ReleaseSharedSoundFont()
+{
+    SharedFont font;
+    {
+        const std::lock_guard<std::mutex> guard(sharedFontLock);
+        if (sharedFont.users > 0)
+            return;
+        std::swap(font, sharedFont);
+    }
+    deleteFont(font);
+}
 
 std::string SystemSoundFont()
 {

@@ -24,5 +24,8 @@ std::unique_ptr<Song> LoadSong(const std::string &fileName, int mixRate, const s
 
 // The General MIDI soundfont the system offers; empty when there is none.
 std::string SystemSoundFont();
+// Frees the soundfont that MIDI songs share (loaded at the first one); the
+// library's close calls it once no song is left.
+void ReleaseSharedSoundFont();
 
 } // namespace lumivox::sound

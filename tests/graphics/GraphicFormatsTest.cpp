@@ -183,3 +183,31 @@ TEST(GraphicFormats, HugeHeadersAreRefused)
     EXPECT_FALSE(BitmapSizeAllowed(65535, 65535));
     EXPECT_TRUE(BitmapSizeAllowed(12000, 9000));
 }
+
+// A picture's decode is bounded as a whole, the reader's own buffers and
+// the bitmap's four bytes a pixel together: a 38-byte GIF that declares
+// 65288 x 2048 (within the pixel limit) is refused before it is decoded.
+TEST(GraphicFormats, DecodeBudgetCountsEveryCopy)
+{
+    const QByteArray gif = QByteArray::fromBase64("R0lGODlhCP8ACPEAAAAAACcAAAD/AAD/ACwIAAAjwoERB0YFADs=");
+    ASSERT_EQ(gif.size(), 38);
+    ASSERT_TRUE(BitmapSizeAllowed(65288, 2048));
+    TBitmap32 b;
+    mark(b);
+    EXPECT_FALSE(LoadGraphicFromBytes(gif, QStringLiteral("gif"), b));
+    EXPECT_TRUE(isMarked(b));
+
+    struct Case {
+        std::int64_t width, height;
+        int bytesPerPixel;
+        bool allowed;
+    } cases[] = {
+        {65288, 2048, 4, true},   // read straight into the bitmap
+        {65288, 2048, 8, false},  // a reader's picture besides
+        {8192, 8192, 8, true},    {8193, 8192, 8, false},
+        {1, 1, 12, true},         {100000, 1, 4, false}, // a side beyond the limit
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PictureDecodeAllowed(c.width, c.height, c.bytesPerPixel), c.allowed)
+            << c.width << " x " << c.height << " x " << c.bytesPerPixel;
+}

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <limits>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 using namespace lumivox;
@@ -205,4 +206,35 @@ TEST(IniFile, RefusesToReplaceWhatItCouldNotRead)
     lost.WriteString("AutoRun", "open", "Start");
     EXPECT_FALSE(lost.UpdateFile());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
+}
+
+// A file in UTF-16 with a byte-order mark (as Windows editors write it) is
+// read as text and written back in the same encoding.
+TEST(IniFileEncoding, Utf16WithByteOrderMarkIsReadAndKept)
+{
+    const QString text = QStringLiteral("[Lumivox]\r\nTitle=Gr\u00fc\u00dfe \u20ac\r\n");
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        QStringEncoder encode(encoding, QStringConverter::Flag::WriteBom);
+        const QByteArray bytes = encode(text);
+        TIniFile ini;
+        ini.LoadFromBytes(bytes);
+        EXPECT_EQ(ini.ReadString("Lumivox", "Title", "<none>"), QStringLiteral("Gr\u00fc\u00dfe \u20ac"));
+        EXPECT_EQ(ini.ToBytes(), bytes);
+        ini.WriteString("Lumivox", "Width", "700");
+        TIniFile back;
+        back.LoadFromBytes(ini.ToBytes());
+        EXPECT_TRUE(ini.ToBytes().startsWith(bytes.left(2)));
+        EXPECT_EQ(back.ReadInteger("Lumivox", "Width", 0), 700);
+        EXPECT_EQ(back.ReadString("Lumivox", "Title", "<none>"), QStringLiteral("Gr\u00fc\u00dfe \u20ac"));
+    }
+    // A second mark stays a character and a lone last byte a replacement
+    // character: written back, the file reads the same and stays stable.
+    const QByteArray odd("\xFF\xFE\xFF\xFE\xFF\xFE\xFE", 7);
+    TIniFile ini;
+    ini.LoadFromBytes(odd);
+    const QByteArray written = ini.ToBytes();
+    EXPECT_TRUE(written.startsWith(QByteArray("\xFF\xFE\xFF\xFE\xFF\xFE\xFD\xFF", 8))) << written.toHex().constData();
+    TIniFile again;
+    again.LoadFromBytes(written);
+    EXPECT_EQ(again.ToBytes(), written);
 }

@@ -119,3 +119,28 @@ TEST_F(SoundSong, VolumeAndStopAffectOnlyTheirSong)
     lib.FMUSIC_PlaySong(song);
     EXPECT_EQ(lib.FMUSIC_GetTime(song), 0);
 }
+
+// MIDI songs share one loaded soundfont, each with a synthesizer of its own:
+// a song renders exactly as the first one did, nothing of
+// the last song's notes or controllers left over.
+TEST_F(SoundSong, MidiSongsOneAfterAnotherRenderTheSame)
+{
+    const std::string file = write("tune.mid", TinyMidi());
+    std::vector<decltype(capture.frames)> renders;
+    for (int round = 0; round < 3; ++round) {
+        const LvSoundHandle song = lib.FMUSIC_LoadSong(file.c_str());
+        ASSERT_NE(song, 0u);
+        capture.frames.clear();
+        ASSERT_EQ(lib.FMUSIC_PlaySong(song), 1);
+        // Freed while notes still sound the first two times.
+        for (int i = 0; i < (round == 2 ? 3000 : 20) && lib.FMUSIC_IsPlaying(song); ++i)
+            lib.FSOUND_Update();
+        renders.push_back(capture.frames);
+        EXPECT_EQ(lib.FMUSIC_FreeSong(song), 1);
+    }
+    ASSERT_GT(renders[0].size(), 0u);
+    EXPECT_GT(Peak(renders[0]), 1000);
+    EXPECT_EQ(renders[1], renders[0]);
+    ASSERT_GE(renders[2].size(), renders[0].size());
+    EXPECT_TRUE(std::equal(renders[0].begin(), renders[0].end(), renders[2].begin()));
+}

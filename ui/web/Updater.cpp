@@ -34,6 +34,9 @@ namespace {
 
 using nlohmann::json;
 
+// How deep the answer's values may nest (the answer itself is level 0).
+constexpr int MaxAnswerDepth = 8;
+
 std::mutex hookLock;
 std::function<QString()> &computerNameHook()
 {
@@ -56,17 +59,13 @@ bool isNullText(const QString &s)
     return s.trimmed().compare(QLatin1String("null"), Qt::CaseInsensitive) == 0;
 }
 
-// A value of the answer as text; missing, JSON null and the text "null"
-// all count as absent (empty).
+// A text value of the answer; missing, JSON null, any value that is not a
+// string and the text "null" all count as absent (empty).
 QString textOf(const json &obj, const char *key)
 {
     const auto it = obj.find(key);
-    if (it == obj.end() || it->is_null()) return {};
-    QString value;
-    if (it->is_string())
-        value = QString::fromStdString(it->get<std::string>());
-    else
-        value = QString::fromStdString(it->dump());
+    if (it == obj.end() || !it->is_string()) return {};
+    const QString value = QString::fromStdString(it->get<std::string>());
     return isNullText(value) ? QString() : value;
 }
 
@@ -106,6 +105,26 @@ int intOf(const json &obj, const char *key)
 QString plainRecordText(QString text)
 {
     return text.remove(ui(UiStrings::UpdateDetailsStyle));
+}
+
+// The answer as JSON; discarded when it is not JSON or nested too deeply.
+json parseAnswerJson(const QByteArray &answer)
+{
+    // The answer is one flat object; anything nested deeper is refused while
+    // it is read (the parser itself keeps no recursion), so that nothing
+    // later walks a structure deep enough to exhaust the stack.
+    bool tooDeep = false;
+    const json::parser_callback_t depthLimit = [&tooDeep](int depth, json::parse_event_t event, json &) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start)
+            && depth >= MaxAnswerDepth) {
+            tooDeep = true;
+            return false;
+        }
+        return !tooDeep;
+    };
+    json parsed = json::parse(answer.constData(), answer.constData() + answer.size(), depthLimit, false, true);
+    if (tooDeep) return json(json::value_t::discarded);
+    return parsed;
 }
 
 } // namespace
@@ -276,7 +295,7 @@ bool TUpdater::ParseAnswer(const QByteArray &answer, bool &mandatory)
         return false;
     }
     const QString text = QString::fromUtf8(answer);
-    const json parsed = json::parse(answer.constData(), answer.constData() + answer.size(), nullptr, false, true);
+    const json parsed = parseAnswerJson(answer);
     if (!CheckAnswer(parsed, text)) return false;
     mandatory = boolOf(parsed, "IsMandatoryUpdate");
     DownloadUrl = textOf(parsed, "DownloadUrl");

@@ -382,3 +382,44 @@ TEST_F(UpdaterTest, ExecuteWithoutUpdateSaysWhy)
 }
 
 } // namespace
+
+// The answer comes over plain HTTP: a deeply nested value is refused while
+// it is read (no stack overflow), and only strings count as texts.
+TEST_F(UpdaterTest, HostileAnswerShapesAreRefused)
+{
+    const QString unreadable = QStringLiteral("Antwort vom Server kann nicht ausgewertet werden:\r\nProblemdetails: %1");
+    const QByteArray deep = "{\"UpdateAvailable\":true,\"DownloadUrl\":" + QByteArray(30000, '[') + QByteArray(30000, ']') + "}";
+    const QByteArray deepObject = "{\"UpdateAvailable\":true,\"DownloadUrl\":\"http://dl.example/s\",\"x\":"
+                                  + QByteArray(30000, '[') + "{}" + QByteArray(30000, ']') + "}";
+    struct Case {
+        QByteArray body;
+        bool available;
+        bool unreadable;
+    } cases[] = {
+        {deep, false, true},
+        {deepObject, false, true},
+        {R"({"UpdateAvailable":true,"DownloadUrl":["http://dl.example/s"]})", false, false},
+        {R"({"UpdateAvailable":true,"DownloadUrl":{"a":"http://dl.example/s"}})", false, false},
+        {R"({"UpdateAvailable":true,"DownloadUrl":42})", false, false},
+        {R"({"error_message":[1],"UpdateAvailable":true,"DownloadUrl":"http://dl.example/s"})", true, false},
+        // A little nesting elsewhere in the answer is harmless.
+        {R"({"UpdateAvailable":true,"DownloadUrl":"http://dl.example/s","x":[[[{"y":[1]}]]]})", true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.body.left(120).toStdString());
+        server.setAnswer(c.body);
+        TUpdater u;
+        const Ref<IErrorCounter> counter = make<TErrorCounter>();
+        u.SetErrorCounter(counter);
+        bool mandatory = false;
+        EXPECT_EQ(u.Check(mandatory), c.available);
+        const QStringList recorded = records(counter);
+        if (c.unreadable) {
+            ASSERT_EQ(recorded.size(), 1);
+            EXPECT_EQ(recorded[0], unreadable.arg(QString::fromUtf8(c.body)));
+        } else {
+            EXPECT_TRUE(recorded.isEmpty()) << recorded.join('|').toStdString();
+        }
+        if (!c.available) EXPECT_TRUE(u.DownloadUrl.isEmpty());
+    }
+}
