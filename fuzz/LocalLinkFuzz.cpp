@@ -15,7 +15,7 @@
 #include "platform/ProgramStart.h"
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
-#include "ui/MessageBox.h"
+#include "ui/dialogs/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>
