@@ -34,6 +34,11 @@ Ref<IErrorCounter> counterWith(std::initializer_list<Entry> entries)
     return Ref<IErrorCounter>(static_cast<IErrorCounter *>(c.get()));
 }
 
+QString u8(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
 QString u8(const TableText &s)
 {
     return s.text();
