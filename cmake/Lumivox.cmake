@@ -16,10 +16,32 @@ endfunction()
 # an include that points up a layer finds no file and does not build. The
 # root of a folder is a directory of the build tree that holds one link to
 # that folder.
+#
+# A folder whose sub-folders are libraries of their own (platform/crash,
+# platform/browser, platform/sound) gets a root that links its own files
+# one by one and not those sub-folders: a library that links the platform
+# alone finds no header of the crash reporter, the browser or the sound
+# library. Each such sub-folder gets a root of its own ("platform-crash").
+set(LUMIVOX_FOLDERS_WITH_SUBLIBRARIES platform)
 function(lumivox_include_root target folder)
-  set(_root ${PROJECT_BINARY_DIR}/include-roots/${folder})
-  if(NOT EXISTS ${_root}/${folder})
-    file(MAKE_DIRECTORY ${_root})
+  string(REPLACE "/" "-" _name ${folder})
+  set(_root ${PROJECT_BINARY_DIR}/include-roots/${_name})
+  if(folder IN_LIST LUMIVOX_FOLDERS_WITH_SUBLIBRARIES)
+    if(IS_SYMLINK ${_root}/${folder})
+      # A build tree made when the root was one link to the whole folder.
+      file(REMOVE ${_root}/${folder})
+    endif()
+    file(MAKE_DIRECTORY ${_root}/${folder})
+    file(GLOB _entries RELATIVE ${PROJECT_SOURCE_DIR}/${folder} CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    foreach(_entry ${_entries})
+      if(NOT EXISTS ${_root}/${folder}/${_entry})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder}/${_entry} ${_root}/${folder}/${_entry} SYMBOLIC)
+      endif()
+    endforeach()
+  elseif(NOT EXISTS ${_root}/${folder})
+    get_filename_component(_parent ${_root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${_parent})
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${_root}/${folder} SYMBOLIC)
   endif()
   target_include_directories(${target} PUBLIC ${_root})

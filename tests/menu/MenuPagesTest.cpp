@@ -69,7 +69,7 @@ protected:
     QString waitForText(const QString &text)
     {
         QString shown;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 shown = evalJs(window->WebBrowser, QStringLiteral("document.body ? document.body.innerText : ''"))
                             .toString();

@@ -420,6 +420,8 @@ TEST_F(UpdaterTest, HostileAnswerShapesAreRefused)
         } else {
             EXPECT_TRUE(recorded.isEmpty()) << recorded.join('|').toStdString();
         }
-        if (!c.available) EXPECT_TRUE(u.DownloadUrl.isEmpty());
+        if (!c.available) {
+            EXPECT_TRUE(u.DownloadUrl.isEmpty());
+        }
     }
 }
