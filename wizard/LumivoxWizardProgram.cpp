@@ -1,6 +1,7 @@
 #include "wizard/LumivoxWizardProgram.h"
 
 #include "slideshow/EngineUnits.h"
+#include "slideshow/editors/TransitionPropertyFrameUnit.h"
 #include "slideshow/SlideShowUnit.h"
 
 #include "wizard/AppStart.h"
@@ -51,6 +52,7 @@ void AppendWizardUnits(UnitList &units)
     // The logo's picture, once its folder and name are known.
     units.append({&LogoPictureUnit(), 1});
     units.append(animationUnits());
+    units.append({&TransitionPropertyFrameUnit(), 1});
     units.append({&CrashReportCustomizationUnit(), 1});
 }
 

@@ -13,10 +13,16 @@ const TTransitionFrameClassOf<TTransitionPropertyFrame> &TTransitionPropertyFram
     return meta;
 }
 
-namespace {
-// Transitions without a page of their own show this one.
-const bool defaultPageSet = (DefaultTransitionFrameClass() = &TTransitionPropertyFrame::staticFrameClass(), true);
-} // namespace
+const UnitEntry &TransitionPropertyFrameUnit()
+{
+    // Transitions without a page of their own show this one.
+    static const UnitEntry unit{
+        "TransitionPropertyFrameUnit",
+        [] { DefaultTransitionFrameClass() = &TTransitionPropertyFrame::staticFrameClass(); },
+        [] { DefaultTransitionFrameClass() = nullptr; },
+    };
+    return unit;
+}
 
 TTransitionPropertyFrame::TTransitionPropertyFrame(QWidget *owner) : QFrame(owner)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/object/Units.h"
 #include "slideshow/transitions/TransitionPlugin.h"
 
 #include <QFrame>
@@ -35,5 +36,9 @@ public slots:
     // The page edits no transition yet: nothing to do on a change.
     void DurationEditChange();
 };
+
+// Makes the default settings page the page of every transition that has
+// none of its own.
+const UnitEntry &TransitionPropertyFrameUnit();
 
 } // namespace lumivox

@@ -1,3 +1,4 @@
+#include "slideshow/editors/TransitionPropertyFrameUnit.h"
 #include "SlideShowTestSupport.h"
 
 #include "core/base/Exception.h"
@@ -20,6 +21,12 @@ protected:
         SlideShowFixture::SetUp();
         SeedRandomGenerator(29);
         registerTransition(TRandomTransitionPlugin::staticClass());
+        TransitionPropertyFrameUnit().initialize();
+    }
+    void TearDown() override
+    {
+        TransitionPropertyFrameUnit().finalize();
+        SlideShowFixture::TearDown();
     }
 };
 
