@@ -128,6 +128,29 @@ void SaturateToInt16(const float *in, long count, std::int16_t *out)
         out[i] = SaturateToInt16(in[i]);
 }
 
+namespace {
+
+// One run of frames summed into stereo floats; Channels > 0 fixes the
+// count at compile time so that the channel loop unrolls.
+template <int Channels>
+void SumRun(const float *in, long run, int channels, const DownMixWeights *weights, float *stereo)
+{
+    const int count = Channels > 0 ? Channels : channels;
+    for (long i = 0; i < run; ++i) {
+        const float *frame = in + i * count;
+        float left = 0;
+        float right = 0;
+        for (int c = 0; c < count; ++c) {
+            left += frame[c] * weights[c].left;
+            right += frame[c] * weights[c].right;
+        }
+        stereo[i * 2] = left;
+        stereo[i * 2 + 1] = right;
+    }
+}
+
+} // namespace
+
 void DownMixToStereo(const float *in, long frames, int channels, const DownMixWeights *weights, std::int16_t *out)
 {
     // Summed into floats a run at a time, then saturated in one vector pass.
@@ -135,16 +158,17 @@ void DownMixToStereo(const float *in, long frames, int channels, const DownMixWe
     float stereo[kRun * 2];
     for (long at = 0; at < frames; at += kRun) {
         const long run = std::min(kRun, frames - at);
-        for (long i = 0; i < run; ++i) {
-            const float *frame = in + (at + i) * channels;
-            float left = 0;
-            float right = 0;
-            for (int c = 0; c < channels; ++c) {
-                left += frame[c] * weights[c].left;
-                right += frame[c] * weights[c].right;
-            }
-            stereo[i * 2] = left;
-            stereo[i * 2 + 1] = right;
+        const float *from = in + at * channels;
+        switch (channels) {
+        case 6:
+            SumRun<6>(from, run, channels, weights, stereo);
+            break;
+        case 8:
+            SumRun<8>(from, run, channels, weights, stereo);
+            break;
+        default:
+            SumRun<0>(from, run, channels, weights, stereo);
+            break;
         }
         SaturateToInt16(stereo, run * 2, out + at * 2);
     }
