@@ -2,6 +2,12 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lumivox::sound {
 
 namespace {
@@ -100,22 +106,71 @@ std::vector<DownMixWeights> DownMixFor(int channels, const std::vector<int> &pos
 
 void SaturateToInt16(const float *in, long count, std::int16_t *out)
 {
-    for (long i = 0; i < count; ++i)
+    long i = 0;
+#if defined(__SSE2__)
+    // Eight samples at a time, the same result as the scalar form: NaN to
+    // 0, clamped, rounded to nearest even (the default rounding mode).
+    const __m128 scale = _mm_set1_ps(32768.0f);
+    const __m128 high = _mm_set1_ps(32767.0f);
+    const __m128 low = _mm_set1_ps(-32768.0f);
+    const auto convert = [&](const float *from) {
+        __m128 v = _mm_mul_ps(_mm_loadu_ps(from), scale);
+        v = _mm_and_ps(v, _mm_cmpord_ps(v, v));
+        v = _mm_max_ps(_mm_min_ps(v, high), low);
+        return _mm_cvtps_epi32(v);
+    };
+    for (; i + 8 <= count; i += 8) {
+        const __m128i packed = _mm_packs_epi32(convert(in + i), convert(in + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), packed);
+    }
+#endif
+    for (; i < count; ++i)
         out[i] = SaturateToInt16(in[i]);
 }
 
-void DownMixToStereo(const float *in, long frames, int channels, const DownMixWeights *weights, std::int16_t *out)
+namespace {
+
+// One run of frames summed into stereo floats; Channels > 0 fixes the
+// count at compile time so that the channel loop unrolls.
+template <int Channels>
+void SumRun(const float *in, long run, int channels, const DownMixWeights *weights, float *stereo)
 {
-    for (long i = 0; i < frames; ++i) {
-        const float *frame = in + i * channels;
+    const int count = Channels > 0 ? Channels : channels;
+    for (long i = 0; i < run; ++i) {
+        const float *frame = in + i * count;
         float left = 0;
         float right = 0;
-        for (int c = 0; c < channels; ++c) {
+        for (int c = 0; c < count; ++c) {
             left += frame[c] * weights[c].left;
             right += frame[c] * weights[c].right;
         }
-        out[i * 2] = SaturateToInt16(left);
-        out[i * 2 + 1] = SaturateToInt16(right);
+        stereo[i * 2] = left;
+        stereo[i * 2 + 1] = right;
+    }
+}
+
+} // namespace
+
+void DownMixToStereo(const float *in, long frames, int channels, const DownMixWeights *weights, std::int16_t *out)
+{
+    // Summed into floats a run at a time, then saturated in one vector pass.
+    constexpr long kRun = 256;
+    float stereo[kRun * 2];
+    for (long at = 0; at < frames; at += kRun) {
+        const long run = std::min(kRun, frames - at);
+        const float *from = in + at * channels;
+        switch (channels) {
+        case 6:
+            SumRun<6>(from, run, channels, weights, stereo);
+            break;
+        case 8:
+            SumRun<8>(from, run, channels, weights, stereo);
+            break;
+        default:
+            SumRun<0>(from, run, channels, weights, stereo);
+            break;
+        }
+        SaturateToInt16(stereo, run * 2, out + at * 2);
     }
 }
 

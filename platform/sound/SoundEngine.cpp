@@ -39,26 +39,51 @@ void Engine::Gain::set(int volume, bool immediately)
         step = distance > 0 ? 1 : -1;
 }
 
-void Engine::Gain::apply(const std::int16_t *in, std::int32_t *accumulator, int count)
+namespace {
+
+template <bool Overwrite>
+void ApplyGain(std::int32_t &current, std::int32_t target, std::int32_t step, const std::int16_t *in,
+               std::int32_t *accumulator, int count)
 {
+    const auto put = [accumulator](int k, std::int32_t v) {
+        if constexpr (Overwrite)
+            accumulator[k] = v;
+        else
+            accumulator[k] += v;
+    };
     int i = 0;
     for (; i < count && current != target; ++i) {
         current += step;
         if ((step > 0 && current > target) || (step < 0 && current < target))
             current = target;
-        accumulator[i * 2] += (in[i * 2] * current) >> 16;
-        accumulator[i * 2 + 1] += (in[i * 2 + 1] * current) >> 16;
+        put(i * 2, (in[i * 2] * current) >> 16);
+        put(i * 2 + 1, (in[i * 2 + 1] * current) >> 16);
     }
     // Steady gain: loops the compiler vectorises. A sample times a gain of
     // at most 65536 fits 32 bits.
     const std::int32_t gain = current;
     if (gain == 65536) {
         for (int k = i * 2; k < count * 2; ++k)
-            accumulator[k] += in[k];
+            put(k, in[k]);
     } else if (gain != 0) {
         for (int k = i * 2; k < count * 2; ++k)
-            accumulator[k] += (in[k] * gain) >> 16;
+            put(k, (in[k] * gain) >> 16);
+    } else if (Overwrite) {
+        std::fill(accumulator + i * 2, accumulator + count * 2, 0);
     }
+}
+
+} // namespace
+
+void Engine::Gain::apply(const std::int16_t *in, std::int32_t *accumulator, int count, bool overwrite, int frames)
+{
+    if (!overwrite) {
+        ApplyGain<false>(current, target, step, in, accumulator, count);
+        return;
+    }
+    ApplyGain<true>(current, target, step, in, accumulator, count);
+    if (frames > count)
+        std::fill(accumulator + count * 2, accumulator + frames * 2, 0);
 }
 
 // --- system -----------------------------------------------------------------
@@ -619,7 +644,8 @@ void Engine::mixBlock(std::int16_t *out, int frames)
         m_accumulator.resize(static_cast<size_t>(frames) * 2);
         m_scratch.resize(static_cast<size_t>(frames) * 2);
     }
-    std::fill_n(m_accumulator.begin(), frames * 2, 0);
+    // The first source stores into the accumulator, the others add to it.
+    bool empty = true;
     const bool fromRing = realtimeDevice();
     for (Channel &channel : m_channels) {
         if (!channel.stream || channel.paused)
@@ -638,7 +664,8 @@ void Engine::mixBlock(std::int16_t *out, int frames)
             got = stream.produce(m_scratch.data(), frames);
             ended = got < frames;
         }
-        channel.gain.apply(m_scratch.data(), m_accumulator.data(), got);
+        channel.gain.apply(m_scratch.data(), m_accumulator.data(), got, empty, frames);
+        empty = false;
         channel.sounded = channel.sounded || got > 0;
         stream.positionFrames += got;
         if (ended) {
@@ -650,11 +677,14 @@ void Engine::mixBlock(std::int16_t *out, int frames)
         if (!state->playing || state->ended || state->paused)
             return;
         const int got = state->song->render(m_scratch.data(), frames);
-        state->gain.apply(m_scratch.data(), m_accumulator.data(), got);
+        state->gain.apply(m_scratch.data(), m_accumulator.data(), got, empty, frames);
+        empty = false;
         state->frames += got;
         if (got < frames)
             state->ended = true;
     });
+    if (empty)
+        std::fill_n(m_accumulator.begin(), frames * 2, 0);
     for (int i = 0; i < frames * 2; ++i)
         out[i] = Clip(m_accumulator[static_cast<size_t>(i)]);
 

@@ -86,7 +86,10 @@ private:
         std::int32_t target = 65536;
         std::int32_t step = 0;
         void set(int volume, bool immediately);
-        void apply(const std::int16_t *in, std::int32_t *accumulator, int count);
+        // Adds the frames to the accumulator, or (overwrite) stores them
+        // and clears the rest of a block of `frames`.
+        void apply(const std::int16_t *in, std::int32_t *accumulator, int count, bool overwrite = false,
+                   int frames = 0);
     };
     struct Channel {
         std::uint32_t generation = 0;
