@@ -12,6 +12,9 @@ using namespace lumivox;
 
 TEST(TransitionPropertyFrame, ShowsTheDurationInSeconds)
 {
+    UnitList units;
+    units.append({&TransitionPropertyFrameUnit(), 1});
+    units.initialize();
     std::unique_ptr<QWidget> owner(TTransitionPlugin::staticClass().GetPropertyFrameClass()->CreateFrame(nullptr));
     auto *frame = qobject_cast<TTransitionPropertyFrame *>(owner.get());
     ASSERT_NE(frame, nullptr);
