@@ -4,11 +4,11 @@
 #include "graphics/Blend.h"
 #include "graphics/GraphicFormats.h"
 #include "graphics/GraphicsStrings.h"
+#include "platform/SharedObject.h"
 
 #include <QFile>
 
 #include <cstring>
-#include <dlfcn.h>
 #include <mutex>
 #include <vector>
 
@@ -88,13 +88,6 @@ struct TiffApi {
     decltype(&TIFFClose) Close = nullptr;
 };
 
-template <typename F>
-bool resolve(void *module, const char *name, F &out)
-{
-    out = reinterpret_cast<F>(dlsym(module, name));
-    return out != nullptr;
-}
-
 // libtiff, opened once and kept. When it cannot be opened (or lacks a
 // function) the picture cannot be read: EInvalidGraphic names the library
 // and the loader's reason. A failure is not remembered.
@@ -105,36 +98,27 @@ const TiffApi &tiffLibrary()
     static TiffApi *loaded = nullptr;
     const std::lock_guard<std::mutex> lock(mutex);
     if (loaded) return *loaded;
-    dlerror();
-    void *module = dlopen(Library, RTLD_NOW | RTLD_LOCAL);
+    auto *api = new TiffApi;
     QString reason;
-    if (!module) {
-        const char *text = dlerror();
-        reason = QString::fromLocal8Bit(text ? text : "dlopen failed");
-    } else {
-        auto *api = new TiffApi;
-        const char *missing = nullptr;
-        if (!resolve(module, "TIFFOpenOptionsAlloc", api->OpenOptionsAlloc)) missing = "TIFFOpenOptionsAlloc";
-        else if (!resolve(module, "TIFFOpenOptionsFree", api->OpenOptionsFree)) missing = "TIFFOpenOptionsFree";
-        else if (!resolve(module, "TIFFOpenOptionsSetErrorHandlerExtR", api->OpenOptionsSetErrorHandlerExtR))
-            missing = "TIFFOpenOptionsSetErrorHandlerExtR";
-        else if (!resolve(module, "TIFFOpenOptionsSetWarningHandlerExtR", api->OpenOptionsSetWarningHandlerExtR))
-            missing = "TIFFOpenOptionsSetWarningHandlerExtR";
-        else if (!resolve(module, "TIFFOpenOptionsSetMaxSingleMemAlloc", api->OpenOptionsSetMaxSingleMemAlloc))
-            missing = "TIFFOpenOptionsSetMaxSingleMemAlloc";
-        else if (!resolve(module, "TIFFClientOpenExt", api->ClientOpenExt)) missing = "TIFFClientOpenExt";
-        else if (!resolve(module, "TIFFGetField", api->GetField)) missing = "TIFFGetField";
-        else if (!resolve(module, "TIFFReadRGBAImageOriented", api->ReadRGBAImageOriented))
-            missing = "TIFFReadRGBAImageOriented";
-        else if (!resolve(module, "TIFFClose", api->Close)) missing = "TIFFClose";
-        if (!missing) {
-            loaded = api;
-            return *loaded;
-        }
-        delete api;
-        dlclose(module);
-        reason = QStringLiteral("undefined symbol %1").arg(QLatin1String(missing));
+    const char *missing = nullptr;
+    const platform::SharedObject module = platform::LoadFunctionTable(
+        QLatin1String(Library),
+        {{"TIFFOpenOptionsAlloc", api->OpenOptionsAlloc},
+         {"TIFFOpenOptionsFree", api->OpenOptionsFree},
+         {"TIFFOpenOptionsSetErrorHandlerExtR", api->OpenOptionsSetErrorHandlerExtR},
+         {"TIFFOpenOptionsSetWarningHandlerExtR", api->OpenOptionsSetWarningHandlerExtR},
+         {"TIFFOpenOptionsSetMaxSingleMemAlloc", api->OpenOptionsSetMaxSingleMemAlloc},
+         {"TIFFClientOpenExt", api->ClientOpenExt},
+         {"TIFFGetField", api->GetField},
+         {"TIFFReadRGBAImageOriented", api->ReadRGBAImageOriented},
+         {"TIFFClose", api->Close}},
+        reason, missing);
+    if (module.loaded()) {
+        loaded = api;
+        return *loaded;
     }
+    delete api;
+    if (missing) reason = QStringLiteral("undefined symbol %1").arg(QLatin1String(missing));
     throw EInvalidGraphic(GraphicsStrings::Translate(GraphicsStrings::TiffLibraryMissing)
                               .arg(QLatin1String(Library), reason));
 }

@@ -1,12 +1,12 @@
 #include "platform/HttpClient.h"
+#include "platform/SharedObject.h"
 
 #include <QFile>
 
 // Only libcurl's declarations: the library itself is opened at the first
-// request (dlopen), so that the program's start does not map it and its
+// request, so that the program's start does not map it and its
 // chain of TLS, Kerberos, LDAP and compression libraries.
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <map>
 #include <mutex>
 
@@ -25,13 +25,6 @@ struct CurlApi {
     const char *(*easy_strerror)(CURLcode) = nullptr;
 };
 
-template <typename F>
-bool resolve(void *module, const char *name, F &out)
-{
-    out = reinterpret_cast<F>(dlsym(module, name));
-    return out != nullptr;
-}
-
 // The library of that name, loaded and initialised once per process and
 // never unloaded (libcurl's global state must outlive every transfer).
 // A failure is not remembered: a later request tries again.
@@ -42,29 +35,25 @@ const CurlApi &curlLibrary(const QString &name)
     const std::lock_guard<std::mutex> lock(mutex);
     if (const auto it = loaded->find(name); it != loaded->end()) return it->second;
 
-    dlerror();
-    void *module = dlopen(QFile::encodeName(name).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        const char *reason = dlerror();
-        throw EHttpLibraryError(name, QString::fromLocal8Bit(reason ? reason : "dlopen failed"));
-    }
     CurlApi api;
+    QString reason;
     const char *missing = nullptr;
-    if (!resolve(module, "curl_global_init", api.global_init)) missing = "curl_global_init";
-    else if (!resolve(module, "curl_easy_init", api.easy_init)) missing = "curl_easy_init";
-    else if (!resolve(module, "curl_easy_cleanup", api.easy_cleanup)) missing = "curl_easy_cleanup";
-    else if (!resolve(module, "curl_easy_setopt", api.easy_setopt)) missing = "curl_easy_setopt";
-    else if (!resolve(module, "curl_easy_perform", api.easy_perform)) missing = "curl_easy_perform";
-    else if (!resolve(module, "curl_easy_getinfo", api.easy_getinfo)) missing = "curl_easy_getinfo";
-    else if (!resolve(module, "curl_easy_strerror", api.easy_strerror)) missing = "curl_easy_strerror";
-    if (missing) {
-        dlclose(module);
+    SharedObject module = LoadFunctionTable(name,
+                                            {{"curl_global_init", api.global_init},
+                                             {"curl_easy_init", api.easy_init},
+                                             {"curl_easy_cleanup", api.easy_cleanup},
+                                             {"curl_easy_setopt", api.easy_setopt},
+                                             {"curl_easy_perform", api.easy_perform},
+                                             {"curl_easy_getinfo", api.easy_getinfo},
+                                             {"curl_easy_strerror", api.easy_strerror}},
+                                            reason, missing);
+    if (missing)
         throw EHttpLibraryError(name, QStringLiteral("%1: undefined symbol %2").arg(name, QLatin1String(missing)));
-    }
+    if (!module.loaded()) throw EHttpLibraryError(name, reason);
     if (const CURLcode rc = api.global_init(CURL_GLOBAL_DEFAULT); rc != CURLE_OK) {
-        const QString reason = QString::fromUtf8(api.easy_strerror(rc));
-        dlclose(module);
-        throw EHttpLibraryError(name, QStringLiteral("%1: curl_global_init: %2").arg(name, reason));
+        const QString text = QString::fromUtf8(api.easy_strerror(rc));
+        FreeSharedObject(module);
+        throw EHttpLibraryError(name, QStringLiteral("%1: curl_global_init: %2").arg(name, text));
     }
     return loaded->emplace(name, api).first->second;
 }

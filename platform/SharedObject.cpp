@@ -45,6 +45,27 @@ void FreeSharedObject(SharedObject &object)
     object = SharedObject{};
 }
 
+SharedObject LoadFunctionTable(const QString &fileName, std::initializer_list<SharedFunction> functions,
+                               QString &error, const char *&missing)
+{
+    missing = nullptr;
+    SharedObject object = LoadSharedObject(fileName, error);
+    if (!object.loaded()) {
+        if (error.isEmpty()) error = QStringLiteral("dlopen failed");
+        return object;
+    }
+    for (const SharedFunction &function : functions) {
+        void *symbol = SharedObjectSymbol(object, function.name());
+        if (!symbol) {
+            missing = function.name();
+            FreeSharedObject(object);
+            return object;
+        }
+        function.assign(symbol);
+    }
+    return object;
+}
+
 bool ResolveSymbolicLink(const QString &link, QString &target, QString &error)
 {
     target.clear();

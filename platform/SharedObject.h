@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 
 namespace lumivox::platform {
 
@@ -22,6 +23,31 @@ SharedObject LoadSharedObject(const QString &fileName, QString &error);
 void *SharedObjectSymbol(const SharedObject &object, const char *name);
 // Unloads (once the last user of the same file lets go) and clears object.
 void FreeSharedObject(SharedObject &object);
+
+// One function of a table resolved by name into a typed slot (a member of
+// the caller's table of function pointers).
+class SharedFunction {
+public:
+    template <typename F>
+    SharedFunction(const char *name, F &slot)
+        : name_(name), slot_(&slot), assign_([](void *s, void *symbol) { *static_cast<F *>(s) = reinterpret_cast<F>(symbol); })
+    {
+    }
+    const char *name() const { return name_; }
+    void assign(void *symbol) const { assign_(slot_, symbol); }
+
+private:
+    const char *name_;
+    void *slot_;
+    void (*assign_)(void *slot, void *symbol);
+};
+
+// Opens fileName and resolves every function of the table into its slot,
+// all or nothing. On failure nothing stays loaded, error holds the loader's
+// message ("dlopen failed" when it gives none) or, when a symbol is absent,
+// missing names the first such function and error is empty.
+SharedObject LoadFunctionTable(const QString &fileName, std::initializer_list<SharedFunction> functions,
+                               QString &error, const char *&missing);
 
 // Whether the file name is a symbolic link, and its final target as an
 // absolute path (links followed to the end); false with error set when the

@@ -1,4 +1,5 @@
 #include "platform/crash/StackSymbolizer.h"
+#include "platform/SharedObject.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QStringList>
 
 #include <cxxabi.h>
-#include <dlfcn.h>
 // Only the declarations: elfutils' libdw is opened by the crash dialog's
 // process when it completes a report, never by a running program.
 #include <elfutils/libdwfl.h>
@@ -62,35 +62,31 @@ struct DwflApi {
     decltype(&dwfl_lineinfo) lineinfo = nullptr;
 };
 
-template <typename F>
-bool resolve(void *module, const char *name, F &out)
-{
-    out = reinterpret_cast<F>(dlsym(module, name));
-    return out != nullptr;
-}
-
 // libdw, opened at the first report and kept; null when it is not
 // installed or lacks a function (the stack then stays unsymbolised).
 const DwflApi *dwflLibrary()
 {
     static const DwflApi *const api = []() -> const DwflApi * {
-        void *module = dlopen("libdw.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (!module) return nullptr;
         auto *a = new DwflApi;
-        const bool complete = resolve(module, "dwfl_build_id_find_elf", a->build_id_find_elf) &&
-                              resolve(module, "dwfl_standard_find_debuginfo", a->standard_find_debuginfo) &&
-                              resolve(module, "dwfl_offline_section_address", a->offline_section_address) &&
-                              resolve(module, "dwfl_begin", a->begin) && resolve(module, "dwfl_end", a->end) &&
-                              resolve(module, "dwfl_report_begin", a->report_begin) &&
-                              resolve(module, "dwfl_report_elf", a->report_elf) &&
-                              resolve(module, "dwfl_report_end", a->report_end) &&
-                              resolve(module, "dwfl_addrmodule", a->addrmodule) &&
-                              resolve(module, "dwfl_module_addrname", a->module_addrname) &&
-                              resolve(module, "dwfl_module_getsrc", a->module_getsrc) &&
-                              resolve(module, "dwfl_lineinfo", a->lineinfo);
-        if (complete) return a;
+        QString error;
+        const char *missing = nullptr;
+        const platform::SharedObject module =
+            platform::LoadFunctionTable(QStringLiteral("libdw.so.1"),
+                                        {{"dwfl_build_id_find_elf", a->build_id_find_elf},
+                                         {"dwfl_standard_find_debuginfo", a->standard_find_debuginfo},
+                                         {"dwfl_offline_section_address", a->offline_section_address},
+                                         {"dwfl_begin", a->begin},
+                                         {"dwfl_end", a->end},
+                                         {"dwfl_report_begin", a->report_begin},
+                                         {"dwfl_report_elf", a->report_elf},
+                                         {"dwfl_report_end", a->report_end},
+                                         {"dwfl_addrmodule", a->addrmodule},
+                                         {"dwfl_module_addrname", a->module_addrname},
+                                         {"dwfl_module_getsrc", a->module_getsrc},
+                                         {"dwfl_lineinfo", a->lineinfo}},
+                                        error, missing);
+        if (module.loaded()) return a;
         delete a;
-        dlclose(module);
         return nullptr;
     }();
     return api;

@@ -7,6 +7,7 @@
 #include "platform/LocaleIds.h"
 #include "platform/Localizer.h"
 #include "platform/Registry.h"
+#include "support/FileHelpers.h"
 #include "support/SettingsFixture.h"
 #include "support/XdgConfigFixture.h"
 
@@ -19,16 +20,9 @@
 
 using namespace lumivox;
 using platform::Localizer;
+using test::writeFile;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // The kit back to German without folders around every case.
 struct KitScope {
