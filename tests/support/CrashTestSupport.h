@@ -36,6 +36,9 @@ public:
     CrashRunner() { dataHome_ = dir_.path() + QStringLiteral("/data"); }
 
     QString dataHome() const { return dataHome_; }
+    // The program's configuration folder (XDG_CONFIG_HOME): its settings
+    // hive, empty until a test writes one.
+    QString configHome() const { return dir_.path() + QStringLiteral("/config"); }
     QString reportFile(const QString &name) const { return dataHome_ + QStringLiteral("/Velmorin/Lumivox/") + name; }
 
     // With untilRecorded, a program that does not end by itself (a frozen
@@ -57,7 +60,7 @@ public:
             if (eq) env[std::string(*e, std::size_t(eq - *e))] = eq + 1;
         }
         env["XDG_DATA_HOME"] = dataHome_.toStdString();
-        env["XDG_CONFIG_HOME"] = (dir_.path() + QStringLiteral("/config")).toStdString();
+        env["XDG_CONFIG_HOME"] = configHome().toStdString();
         env["QT_QPA_PLATFORM"] = "offscreen";
         env["QTWEBENGINE_DISABLE_SANDBOX"] = "1";
         env["LUMIVOX_CRASH_TEST"] = crash.toStdString();

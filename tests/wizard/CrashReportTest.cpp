@@ -1,7 +1,14 @@
 // The authoring program crashes on purpose in a child process; the crash
 // dialog is replaced by its recorder.
 #include "support/CrashTestSupport.h"
+#include "support/SettingsFixture.h"
 #include "support/TestSupport.h"
+
+#include "core/language/LanguageProperties.h"
+#include "core/object/Units.h"
+#include "core/services/ApplicationInfoInt.h"
+#include "platform/Registry.h"
+#include "wizard/LumivoxWizardProgram.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -107,6 +114,41 @@ TEST(WizardCrashReport, AFaultInsideTheHandlerEndsTheProcess)
     const CrashRun run = runner.run(Program, QStringLiteral("handler-fault"));
     EXPECT_EQ(run.termSignal, SIGSEGV);
     EXPECT_TRUE(run.record.isEmpty()); // no second report, no dialog
+}
+
+// A crash once the main window is shown ("shown-null"). The program's
+// settings are those of a user who chose the language: on a first start
+// the language dialog comes before the main window and waits for an answer.
+TEST(WizardCrashReport, ACrashAfterTheMainWindowIsShownWritesTheProgramsReport)
+{
+    CrashRunner runner;
+    {
+        const EnvScope config("XDG_CONFIG_HOME", QFile::encodeName(runner.configHome()));
+        UnitList units;
+        AppendWizardUnits(units);
+        units.initialize();
+        {
+            TRegistry registry;
+            ASSERT_TRUE(registry.OpenKey(GetApplicationInfo()->GetRegistryKey() + QStringLiteral("ProgProperties"), true));
+            OwnedPtr<TLanguageProperties> props(create<TLanguageProperties>());
+            props->Language = 1031;
+            props->ShowLanguageDialog = false;
+            ASSERT_TRUE(props->SaveToRegistry(registry, QStringLiteral("TLanguageProperties"), 0, 0));
+        }
+        units.finalize();
+    }
+    // A program that never reaches its window is ended after the wait.
+    const CrashRun run = runner.run(Program, QStringLiteral("shown-null"), true);
+    EXPECT_EQ(run.termSignal, SIGSEGV);
+    const QString file = runner.reportFile(QStringLiteral("bugreport_LumivoxWizard.txt"));
+    const QString report = CrashRunner::read(file);
+    ASSERT_FALSE(report.isEmpty()) << file.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("AppName            : Velmorin Lumivox")));
+    EXPECT_TRUE(report.contains(QStringLiteral("exception class    : SIGSEGV")));
+    EXPECT_TRUE(stackNames(report, QStringLiteral("CrashTestNullWrite"))) << report.left(3000).toStdString();
+    // Reached from the program's event loop.
+    EXPECT_TRUE(stackNames(report, QStringLiteral("RunLumivoxWizard"))) << report.left(4000).toStdString();
+    EXPECT_TRUE(run.record.contains(QStringLiteral("report: ") + file));
 }
 
 } // namespace
