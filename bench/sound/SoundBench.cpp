@@ -16,6 +16,7 @@
 // printed.
 #include "platform/sound/SoundApi.h"
 #include "platform/sound/SoundEntryPoints.h"
+#include "SoundLibrary.h"
 
 #include <mpg123.h>
 #include <sndfile.h>
@@ -41,31 +42,7 @@ constexpr int kRuns = 5;
 // The library's block at 44.1 kHz (a power of two of about 20 ms).
 constexpr int kDecodeBlock = 1024;
 
-struct Library {
-    void *handle = nullptr;
-#define LV_SOUND_SLOT(slot, exported) decltype(&::exported) slot = nullptr;
-    LVSOUND_ENTRY_POINTS(LV_SOUND_SLOT)
-#undef LV_SOUND_SLOT
-
-    // A fresh copy of the library for every run: a fresh state.
-    bool load(const std::string &copy)
-    {
-        handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return false;
-#define LV_SOUND_BIND(slot, exported) slot = reinterpret_cast<decltype(slot)>(dlsym(handle, #exported));
-        LVSOUND_ENTRY_POINTS(LV_SOUND_BIND)
-#undef LV_SOUND_BIND
-        return true;
-    }
-    ~Library()
-    {
-        if (handle) {
-            FSOUND_Close();
-            dlclose(handle);
-        }
-    }
-};
+using lumivox::bench::Library;
 
 double Seconds(const std::function<void()> &f)
 {

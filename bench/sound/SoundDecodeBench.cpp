@@ -15,6 +15,7 @@
 #include "platform/sound/RateConverter.h"
 #include "platform/sound/SoundApi.h"
 #include "platform/sound/SoundEntryPoints.h"
+#include "SoundLibrary.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -38,27 +39,7 @@ constexpr int kPairs = 11;
 constexpr double kSeconds = 20;
 constexpr int kStreams = 32;
 
-struct Library {
-    void *handle = nullptr;
-#define LV_SOUND_SLOT(slot, exported) decltype(&::exported) slot = nullptr;
-    LVSOUND_ENTRY_POINTS(LV_SOUND_SLOT)
-#undef LV_SOUND_SLOT
-
-    explicit Library(const std::string &file)
-    {
-        handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            std::abort();
-#define LV_SOUND_BIND(slot, exported) slot = reinterpret_cast<decltype(slot)>(dlsym(handle, #exported));
-        LVSOUND_ENTRY_POINTS(LV_SOUND_BIND)
-#undef LV_SOUND_BIND
-    }
-    ~Library()
-    {
-        FSOUND_Close();
-        dlclose(handle);
-    }
-};
+using lumivox::bench::Library;
 
 // A folder with a copy of the library and the test files, for the run.
 struct Workspace {
