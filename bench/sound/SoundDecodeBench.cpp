@@ -4,7 +4,10 @@
 //
 // - decoding a file through the library (non-realtime, at the file's rate,
 //   block by block) against libsndfile or mpg123 reading the same file in
-//   the library's block size (target <= 1.05);
+//   the library's block size (target <= 1.05); the library reads files
+//   through a buffer of its own (fewer, larger reads), so a second run sets
+//   it against the decoders over that same buffered reader: what its own
+//   work (conversion to int16, down-mixing, mixing) adds to decoding;
 // - mixing 32 streams from 48 kHz into 44.1 kHz against a plain loop that
 //   resamples each stream with libsoxr at the library's settings and sums
 //   floats (target <= 1.1);
@@ -12,6 +15,7 @@
 //   same settings and block size (target <= 1.1).
 #include "../PairedRatio.h"
 
+#include "platform/sound/BufferedFile.h"
 #include "platform/sound/RateConverter.h"
 #include "platform/sound/SoundApi.h"
 #include "platform/sound/SoundEntryPoints.h"
@@ -30,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,11 +126,15 @@ double DecodeThroughLibrary(Library &lib, const std::string &file)
 }
 
 // libsndfile in blocks: shorts for integer formats, floats for the others
-// (what the library asks for).
-void DecodeSndfile(const std::string &file, int block, bool floats)
+// (what the library asks for); buffered: over the library's file reader.
+void DecodeSndfile(const std::string &file, int block, bool floats, bool buffered)
 {
     SF_INFO info{};
-    SNDFILE *f = sf_open(file.c_str(), SFM_READ, &info);
+    std::unique_ptr<lumivox::sound::BufferedFile> source;
+    if (buffered)
+        source = lumivox::sound::BufferedFile::open(file);
+    SNDFILE *f = source ? sf_open_virtual(&lumivox::sound::BufferedFile::sndfileIo(), SFM_READ, &info, source.get())
+                        : sf_open(file.c_str(), SFM_READ, &info);
     std::vector<std::int16_t> shorts(static_cast<size_t>(block) * info.channels);
     std::vector<float> samples(static_cast<size_t>(block) * info.channels);
     while ((floats ? sf_readf_float(f, samples.data(), block) : sf_readf_short(f, shorts.data(), block)) > 0)
@@ -133,11 +142,27 @@ void DecodeSndfile(const std::string &file, int block, bool floats)
     sf_close(f);
 }
 
-void DecodeMpg123(const std::string &file, int block)
+void DecodeMpg123(const std::string &file, int block, bool buffered)
 {
     mpg123_handle *h = mpg123_new(nullptr, nullptr);
     mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-    mpg123_open(h, file.c_str());
+    std::unique_ptr<lumivox::sound::BufferedFile> source;
+    if (buffered)
+        source = lumivox::sound::BufferedFile::open(file);
+    if (source) {
+        mpg123_replace_reader_handle(
+            h,
+            [](void *from, void *to, size_t count) -> ssize_t {
+                return static_cast<lumivox::sound::BufferedFile *>(from)->read(to, static_cast<sf_count_t>(count));
+            },
+            [](void *from, off_t offset, int whence) -> off_t {
+                return static_cast<lumivox::sound::BufferedFile *>(from)->seek(offset, whence);
+            },
+            nullptr);
+        mpg123_open_handle(h, source.get());
+    } else {
+        mpg123_open(h, file.c_str());
+    }
     long rate;
     int channels, encoding;
     mpg123_getformat(h, &rate, &channels, &encoding);
@@ -172,7 +197,7 @@ const DecodeCase kDecodeCases[] = {
     {"tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 2, false},
 };
 
-void BM_Decode(benchmark::State &state)
+void Decode(benchmark::State &state, bool buffered)
 {
     const DecodeCase &c = kDecodeCases[state.range(0)];
     state.SetLabel(c.name);
@@ -188,17 +213,25 @@ void BM_Decode(benchmark::State &state)
             const double a = DecodeThroughLibrary(lib, file);
             const double b = lumivox::bench::PairedRatio::time([&] {
                 if (mpeg)
-                    DecodeMpg123(file, block);
+                    DecodeMpg123(file, block, buffered);
                 else
-                    DecodeSndfile(file, block, c.floats);
+                    DecodeSndfile(file, block, c.floats, buffered);
             });
             pairs.add(a, b);
         }
     }
-    pairs.report(state, "library", mpeg ? "mpg123" : "libsndfile");
+    pairs.report(state, "library", std::string(buffered ? "buffered_" : "") + (mpeg ? "mpg123" : "libsndfile"));
     unlink(file.c_str());
 }
+
+// Against the decoders as a program calls them (the target).
+void BM_Decode(benchmark::State &state) { Decode(state, false); }
 BENCHMARK(BM_Decode)->DenseRange(0, static_cast<int>(std::size(kDecodeCases)) - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Against the decoders over the library's own buffered reader: the cost of
+// the library's own work, for information.
+void BM_DecodeOwnWork(benchmark::State &state) { Decode(state, true); }
+BENCHMARK(BM_DecodeOwnWork)->DenseRange(0, static_cast<int>(std::size(kDecodeCases)) - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 std::vector<std::int16_t> Int16Music(int rate, double seconds)
 {

@@ -3,8 +3,9 @@
 //   lumivox_wave_bench [benchmark options]
 //
 // 1. Analyse of a generated 5-minute FLAC file (44.1 kHz stereo) against
-//    decoding the same file with libsndfile into memory: both sides read
-//    and decode the same bytes from the same file. Target: ratio ≤ 2.
+//    decoding the same file with libsndfile in the library's block size:
+//    both sides read and decode the same bytes from the same file.
+//    Target: ratio ≤ 2.
 // 2. The private library copy per call: a private system (copy of the
 //    library, load, init, release, delete the copy) against the same system
 //    made on the library itself. The ratio and the difference in
@@ -84,16 +85,22 @@ void UseTheBuiltLibrary()
     SetSoundProgramFolder(QFileInfo(QStringLiteral(LUMIVOX_SOUND_LIBRARY)).absolutePath());
 }
 
-// The floor: the whole file decoded into memory.
+// The floor: the whole file decoded block by block, in the pieces the
+// library's streams take from their decoder (1024 frames), not into one
+// vector of the whole file.
 std::int64_t DecodeWithSndfile(const QString &path)
 {
+    constexpr sf_count_t kBlock = 1024;
     SF_INFO info{};
     SNDFILE *file = sf_open(path.toLocal8Bit().constData(), SFM_READ, &info);
     if (!file) std::abort();
-    std::vector<std::int16_t> samples(std::size_t(info.frames) * std::size_t(info.channels));
-    const sf_count_t read = sf_readf_short(file, samples.data(), info.frames);
+    std::vector<std::int16_t> samples(std::size_t(kBlock) * std::size_t(info.channels));
+    std::int64_t read = 0;
+    for (sf_count_t got; (got = sf_readf_short(file, samples.data(), kBlock)) > 0;) {
+        benchmark::DoNotOptimize(samples.data());
+        read += got;
+    }
     sf_close(file);
-    benchmark::DoNotOptimize(samples.data());
     return read;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sound/SoundDecoder.h"
 
+#include "platform/sound/BufferedFile.h"
 #include "platform/sound/DownMix.h"
 
 #include <mpg123.h>
@@ -25,7 +26,8 @@ constexpr int kMaxRate = 768000;
 // layouts beyond stereo are read as floats and down-mixed.
 class SndFileDecoder final : public Decoder {
 public:
-    SndFileDecoder(SNDFILE *file, const SF_INFO &info) : m_file(file), m_info(info)
+    SndFileDecoder(SNDFILE *file, const SF_INFO &info, std::unique_ptr<BufferedFile> source)
+        : m_source(std::move(source)), m_file(file), m_info(info)
     {
         const int subtype = info.format & SF_FORMAT_SUBMASK;
         const bool floating = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE ||
@@ -66,6 +68,7 @@ public:
     bool seek(std::int64_t frame) override { return sf_seek(m_file, frame, SEEK_SET) >= 0; }
 
 private:
+    std::unique_ptr<BufferedFile> m_source; // outlives m_file, which reads it
     SNDFILE *m_file;
     SF_INFO m_info;
     bool m_readFloats = false;
@@ -95,8 +98,17 @@ public:
         mpg123_param(m_handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
         // Garbage is not music: give up when no frame turns up soon.
         mpg123_param(m_handle, MPG123_RESYNC_LIMIT, 4096, 0);
-        if (mpg123_open(m_handle, fileName.c_str()) != MPG123_OK)
+        // A regular file through a buffer of its own, anything else as
+        // mpg123 opens it.
+        m_source = BufferedFile::open(fileName);
+        if (m_source) {
+            if (mpg123_replace_reader_handle(m_handle, &Mpg123Decoder::readSource, &Mpg123Decoder::seekSource,
+                                             nullptr) != MPG123_OK ||
+                mpg123_open_handle(m_handle, m_source.get()) != MPG123_OK)
+                return false;
+        } else if (mpg123_open(m_handle, fileName.c_str()) != MPG123_OK) {
             return false;
+        }
         long rate = 0;
         int channels = 0;
         int encoding = 0;
@@ -136,6 +148,16 @@ public:
     bool seek(std::int64_t frame) override { return mpg123_seek(m_handle, static_cast<off_t>(frame), SEEK_SET) >= 0; }
 
 private:
+    static ssize_t readSource(void *source, void *to, size_t count)
+    {
+        return static_cast<ssize_t>(static_cast<BufferedFile *>(source)->read(to, static_cast<sf_count_t>(count)));
+    }
+    static off_t seekSource(void *source, off_t offset, int whence)
+    {
+        return static_cast<off_t>(static_cast<BufferedFile *>(source)->seek(offset, whence));
+    }
+
+    std::unique_ptr<BufferedFile> m_source; // read by m_handle, closed after it
     mpg123_handle *m_handle;
     int m_rate = 0;
     int m_channels = 1;
@@ -179,7 +201,16 @@ std::unique_ptr<Decoder> OpenMpg123(const std::string &fileName, bool accurate)
 std::unique_ptr<Decoder> OpenSndFile(const std::string &fileName)
 {
     SF_INFO info{};
-    SNDFILE *file = sf_open(fileName.c_str(), SFM_READ, &info);
+    // A regular file is read through a buffer of its own; libsndfile's
+    // own open is still asked when that finds no sound, since it also
+    // knows headerless formats by their file name's extension.
+    std::unique_ptr<BufferedFile> source = BufferedFile::open(fileName);
+    SNDFILE *file = source ? sf_open_virtual(&BufferedFile::sndfileIo(), SFM_READ, &info, source.get()) : nullptr;
+    if (!file) {
+        source.reset();
+        info = SF_INFO{};
+        file = sf_open(fileName.c_str(), SFM_READ, &info);
+    }
     if (!file)
         return nullptr;
     const int major = info.format & SF_FORMAT_TYPEMASK;
@@ -195,7 +226,7 @@ std::unique_ptr<Decoder> OpenSndFile(const std::string &fileName)
         sf_close(file);
         return nullptr;
     }
-    return std::make_unique<SndFileDecoder>(file, info);
+    return std::make_unique<SndFileDecoder>(file, info, std::move(source));
 }
 
 class UserDecoder final : public Decoder {

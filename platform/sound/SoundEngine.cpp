@@ -4,6 +4,10 @@
 #include <chrono>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lumivox::sound {
 
 namespace {
@@ -17,6 +21,21 @@ constexpr std::uint32_t kChannelGenerations = 0x7FFFF;
 std::int32_t GainOf(int volume) { return std::clamp(volume, 0, 255) * 65536 / 255; }
 
 std::int16_t Clip(std::int32_t v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
+
+// The accumulator to the output, saturated.
+void ClipToInt16(const std::int32_t *in, int count, std::int16_t *out)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= count; i += 8) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packs_epi32(low, high));
+    }
+#endif
+    for (; i < count; ++i)
+        out[i] = Clip(in[i]);
+}
 
 } // namespace
 
@@ -84,6 +103,23 @@ void Engine::Gain::apply(const std::int16_t *in, std::int32_t *accumulator, int 
     ApplyGain<true>(current, target, step, in, accumulator, count);
     if (frames > count)
         std::fill(accumulator + count * 2, accumulator + frames * 2, 0);
+}
+
+void Engine::Gain::scale(std::int16_t *frames, int count)
+{
+    int i = 0;
+    for (; i < count && current != target; ++i) {
+        current += step;
+        if ((step > 0 && current > target) || (step < 0 && current < target))
+            current = target;
+        frames[i * 2] = static_cast<std::int16_t>((frames[i * 2] * current) >> 16);
+        frames[i * 2 + 1] = static_cast<std::int16_t>((frames[i * 2 + 1] * current) >> 16);
+    }
+    const std::int32_t gain = current;
+    if (gain == 65536)
+        return;
+    for (int k = i * 2; k < count * 2; ++k)
+        frames[k] = static_cast<std::int16_t>((frames[k] * gain) >> 16);
 }
 
 // --- system -----------------------------------------------------------------
@@ -638,40 +674,77 @@ int Engine::songGetTime(LvSoundHandle song)
 
 // --- mixing -----------------------------------------------------------------
 
+int Engine::takeFrames(Channel &channel, std::int16_t *into, int frames)
+{
+    Stream &stream = *channel.stream;
+    int got;
+    bool ended;
+    if (realtimeDevice()) {
+        got = stream.ringPop(into, frames);
+        ended = got < frames && stream.decodedToEnd && stream.ringFrames() == 0;
+    } else {
+        if (stream.pendingSeekMs >= 0) {
+            stream.beginSeek(stream.pendingSeekMs);
+            stream.pendingSeekMs = -1;
+        }
+        got = stream.produce(into, frames);
+        ended = got < frames;
+    }
+    channel.sounded = channel.sounded || got > 0;
+    stream.positionFrames += got;
+    if (ended) {
+        stream.finished = true;
+        releaseChannel(channel);
+    }
+    return got;
+}
+
 void Engine::mixBlock(std::int16_t *out, int frames)
 {
     if (static_cast<size_t>(frames) * 2 > m_accumulator.size()) {
         m_accumulator.resize(static_cast<size_t>(frames) * 2);
         m_scratch.resize(static_cast<size_t>(frames) * 2);
     }
+    // A lone source (the usual case: one piece of music) goes straight
+    // into the output: its frames scaled by a gain of at most 1 stay in
+    // range, so the accumulator and the clipping would change nothing.
+    Channel *lone = nullptr;
+    int sources = 0;
+    for (Channel &channel : m_channels) {
+        if (channel.stream && !channel.paused) {
+            lone = &channel;
+            if (++sources > 1)
+                break;
+        }
+    }
+    if (sources <= 1) {
+        m_songs.forEach([&](const std::shared_ptr<SongState> &state) {
+            if (state->playing && !state->ended && !state->paused)
+                ++sources;
+        });
+    }
+    if (sources == 1 && lone) {
+        const int got = takeFrames(*lone, out, frames);
+        lone->gain.scale(out, got);
+        std::fill(out + got * 2, out + frames * 2, std::int16_t{0});
+    } else {
+        mixSources(out, frames);
+    }
+    runDspChain(out, frames);
+    m_capture.write(out, frames);
+}
+
+void Engine::mixSources(std::int16_t *out, int frames)
+{
     // The first source stores into the accumulator, the others add to it.
     bool empty = true;
-    const bool fromRing = realtimeDevice();
     for (Channel &channel : m_channels) {
         if (!channel.stream || channel.paused)
             continue;
-        Stream &stream = *channel.stream;
-        int got;
-        bool ended;
-        if (fromRing) {
-            got = stream.ringPop(m_scratch.data(), frames);
-            ended = got < frames && stream.decodedToEnd && stream.ringFrames() == 0;
-        } else {
-            if (stream.pendingSeekMs >= 0) {
-                stream.beginSeek(stream.pendingSeekMs);
-                stream.pendingSeekMs = -1;
-            }
-            got = stream.produce(m_scratch.data(), frames);
-            ended = got < frames;
-        }
-        channel.gain.apply(m_scratch.data(), m_accumulator.data(), got, empty, frames);
+        Gain &gain = channel.gain;
+        const int got = takeFrames(channel, m_scratch.data(), frames);
+        gain.apply(m_scratch.data(), m_accumulator.data(), got, empty, frames);
         empty = false;
-        channel.sounded = channel.sounded || got > 0;
-        stream.positionFrames += got;
-        if (ended) {
-            stream.finished = true;
-            releaseChannel(channel);
-        }
     }
     m_songs.forEach([&](const std::shared_ptr<SongState> &state) {
         if (!state->playing || state->ended || state->paused)
@@ -684,10 +757,13 @@ void Engine::mixBlock(std::int16_t *out, int frames)
             state->ended = true;
     });
     if (empty)
-        std::fill_n(m_accumulator.begin(), frames * 2, 0);
-    for (int i = 0; i < frames * 2; ++i)
-        out[i] = Clip(m_accumulator[static_cast<size_t>(i)]);
+        std::fill_n(out, frames * 2, std::int16_t{0});
+    else
+        ClipToInt16(m_accumulator.data(), frames * 2, out);
+}
 
+void Engine::runDspChain(std::int16_t *out, int frames)
+{
     m_chain.clear();
     m_dsps.forEach([&](const std::shared_ptr<DspUnit> &unit) {
         if (unit->active)
@@ -704,7 +780,6 @@ void Engine::mixBlock(std::int16_t *out, int frames)
     if (current != out)
         std::memmove(out, current, static_cast<size_t>(frames) * 4);
     m_chain.clear();
-    m_capture.write(out, frames);
 }
 
 void Engine::fillFromDevice(void *context, std::int16_t *frames, int count)

@@ -90,6 +90,9 @@ private:
         // and clears the rest of a block of `frames`.
         void apply(const std::int16_t *in, std::int32_t *accumulator, int count, bool overwrite = false,
                    int frames = 0);
+        // Scales the frames where they are (a gain of at most 1 keeps them
+        // in range).
+        void scale(std::int16_t *frames, int count);
     };
     struct Channel {
         std::uint32_t generation = 0;
@@ -123,6 +126,11 @@ private:
     int channelHandle(int index) const;
     void releaseChannel(Channel &channel);
     void mixBlock(std::int16_t *out, int frames);
+    // Up to `frames` frames of the channel's stream (from its ring in real
+    // time); a stream that ends leaves its channel.
+    int takeFrames(Channel &channel, std::int16_t *into, int frames);
+    void mixSources(std::int16_t *out, int frames);
+    void runDspChain(std::int16_t *out, int frames);
     static void fillFromDevice(void *context, std::int16_t *frames, int count);
     void pacingLoop();
     void decoderLoop();

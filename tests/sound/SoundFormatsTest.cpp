@@ -282,3 +282,17 @@ TEST_F(SoundFormats, SampleRatesOutsideTheRangeAreRefused)
             lib.FSOUND_Stream_Close(stream);
     }
 }
+
+TEST_F(SoundFormats, HeaderlessFilesAreStillKnownByTheirName)
+{
+    // Raw VOX ADPCM has no header: only the name's extension tells what it
+    // is (8 kHz mono, two samples a byte).
+    SoundLibrary lib;
+    ASSERT_TRUE(lib.initNonRealtime());
+    const std::string file = path("speech.vox");
+    ASSERT_TRUE(WriteBytes(file, std::string(4000, '\0')));
+    const LvSoundHandle stream = lib.FSOUND_Stream_Open(file.c_str(), 305, 0, 0);
+    ASSERT_NE(stream, 0u);
+    EXPECT_EQ(lib.FSOUND_Stream_GetLengthMs(stream), 1000);
+    lib.FSOUND_Stream_Close(stream);
+}

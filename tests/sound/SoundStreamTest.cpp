@@ -3,6 +3,8 @@
 #include "SoundTestSupport.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -104,6 +106,56 @@ TEST_F(SoundStream, AccurateModeGivesExactVbrLength)
     const int channel = lib.FSOUND_Stream_Play(LVSOUND_FREE_CHANNEL, stream);
     const int blocks = UpdateWhilePlaying(lib, channel, 1000);
     EXPECT_NEAR(blocks * block * 1000 / 44100, 500, 30 + blockMs);
+}
+
+TEST_F(SoundStream, SeeksForwardAndBackPlayTheFramesThatPlayingThroughPlays)
+{
+    // Files are read through a buffer of their own: seeks far ahead, back
+    // behind what is buffered and a little way within it must all land on
+    // the frames a play from the start gives at that time.
+    struct SeekCase {
+        const char *name;
+        int format;
+        unsigned mode;
+        int tolerance; // per sample
+    };
+    const SeekCase cases[] = {
+        {"seek.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 305, 0},
+        {"seek.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 305, 0},
+        {"seek.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 131377, 2},
+    };
+    for (const SeekCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path(c.name);
+        SineSpec spec;
+        spec.seconds = 3.0;
+        spec.frequency = 1234.5; // repeats only every 29 400 frames
+        ASSERT_TRUE(WriteSine(file, spec, c.format));
+        const LvSoundHandle stream = lib.FSOUND_Stream_Open(file.c_str(), c.mode, 0, 0);
+        ASSERT_NE(stream, 0u);
+        CaptureUnit capture;
+        const LvSoundHandle unit = lib.FSOUND_DSP_Create(&CaptureUnit::callback, 300, &capture);
+        lib.FSOUND_DSP_SetActive(unit, 1);
+        const int channel = lib.FSOUND_Stream_Play(LVSOUND_FREE_CHANNEL, stream);
+        ASSERT_LT(UpdateWhilePlaying(lib, channel, 1000), 1000);
+        const Frames whole = capture.frames;
+
+        ASSERT_GE(lib.FSOUND_Stream_Play(LVSOUND_FREE_CHANNEL, stream), 0);
+        for (const int ms : {2500, 1200, 1210, 100, 2900}) {
+            SCOPED_TRACE(ms);
+            ASSERT_EQ(lib.FSOUND_Stream_SetTime(stream, ms), 1);
+            capture.frames.clear();
+            lib.FSOUND_Update();
+            const size_t from = static_cast<size_t>(ms) * 44100 / 1000 * 2;
+            const size_t count = std::min(capture.frames.size(), whole.size() - from);
+            int worst = 0;
+            for (size_t i = 0; i < count; ++i)
+                worst = std::max(worst, std::abs(capture.frames[i] - whole[from + i]));
+            EXPECT_LE(worst, c.tolerance);
+        }
+        lib.FSOUND_DSP_Free(unit);
+        lib.FSOUND_Stream_Close(stream);
+    }
 }
 
 TEST_F(SoundStream, StopRefusesTheOldChannelAndRewinds)
