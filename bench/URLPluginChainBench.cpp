@@ -14,6 +14,8 @@
 #include "project/MenuProject.h"
 #include "menu/URLPluginImp.h"
 
+#include "menu/IdleMainApplication.h"
+
 #include "PairedRatio.h"
 
 #include <QCoreApplication>
@@ -23,23 +25,6 @@
 using namespace lumivox;
 
 namespace {
-
-class TBenchMainApplication : public Implements<TInterfaceImp, ILumivoxMainApplication> {
-public:
-    TBenchMainApplication() : project_(create<TMenuProject>()) {}
-    ~TBenchMainApplication() override { project_->free(); }
-    void GoBack() override {}
-    void GoForward() override {}
-    void GoHome() override {}
-    void ShowInfoPage() override {}
-    void PrintPage() override {}
-    void ShowOptions() override {}
-    void CloseMenu() override {}
-    TMenuProject *GetMenuProject() override { return project_; }
-
-private:
-    TMenuProject *project_;
-};
 
 // Pages, programs, documents, slide shows, commands and web addresses in
 // the proportions of a typical menu.
@@ -83,7 +68,7 @@ public:
     {
         AppendMenuProgramUnits(units_);
         units_.initialize();
-        app_ = make<TBenchMainApplication>();
+        app_ = make<TIdleMainApplication>();
         app_->GetMenuProject()->MenuConfig()->StartableTypes = startableTypes(types);
         GetInterfaceFactory()->RegisterSingleton(ILumivoxMainApplication::iid, Ref<IInterface>(app_), thisModuleHandle());
         SetProgramStartHook([](const ProgramStartRequest &) { return 0; });
@@ -134,7 +119,7 @@ public:
 
 private:
     UnitList units_;
-    Ref<TBenchMainApplication> app_;
+    Ref<TIdleMainApplication> app_;
     std::vector<QRegularExpression> exprs_;
     const QStringList links_ = mixedLinks();
 };

@@ -17,6 +17,8 @@
 #include "project/MenuProject.h"
 #include "ui/dialogs/MessageBox.h"
 
+#include "menu/IdleMainApplication.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -28,24 +30,6 @@
 using namespace lumivox;
 
 namespace {
-
-// Stands in for the menu window: commands do nothing.
-class TFuzzMainApplication : public Implements<TInterfaceImp, ILumivoxMainApplication> {
-public:
-    TFuzzMainApplication() : project_(create<TMenuProject>()) {}
-    ~TFuzzMainApplication() override { project_->free(); }
-    void GoBack() override {}
-    void GoForward() override {}
-    void GoHome() override {}
-    void ShowInfoPage() override {}
-    void PrintPage() override {}
-    void ShowOptions() override {}
-    void CloseMenu() override {}
-    TMenuProject *GetMenuProject() override { return project_; }
-
-private:
-    TMenuProject *project_;
-};
 
 void touch(const QString &path, bool executable)
 {
@@ -72,7 +56,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     static UnitList *units = new UnitList;
     AppendMenuProgramUnits(*units);
     units->initialize();
-    static Ref<TFuzzMainApplication> window = make<TFuzzMainApplication>();
+    static Ref<TIdleMainApplication> window = make<TIdleMainApplication>();
     GetInterfaceFactory()->RegisterSingleton(ILumivoxMainApplication::iid, Ref<IInterface>(window),
                                              thisModuleHandle());
     TMenuConfig *config = window->GetMenuProject()->MenuConfig();

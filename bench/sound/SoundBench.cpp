@@ -16,6 +16,7 @@
 // printed.
 #include "platform/sound/SoundApi.h"
 #include "platform/sound/SoundEntryPoints.h"
+#include "MemorySource.h"
 #include "SoundLibrary.h"
 
 #include <mpg123.h>
@@ -43,6 +44,7 @@ constexpr int kRuns = 5;
 constexpr int kDecodeBlock = 1024;
 
 using lumivox::bench::Library;
+using lumivox::bench::MemorySource;
 
 double Seconds(const std::function<void()> &f)
 {
@@ -79,21 +81,6 @@ std::vector<std::int16_t> Sine(int rate, double seconds, double frequency)
             static_cast<std::int16_t>(std::lround(3000 * std::sin(2 * M_PI * frequency * static_cast<double>(i) / rate)));
     return out;
 }
-
-// A decoded stream in memory, handed out by the user-stream callback.
-struct MemorySource {
-    const std::vector<std::int16_t> *frames;
-    size_t offset = 0;
-    static int fill(LvSoundHandle, void *buffer, int bytes, void *user)
-    {
-        auto *self = static_cast<MemorySource *>(user);
-        const size_t total = self->frames->size() * 2;
-        const size_t take = std::min(static_cast<size_t>(bytes), total - self->offset);
-        std::memcpy(buffer, reinterpret_cast<const char *>(self->frames->data()) + self->offset, take);
-        self->offset += take;
-        return self->offset < total;
-    }
-};
 
 double MixThroughLibrary(const std::string &libraryFile, const std::vector<std::int16_t> &decoded, int rate,
                          double seconds)

@@ -19,6 +19,7 @@
 #include "platform/sound/RateConverter.h"
 #include "platform/sound/SoundApi.h"
 #include "platform/sound/SoundEntryPoints.h"
+#include "MemorySource.h"
 #include "SoundLibrary.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +46,7 @@ constexpr double kSeconds = 20;
 constexpr int kStreams = 32;
 
 using lumivox::bench::Library;
+using lumivox::bench::MemorySource;
 
 // A folder with a copy of the library and the test files, for the run.
 struct Workspace {
@@ -241,22 +243,6 @@ std::vector<std::int16_t> Int16Music(int rate, double seconds)
         out[i] = static_cast<std::int16_t>(std::lrint(floats[i] * 32767));
     return out;
 }
-
-// A decoded stream in memory, handed out by the user-stream callback.
-struct MemorySource {
-    const std::vector<std::int16_t> *frames;
-    size_t offset = 0;
-    static int fill(LvSoundHandle, void *buffer, int bytes, void *user)
-    {
-        auto *self = static_cast<MemorySource *>(user);
-        const size_t total = self->frames->size() * 2;
-        const size_t take = std::min(static_cast<size_t>(bytes), total - self->offset);
-        std::memcpy(buffer, reinterpret_cast<const char *>(self->frames->data()) + self->offset, take);
-        std::memset(static_cast<char *>(buffer) + take, 0, static_cast<size_t>(bytes) - take);
-        self->offset += take;
-        return self->offset < total;
-    }
-};
 
 soxr_t MakeSoxr(double from, double to, unsigned channels, soxr_datatype_t out)
 {
