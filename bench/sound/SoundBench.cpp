@@ -16,6 +16,7 @@
 // printed.
 #include "platform/sound/SoundApi.h"
 #include "platform/sound/SoundEntryPoints.h"
+#include "DecodeFloors.h"
 #include "MemorySource.h"
 #include "SoundLibrary.h"
 
@@ -43,8 +44,11 @@ constexpr int kRuns = 5;
 // The library's block at 44.1 kHz (a power of two of about 20 ms).
 constexpr int kDecodeBlock = 1024;
 
+using lumivox::bench::DecodeWithMpg123;
+using lumivox::bench::DecodeWithSndfile;
 using lumivox::bench::Library;
 using lumivox::bench::MemorySource;
+using lumivox::bench::PlayThroughLibrary;
 
 double Seconds(const std::function<void()> &f)
 {
@@ -132,48 +136,19 @@ double DecodeThroughLibrary(const std::string &libraryFile, const std::string &f
         std::exit(1);
     lib.FSOUND_SetOutput(LVSOUND_OUTPUT_NONREALTIME);
     lib.FSOUND_Init(44100, 32, 128);
-    return Seconds([&] {
-        const LvSoundHandle s = lib.FSOUND_Stream_Open(file.c_str(), 305, 0, 0);
-        const int channel = lib.FSOUND_Stream_Play(LVSOUND_FREE_CHANNEL, s);
-        while (lib.FSOUND_IsPlaying(channel))
-            lib.FSOUND_Update();
-        lib.FSOUND_Stream_Close(s);
-    });
+    return Seconds([&] { PlayThroughLibrary(lib, file); });
 }
 
+// The floors read in the library's block size (about 20 ms), not the whole
+// file into one vector.
 double DecodeSndfile(const std::string &file)
 {
-    return Seconds([&] {
-        SF_INFO info{};
-        SNDFILE *f = sf_open(file.c_str(), SFM_READ, &info);
-        // In the library's block size (about 20 ms), not the whole file at once.
-        std::vector<std::int16_t> block(static_cast<size_t>(kDecodeBlock) * info.channels);
-        while (sf_readf_short(f, block.data(), kDecodeBlock) > 0) {
-        }
-        sf_close(f);
-    });
+    return Seconds([&] { DecodeWithSndfile(file, kDecodeBlock); });
 }
 
 double DecodeMpg123(const std::string &file)
 {
-    return Seconds([&] {
-        mpg123_handle *h = mpg123_new(nullptr, nullptr);
-        mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-        mpg123_open(h, file.c_str());
-        long rate;
-        int channels, encoding;
-        mpg123_getformat(h, &rate, &channels, &encoding);
-        mpg123_format_none(h);
-        mpg123_format(h, rate, channels, MPG123_ENC_SIGNED_16);
-        // In the library's block size, not the whole file into one vector.
-        std::vector<unsigned char> chunk(static_cast<size_t>(kDecodeBlock) * channels * 2);
-        size_t got = 0;
-        int status;
-        while ((status = mpg123_read(h, chunk.data(), chunk.size(), &got)) == MPG123_OK || status == MPG123_NEW_FORMAT) {
-        }
-        mpg123_close(h);
-        mpg123_delete(h);
-    });
+    return Seconds([&] { DecodeWithMpg123(file, kDecodeBlock); });
 }
 
 bool WriteFile(const std::string &file, const std::vector<std::int16_t> &frames, int rate, int format)

@@ -15,10 +15,10 @@
 //   same settings and block size (target <= 1.1).
 #include "../PairedRatio.h"
 
-#include "platform/sound/BufferedFile.h"
 #include "platform/sound/RateConverter.h"
 #include "platform/sound/SoundApi.h"
 #include "platform/sound/SoundEntryPoints.h"
+#include "DecodeFloors.h"
 #include "MemorySource.h"
 #include "SoundLibrary.h"
 
@@ -45,8 +45,11 @@ constexpr int kPairs = 11;
 constexpr double kSeconds = 20;
 constexpr int kStreams = 32;
 
+using lumivox::bench::DecodeWithMpg123;
+using lumivox::bench::DecodeWithSndfile;
 using lumivox::bench::Library;
 using lumivox::bench::MemorySource;
+using lumivox::bench::PlayThroughLibrary;
 
 // A folder with a copy of the library and the test files, for the run.
 struct Workspace {
@@ -114,74 +117,6 @@ int BlockFrames(const std::string &libraryFile, int rate)
     return lib.FSOUND_DSP_GetBufferLength();
 }
 
-// The library loaded and started outside the time: from opening the file
-// to its end, mixed block by block.
-double DecodeThroughLibrary(Library &lib, const std::string &file)
-{
-    return lumivox::bench::PairedRatio::time([&] {
-        const LvSoundHandle s = lib.FSOUND_Stream_Open(file.c_str(), 305, 0, 0);
-        const int channel = lib.FSOUND_Stream_Play(LVSOUND_FREE_CHANNEL, s);
-        while (lib.FSOUND_IsPlaying(channel))
-            lib.FSOUND_Update();
-        lib.FSOUND_Stream_Close(s);
-    });
-}
-
-// libsndfile in blocks: shorts for integer formats, floats for the others
-// (what the library asks for); buffered: over the library's file reader.
-void DecodeSndfile(const std::string &file, int block, bool floats, bool buffered)
-{
-    SF_INFO info{};
-    std::unique_ptr<lumivox::sound::BufferedFile> source;
-    if (buffered)
-        source = lumivox::sound::BufferedFile::open(file);
-    SNDFILE *f = source ? sf_open_virtual(&lumivox::sound::BufferedFile::sndfileIo(), SFM_READ, &info, source.get())
-                        : sf_open(file.c_str(), SFM_READ, &info);
-    std::vector<std::int16_t> shorts(static_cast<size_t>(block) * info.channels);
-    std::vector<float> samples(static_cast<size_t>(block) * info.channels);
-    while ((floats ? sf_readf_float(f, samples.data(), block) : sf_readf_short(f, shorts.data(), block)) > 0)
-        benchmark::DoNotOptimize(floats ? static_cast<void *>(samples.data()) : static_cast<void *>(shorts.data()));
-    sf_close(f);
-}
-
-void DecodeMpg123(const std::string &file, int block, bool buffered)
-{
-    mpg123_handle *h = mpg123_new(nullptr, nullptr);
-    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-    std::unique_ptr<lumivox::sound::BufferedFile> source;
-    if (buffered)
-        source = lumivox::sound::BufferedFile::open(file);
-    if (source) {
-        mpg123_replace_reader_handle(
-            h,
-            [](void *from, void *to, size_t count) -> ssize_t {
-                return static_cast<lumivox::sound::BufferedFile *>(from)->read(to, static_cast<sf_count_t>(count));
-            },
-            [](void *from, off_t offset, int whence) -> off_t {
-                return static_cast<lumivox::sound::BufferedFile *>(from)->seek(offset, whence);
-            },
-            nullptr);
-        mpg123_open_handle(h, source.get());
-    } else {
-        mpg123_open(h, file.c_str());
-    }
-    long rate;
-    int channels, encoding;
-    mpg123_getformat(h, &rate, &channels, &encoding);
-    mpg123_format_none(h);
-    mpg123_format(h, rate, channels, MPG123_ENC_SIGNED_16);
-    std::vector<unsigned char> chunk(static_cast<size_t>(block) * channels * 2);
-    size_t got = 0;
-    for (;;) {
-        const int status = mpg123_read(h, chunk.data(), chunk.size(), &got);
-        benchmark::DoNotOptimize(chunk.data());
-        if (status != MPG123_OK && status != MPG123_NEW_FORMAT)
-            break;
-    }
-    mpg123_close(h);
-    mpg123_delete(h);
-}
-
 struct DecodeCase {
     const char *name;
     int format;
@@ -212,12 +147,14 @@ void Decode(benchmark::State &state, bool buffered)
     lumivox::bench::PairedRatio pairs;
     for (auto _ : state) {
         for (int p = 0; p < kPairs; ++p) {
-            const double a = DecodeThroughLibrary(lib, file);
+            // The library loaded and started outside the time: from opening
+            // the file to its end, mixed block by block.
+            const double a = lumivox::bench::PairedRatio::time([&] { PlayThroughLibrary(lib, file); });
             const double b = lumivox::bench::PairedRatio::time([&] {
                 if (mpeg)
-                    DecodeMpg123(file, block, buffered);
+                    DecodeWithMpg123(file, block, buffered);
                 else
-                    DecodeSndfile(file, block, c.floats, buffered);
+                    DecodeWithSndfile(file, block, c.floats, buffered);
             });
             pairs.add(a, b);
         }

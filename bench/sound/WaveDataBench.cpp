@@ -13,6 +13,7 @@
 // Each pair runs alternately (A B A B …); the medians and the ratios are
 // printed as counters.
 #include "../PairedRatio.h"
+#include "DecodeFloors.h"
 
 #include "slideshow/sound/FMODBinder.h"
 #include "slideshow/sound/SoundSystem.h"
@@ -85,25 +86,6 @@ void UseTheBuiltLibrary()
     SetSoundProgramFolder(QFileInfo(QStringLiteral(LUMIVOX_SOUND_LIBRARY)).absolutePath());
 }
 
-// The floor: the whole file decoded block by block, in the pieces the
-// library's streams take from their decoder (1024 frames), not into one
-// vector of the whole file.
-std::int64_t DecodeWithSndfile(const QString &path)
-{
-    constexpr sf_count_t kBlock = 1024;
-    SF_INFO info{};
-    SNDFILE *file = sf_open(path.toLocal8Bit().constData(), SFM_READ, &info);
-    if (!file) std::abort();
-    std::vector<std::int16_t> samples(std::size_t(kBlock) * std::size_t(info.channels));
-    std::int64_t read = 0;
-    for (sf_count_t got; (got = sf_readf_short(file, samples.data(), kBlock)) > 0;) {
-        benchmark::DoNotOptimize(samples.data());
-        read += got;
-    }
-    sf_close(file);
-    return read;
-}
-
 void BM_AnalyseFiveMinuteFlac_vs_SndfileDecode(benchmark::State &state)
 {
     UseTheBuiltLibrary();
@@ -119,7 +101,10 @@ void BM_AnalyseFiveMinuteFlac_vs_SndfileDecode(benchmark::State &state)
                 ok = wave.Analyse(path, false, -1);
                 benchmark::DoNotOptimize(wave.Data);
             },
-            [&] { frames = DecodeWithSndfile(path); });
+            [&] {
+                // The pieces the library's streams take from their decoder.
+                frames = lumivox::bench::DecodeWithSndfile(path.toStdString(), 1024);
+            });
         if (!ok || frames != std::int64_t(kRate) * kSeconds) state.SkipWithError("analysis or decoding failed");
     }
     pairs.report(state, "analyse", "sndfile");

@@ -100,6 +100,16 @@ sf_count_t BufferedFile::seek(sf_count_t offset, int whence)
     return m_position;
 }
 
+ssize_t BufferedFile::mpg123Read(void *file, void *to, size_t count)
+{
+    return static_cast<ssize_t>(static_cast<BufferedFile *>(file)->read(to, static_cast<sf_count_t>(count)));
+}
+
+off_t BufferedFile::mpg123Seek(void *file, off_t offset, int whence)
+{
+    return static_cast<off_t>(static_cast<BufferedFile *>(file)->seek(offset, whence));
+}
+
 SF_VIRTUAL_IO &BufferedFile::sndfileIo()
 {
     static SF_VIRTUAL_IO io{

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sndfile.h>
+#include <sys/types.h>
 
 #include <memory>
 #include <string>
@@ -30,6 +31,10 @@ public:
 
     // The callbacks for sf_open_virtual, with this object as the user data.
     static SF_VIRTUAL_IO &sndfileIo();
+    // The reader for mpg123_replace_reader_handle, with this object as the
+    // handle given to mpg123_open_handle.
+    static ssize_t mpg123Read(void *file, void *to, size_t count);
+    static off_t mpg123Seek(void *file, off_t offset, int whence);
 
 private:
     explicit BufferedFile(int fd, sf_count_t length);

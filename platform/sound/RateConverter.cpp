@@ -12,15 +12,14 @@ RateConverter::RateConverter(int fromRate, int channels, int toRate)
 {
     if (m_passThrough || fromRate <= 0 || toRate <= 0)
         return;
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
-    soxr_io_spec_t ioNoDither = io;
+    soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
     // Dither would make the output differ from run to run.
-    ioNoDither.flags |= SOXR_NO_DITHER;
+    io.flags |= SOXR_NO_DITHER;
     // 20-bit precision: the stop band lies about 120 dB down.
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
     const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
     soxr_error_t error = nullptr;
-    m_soxr = soxr_create(fromRate, toRate, static_cast<unsigned>(m_channels), &error, &ioNoDither, &quality, &runtime);
+    m_soxr = soxr_create(fromRate, toRate, static_cast<unsigned>(m_channels), &error, &io, &quality, &runtime);
     if (error) {
         soxr_delete(m_soxr);
         m_soxr = nullptr;

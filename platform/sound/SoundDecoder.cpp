@@ -57,7 +57,7 @@ public:
         m_floats.resize(static_cast<size_t>(count) * channels);
         const long got = static_cast<long>(sf_readf_float(m_file, m_floats.data(), count));
         if (got <= 0)
-            return got < 0 ? 0 : got;
+            return 0;
         if (channels <= 2) {
             SaturateToInt16(m_floats.data(), got * channels, buffer);
         } else {
@@ -102,7 +102,7 @@ public:
         // mpg123 opens it.
         m_source = BufferedFile::open(fileName);
         if (m_source) {
-            if (mpg123_replace_reader_handle(m_handle, &Mpg123Decoder::readSource, &Mpg123Decoder::seekSource,
+            if (mpg123_replace_reader_handle(m_handle, &BufferedFile::mpg123Read, &BufferedFile::mpg123Seek,
                                              nullptr) != MPG123_OK ||
                 mpg123_open_handle(m_handle, m_source.get()) != MPG123_OK)
                 return false;
@@ -148,15 +148,6 @@ public:
     bool seek(std::int64_t frame) override { return mpg123_seek(m_handle, static_cast<off_t>(frame), SEEK_SET) >= 0; }
 
 private:
-    static ssize_t readSource(void *source, void *to, size_t count)
-    {
-        return static_cast<ssize_t>(static_cast<BufferedFile *>(source)->read(to, static_cast<sf_count_t>(count)));
-    }
-    static off_t seekSource(void *source, off_t offset, int whence)
-    {
-        return static_cast<off_t>(static_cast<BufferedFile *>(source)->seek(offset, whence));
-    }
-
     std::unique_ptr<BufferedFile> m_source; // read by m_handle, closed after it
     mpg123_handle *m_handle;
     int m_rate = 0;
