@@ -23,7 +23,7 @@ constexpr Preset presets[6] = {
     {"Res1152x864", 1152, 864},  {"Res1280x1024", 1280, 1024}, {"Res1600x1200", 1600, 1200},
 };
 
-TTavoSpinEdit *sizeEdit(QWidget *parent, const char *name, int x, int y)
+TTavoSpinEdit *sizeEdit(QWidget *parent, const char *name)
 {
     auto *edit = new TTavoSpinEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -31,7 +31,7 @@ TTavoSpinEdit *sizeEdit(QWidget *parent, const char *name, int x, int y)
     edit->SetDecimal(0);
     edit->SetMinValue(1);
     edit->SetMaxValue(9999);
-    edit->setGeometry(x, y, 100, 22);
+    edit->resize(100, 22); // placed by LayoutControls
     SetControlAnchors(edit, TAnchors(TAnchorKind::akLeft) | TAnchorKind::akTop | TAnchorKind::akRight);
     return edit;
 }
@@ -50,7 +50,6 @@ TChooseResolutionFrame::TChooseResolutionFrame(QWidget *parent) : QFrame(parent)
         auto *rb = new TAutoSizeRadioButton(QStringLiteral("%1x%2").arg(presets[i].width).arg(presets[i].height), this);
         rb->setObjectName(QString::fromLatin1(presets[i].name));
         rb->SetTransparent(true);
-        rb->move(8, 8 + i * 18);
         presets_[std::size_t(i)] = rb;
         connect(rb, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) PresetClick(i);
@@ -66,23 +65,18 @@ TChooseResolutionFrame::TChooseResolutionFrame(QWidget *parent) : QFrame(parent)
     ResUser = new TAutoSizeRadioButton(UiStrings::Translate(UiStrings::ResolutionCustom), this);
     ResUser->setObjectName(QStringLiteral("ResUser"));
     ResUser->SetTransparent(true);
-    ResUser->move(120, 8);
     connect(ResUser, &QRadioButton::toggled, this, [this](bool on) {
         if (on) ResUserClick();
     });
 
     OwnResPanel = new QWidget(this);
     OwnResPanel->setObjectName(QStringLiteral("OwnResPanel"));
-    OwnResPanel->setGeometry(136, 28, 160, 52);
     Label1 = new QLabel(UiStrings::Translate(UiStrings::ResolutionWidth), OwnResPanel);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(0, 3, 40, 18);
     Label2 = new QLabel(UiStrings::Translate(UiStrings::ResolutionHeight), OwnResPanel);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(0, 29, 40, 18);
-    for (QLabel *l : {Label1, Label2}) l->resize(l->sizeHint().width(), l->height());
-    WidthEdit = sizeEdit(OwnResPanel, "WidthEdit", 56, 0);
-    HeightEdit = sizeEdit(OwnResPanel, "HeightEdit", 56, 26);
+    WidthEdit = sizeEdit(OwnResPanel, "WidthEdit");
+    HeightEdit = sizeEdit(OwnResPanel, "HeightEdit");
     connect(WidthEdit, &TTavoSpinEdit::changed, this, &TChooseResolutionFrame::WidthEditChange);
     connect(HeightEdit, &TTavoSpinEdit::changed, this, &TChooseResolutionFrame::HeightEditChange);
 

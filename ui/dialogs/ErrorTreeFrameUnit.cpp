@@ -33,6 +33,38 @@ QString DisplayText(QString text)
     return text;
 }
 
+// The width of the error column when the numbers need no more.
+constexpr int ErrorColumnWidth = 60;
+
+// The margin the style leaves on either side of an item's text.
+int textMargin(const QWidget *view)
+{
+    return view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+}
+
+// The height of an item's text (option.text, line breaks as "\n") wrapped
+// in a cell of columnWidth pixels of view, as the view's style lays it out.
+int wrappedTextHeight(const QWidget *view, const QStyleOptionViewItem &option, int columnWidth)
+{
+    // As the style lays the text out: within the cell less its text margins.
+    const qreal width = columnWidth - 2 * textMargin(view);
+    if (width <= 0) return 0;
+    QString text = option.text;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::WordWrap);
+    QTextLayout layout(text, option.font);
+    layout.setTextOption(textOption);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return int(std::ceil(height));
+}
+
 // The entries' texts wrapped to the width of their column; each row is
 // as high as its text needs, plus 10 pixels.
 class WrappedTextDelegate : public QStyledItemDelegate {
@@ -46,7 +78,7 @@ public:
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         if (opt.text.isEmpty()) return size;
-        const int height = WrappedTextHeight(view_, opt, view_->columnWidth(1));
+        const int height = wrappedTextHeight(view_, opt, view_->columnWidth(1));
         if (height > 0) size.setHeight(std::max(size.height(), height + 10));
         return size;
     }
@@ -95,7 +127,7 @@ TErrorTreeFrame::TErrorTreeFrame(QWidget *parent) : QFrame(parent)
     VT->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     VT->header()->setMinimumSectionSize(0);
     VT->header()->setStretchLastSection(true);
-    VT->setColumnWidth(0, kErrorColumnWidth);
+    VT->setColumnWidth(0, ErrorColumnWidth);
     VT->setColumnWidth(1, 414);
     VT->setItemDelegate(new WrappedTextDelegate(VT));
     // Rows are measured again whenever the text column changes its width.
@@ -202,9 +234,9 @@ void TErrorTreeFrame::FitErrorColumn()
 {
     // The error numbers sit behind the indentation of their level and
     // their picture: the column grows until the widest number fits.
-    int needed = kErrorColumnWidth;
+    int needed = ErrorColumnWidth;
     const QFontMetrics metrics(VT->font());
-    const int margin = VT->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, VT) + 1;
+    const int margin = textMargin(VT);
     const int picture = VT->iconSize().isValid() ? VT->iconSize().width() : 16;
     for (int g = 0; g < VT->topLevelItemCount(); ++g) {
         const QTreeWidgetItem *group = VT->topLevelItem(g);
@@ -215,28 +247,6 @@ void TErrorTreeFrame::FitErrorColumn()
         }
     }
     VT->setColumnWidth(0, needed);
-}
-
-int WrappedTextHeight(const QWidget *view, const QStyleOptionViewItem &option, int columnWidth)
-{
-    // As the style lays the text out: within the cell less its text margins.
-    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    const qreal width = columnWidth - 2 * margin;
-    if (width <= 0) return 0;
-    QString text = option.text;
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::WordWrap);
-    QTextLayout layout(text, option.font);
-    layout.setTextOption(textOption);
-    qreal height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        height += line.height();
-    }
-    layout.endLayout();
-    return int(std::ceil(height));
 }
 
 QString TErrorTreeFrame::SelectionText() const

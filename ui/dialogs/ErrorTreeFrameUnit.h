@@ -8,8 +8,6 @@
 #include <QFrame>
 
 class QAction;
-class QStyleOptionViewItem;
-class QWidget;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -17,12 +15,6 @@ class QTreeWidgetItem;
 namespace lumivox {
 
 class TCustomImageList;
-
-// The width of the error column when the numbers need no more.
-constexpr int kErrorColumnWidth = 60;
-// The height of an item's text (option.text, line breaks as "\n") wrapped
-// in a cell of columnWidth pixels of view, as the view's style lays it out.
-int WrappedTextHeight(const QWidget *view, const QStyleOptionViewItem &option, int columnWidth);
 
 // What a node of the error tree carries.
 struct TErrorNode {
@@ -52,7 +44,7 @@ public:
     // The record of a node.
     static TErrorNode NodeOf(const QTreeWidgetItem *node);
     // Widens the error column until every entry's number fits beside its
-    // indentation and picture (never narrower than kErrorColumnWidth).
+    // indentation and picture (never narrower than 60 pixels).
     void FitErrorColumn();
     // The visible selected rows in tree order as text: one line per row,
     // the columns separated by a tab.
