@@ -133,6 +133,14 @@ void takeOut(TSlideShowObject *obj)
     obj->OwnerList->RemoveObject(obj, false);
 }
 
+// The root that holds the processes' step folders: the user's temporary
+// root + "NVSUndo/"; empty without a temporary root.
+QString undoRoot()
+{
+    const QString root = GetUserTempPath();
+    return root.isEmpty() ? QString() : root + QStringLiteral("NVSUndo/");
+}
+
 } // namespace
 
 // --- the base step ------------------------------------------------------------------
@@ -151,9 +159,7 @@ TSlideShowUndoStep::~TSlideShowUndoStep()
 
 QString TSlideShowUndoStep::StepFolder()
 {
-    const QString root = GetUserTempPath();
-    if (root.isEmpty()) return {};
-    return UndoFolder::processFolder(root + QStringLiteral("NVSUndo/"));
+    return UndoFolder::processFolder(undoRoot());
 }
 
 int TSlideShowUndoStep::MakeFileName(QString &name)
@@ -190,8 +196,8 @@ void TSlideShowUndoStep::Begin(const QString &caption)
 {
     if (!caption.isEmpty()) Caption = caption;
     if (StepFile) return;
-    // The folder is looked up once; it is made only when the first claim
-    // finds it missing.
+    // The folder is looked up once (its first use makes it); it is made
+    // again only when the first claim finds it missing.
     const QString folder = StepFolder();
     if (folder.isEmpty()) {
         qCWarning(lcSlideShow) << "the undo folder could not be made:" << folder;
@@ -202,7 +208,7 @@ void TSlideShowUndoStep::Begin(const QString &caption)
     if (fd < 0 && errno == ENOENT) {
         // The folder was removed behind the program's back: it is made
         // again, and locked again as this process's own.
-        if (!UndoFolder::remake(GetUserTempPath() + QStringLiteral("NVSUndo/"))) {
+        if (!UndoFolder::remake(undoRoot())) {
             qCWarning(lcSlideShow) << "the undo folder could not be made:" << folder;
             return;
         }
