@@ -3,9 +3,9 @@
 // (real processes), and every page of the dialog readable in German and in
 // English.
 #include "support/SettingsFixture.h"
+#include "support/LanguageSettings.h"
 
 #include "core/language/LanguageAccess.h"
-#include "core/language/LanguageProperties.h"
 #include "core/object/Units.h"
 #include "core/services/DirManagerInt.h"
 #include "core/settings/ProgramProperties.h"
@@ -170,15 +170,6 @@ protected:
         waitpid(child, &status, 0);
         return -1;
     }
-    // The stored language under the key the start reads; 0 when none.
-    static std::int32_t storedLanguage()
-    {
-        TRegistry registry;
-        if (!registry.OpenKeyReadOnly(startKey())) return 0;
-        OwnedPtr<TLanguageProperties> props(create<TLanguageProperties>());
-        if (!props->LoadFromRegistry(registry, QStringLiteral("TLanguageProperties"), 0, 0)) return 0;
-        return props->Language;
-    }
     // The key the start reads its settings from.
     static QString startKey()
     {
@@ -196,15 +187,8 @@ TEST_F(LanguageChoice, ALanguageConfirmedWithOkOutlivesAProgramThatIsKilled)
     for (const int signal : {SIGTERM, SIGKILL}) {
         SCOPED_TRACE(signal);
         // German stored, no first-start dialog.
-        {
-            TRegistry().DeleteKey(startKey());
-            TRegistry registry;
-            ASSERT_TRUE(registry.OpenKey(startKey(), true));
-            OwnedPtr<TLanguageProperties> props(create<TLanguageProperties>());
-            props->Language = 1031;
-            props->ShowLanguageDialog = false;
-            ASSERT_TRUE(props->SaveToRegistry(registry, QStringLiteral("TLanguageProperties"), 0, 0));
-        }
+        TRegistry().DeleteKey(startKey());
+        ASSERT_TRUE(storeLanguageSettings(startKey(), 1031, false));
         QFile::remove(report_);
 
         const pid_t chooser = spawnProbe("choose");
@@ -229,7 +213,7 @@ TEST_F(LanguageChoice, ALanguageConfirmedWithOkOutlivesAProgramThatIsKilled)
         const int reported = waitFor(reporter);
         ASSERT_TRUE(WIFEXITED(reported) && WEXITSTATUS(reported) == 0) << probeLog("report").toStdString();
         EXPECT_EQ(reportLines(), (QStringList{QStringLiteral("running 1033"), QStringLiteral("ended")}));
-        EXPECT_EQ(storedLanguage(), 1033) << "the normal end keeps the choice";
+        EXPECT_EQ(storedLanguageSetting(startKey()), 1033) << "the normal end keeps the choice";
     }
 }
 

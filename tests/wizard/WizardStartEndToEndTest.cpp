@@ -4,6 +4,7 @@
 // window on the untitled project; a project named on the command line
 // opens in it.
 #include "support/SettingsFixture.h"
+#include "support/LanguageSettings.h"
 
 #include "core/base/ParameterParser.h"
 #include "core/language/LanguageAccess.h"
@@ -157,14 +158,7 @@ TEST_F(WizardStart, AProjectNamedOnTheCommandLineOpensInTheWindow)
 // which comes only with the first HTML dialog.
 TEST_F(WizardStart, TheProgramShowsItsWindowWithoutMappingTheWebEngine)
 {
-    {
-        TRegistry registry;
-        ASSERT_TRUE(registry.OpenKey(GetApplicationInfo()->GetRegistryKey() + QStringLiteral("ProgProperties"), true));
-        OwnedPtr<TLanguageProperties> props(create<TLanguageProperties>());
-        props->Language = 1031;
-        props->ShowLanguageDialog = false;
-        ASSERT_TRUE(props->SaveToRegistry(registry, QStringLiteral("TLanguageProperties"), 0, 0));
-    }
+    ASSERT_TRUE(storeLanguageSettings(GetApplicationInfo()->GetRegistryKey() + QStringLiteral("ProgProperties"), 1031, false));
     const EnvScope stop("LUMIVOX_CRASH_TEST", "shown-stop");
     const EnvScope offscreen("QT_QPA_PLATFORM", "offscreen");
     const QByteArray program = QByteArrayLiteral(LUMIVOX_WIZARD_PROGRAM);
