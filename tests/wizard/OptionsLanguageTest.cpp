@@ -2,6 +2,8 @@
 // with it: kept when the program is killed or logged out right after OK
 // (real processes), and every page of the dialog readable in German and in
 // English.
+#include "WizardProgramFixture.h"
+
 #include "support/SettingsFixture.h"
 #include "support/LanguageSettings.h"
 
@@ -261,35 +263,21 @@ void collectLayoutFaults(const QWidget *widget, const QString &path, QStringList
 
 // The options dialog of the program with all its units, its languages
 // installed, at the dialog's own size.
-class OptionsDialogPages : public XdgConfigFixture {
+class OptionsDialogPages : public WizardProgramFixture {
 protected:
     void SetUp() override
     {
-        XdgConfigFixture::SetUp();
-        tmpScope_ = std::make_unique<EnvScope>("TMPDIR", QFile::encodeName(dir_.path()));
-        dataScope_ = std::make_unique<EnvScope>("XDG_DATA_HOME", QFile::encodeName(dir_.path() + "/data"));
-        Localizer::instance().Reset();
-        Localizer::instance().SetProgramName(QStringLiteral("LumivoxWizard"));
+        WizardProgramFixture::SetUp();
         Localizer::instance().SetLanguageFolder(QStringLiteral(LUMIVOX_LANGUAGE_DIR));
         SetLanguageAccess(make<TLanguageAccess>(QStringLiteral(LUMIVOX_LANGUAGE_DIR), QString()));
-        AppendWizardUnits(units_);
-        units_.initialize();
+        initializeUnits();
         SetMessageBoxHook([](const MessageBoxRequest &) { return int(IDOK); });
     }
     void TearDown() override
     {
         SetMessageBoxHook({});
-        Localizer::instance().Reset();
-        QApplication::processEvents();
-        units_.finalize();
-        SetLanguageAccess({});
-        dataScope_.reset();
-        tmpScope_.reset();
-        XdgConfigFixture::TearDown();
+        WizardProgramFixture::TearDown();
     }
-
-    std::unique_ptr<EnvScope> tmpScope_, dataScope_;
-    UnitList units_;
 };
 
 TEST_F(OptionsDialogPages, EveryControlOfEveryPageIsWhollyVisibleInGermanAndEnglish)

@@ -3,6 +3,8 @@
 // choice stored, the logo from the build's data folder, and the main
 // window on the untitled project; a project named on the command line
 // opens in it.
+#include "WizardProgramFixture.h"
+
 #include "support/SettingsFixture.h"
 #include "support/LanguageSettings.h"
 
@@ -43,17 +45,12 @@ extern char **environ;
 namespace lumivox::test {
 namespace {
 
-class WizardStart : public XdgConfigFixture {
+class WizardStart : public WizardProgramFixture {
 protected:
     void SetUp() override
     {
-        XdgConfigFixture::SetUp();
-        tmpScope_ = std::make_unique<EnvScope>("TMPDIR", QFile::encodeName(dir_.path()));
-        dataScope_ = std::make_unique<EnvScope>("XDG_DATA_HOME", QFile::encodeName(dir_.path() + "/data"));
-        platform::Localizer::instance().Reset();
-        platform::Localizer::instance().SetProgramName(QStringLiteral("LumivoxWizard"));
-        AppendWizardUnits(units_);
-        units_.initialize();
+        WizardProgramFixture::SetUp();
+        initializeUnits();
         // The data folder of the built program: its logo and languages.
         GetDirManager()->SetDir(QStringLiteral("HomeDir"), QStringLiteral(LUMIVOX_WIZARD_DATA "/"), 0);
     }
@@ -61,17 +58,8 @@ protected:
     {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *logo = qobject_cast<TLogoForm *>(w)) delete logo;
-        platform::Localizer::instance().Reset();
-        QApplication::processEvents();
-        units_.finalize();
-        SetLanguageAccess({});
-        dataScope_.reset();
-        tmpScope_.reset();
-        XdgConfigFixture::TearDown();
+        WizardProgramFixture::TearDown();
     }
-
-    std::unique_ptr<EnvScope> tmpScope_, dataScope_;
-    UnitList units_;
 };
 
 TLogoForm *visibleLogo()
