@@ -19,15 +19,6 @@ namespace {
 
 const QString Program = QStringLiteral(LUMIVOX_WIZARD_PROGRAM);
 
-// The stack line of a frame in the named function, symbolised.
-bool stackNames(const QString &report, const QString &function)
-{
-    const QRegularExpression frame(QStringLiteral("^#\\d\\d 0x[0-9a-f]+ \\S+\\+0x[0-9a-f]+ .*") +
-                                       QRegularExpression::escape(function) + QStringLiteral(".*\\(\\S+\\.cpp:\\d+\\)$"),
-                                   QRegularExpression::MultilineOption);
-    return frame.match(report).hasMatch();
-}
-
 struct Case {
     const char *crash;
     int signal;
