@@ -6,6 +6,7 @@
 #include "core/stream/Stream.h"
 
 #include "plugin/TestPluginService.h"
+#include "support/FileHelpers.h"
 #include "support/SettingsFixture.h"
 
 #include <QDir>
@@ -35,14 +36,6 @@ void install(const QString &source, const QString &target)
     QFile::remove(part);
     ASSERT_TRUE(QFile::copy(source, part)) << source.toStdString();
     ASSERT_EQ(::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()), 0);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 void symlinkTo(const QString &target, const QString &link)

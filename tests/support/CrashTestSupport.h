@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -114,5 +115,15 @@ private:
     QTemporaryDir dir_;
     QString dataHome_;
 };
+
+// Whether a report's stack has a symbolised frame (file and line) in the
+// named function.
+inline bool stackNames(const QString &report, const QString &function)
+{
+    const QRegularExpression frame(QStringLiteral("^#\\d\\d 0x[0-9a-f]+ \\S+\\+0x[0-9a-f]+ .*") +
+                                       QRegularExpression::escape(function) + QStringLiteral(".*\\(\\S+\\.cpp:\\d+\\)$"),
+                                   QRegularExpression::MultilineOption);
+    return frame.match(report).hasMatch();
+}
 
 } // namespace lumivox::test

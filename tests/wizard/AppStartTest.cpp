@@ -1,6 +1,8 @@
 // The start object of the authoring program: stored settings from the
 // machine's hive and then the user's, the language choice (first-start
 // dialog, the switch "l") stored at once, and the order of its steps.
+#include "support/FileHelpers.h"
+#include "support/LanguageSettings.h"
 #include "support/SettingsFixture.h"
 
 #include "core/base/ParameterParser.h"
@@ -124,12 +126,7 @@ protected:
     {
         std::unique_ptr<XdgConfigFixture::Scope> asMachine;
         if (hive == HKEY_LOCAL_MACHINE) asMachine = std::make_unique<XdgConfigFixture::Scope>(machineFolder(), machineFolder());
-        TRegistry registry;
-        ASSERT_TRUE(registry.OpenKey(key_, true));
-        OwnedPtr<TLanguageProperties> props(create<TLanguageProperties>());
-        props->Language = language;
-        props->ShowLanguageDialog = showDialog;
-        ASSERT_TRUE(props->SaveToRegistry(registry, QStringLiteral("TLanguageProperties"), 0, 0));
+        ASSERT_TRUE(storeLanguageSettings(key_, language, showDialog));
     }
 
     // The language settings as the user's hive holds them; null when absent.
@@ -294,17 +291,13 @@ TEST_F(AppStart, TheStartStampsTheProgramAndCopiesItsLanguageFiles)
         if (!registry.OpenKeyReadOnly(stampsKey) || !registry.ValueExists(QStringLiteral("LumivoxWizard"))) return -1;
         return std::uint32_t(registry.ReadInteger(QStringLiteral("LumivoxWizard"), 0));
     };
-    auto bytes = [](const QString &path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray english = bytes(home_ + QStringLiteral("Lang/LumivoxWizard.ENU.lng"));
+    const QByteArray english = readFile(home_ + QStringLiteral("Lang/LumivoxWizard.ENU.lng"));
     ASSERT_FALSE(english.isEmpty());
     storeLanguage(HKEY_CURRENT_USER, 1033, false);
 
     run({}, program);
-    EXPECT_EQ(bytes(copies + QStringLiteral("LumivoxWizard.ENU")), english);
-    EXPECT_EQ(bytes(copies + QStringLiteral("LumivoxWizard.DEU")), bytes(home_ + QStringLiteral("Lang/LumivoxWizard.DEU.lng")));
+    EXPECT_EQ(readFile(copies + QStringLiteral("LumivoxWizard.ENU")), english);
+    EXPECT_EQ(readFile(copies + QStringLiteral("LumivoxWizard.DEU")), readFile(home_ + QStringLiteral("Lang/LumivoxWizard.DEU.lng")));
     const qint64 first = stamp();
     EXPECT_EQ(first, qint64(ModuleStamp(program + QStringLiteral("LumivoxWizard"))));
     EXPECT_GT(first, 0);
@@ -329,7 +322,7 @@ TEST_F(AppStart, TheStartStampsTheProgramAndCopiesItsLanguageFiles)
     run({}, program);
     EXPECT_EQ(stamp(), qint64(ModuleStamp(program + QStringLiteral("LumivoxWizard"))));
     EXPECT_NE(stamp(), first);
-    EXPECT_EQ(bytes(copies + QStringLiteral("LumivoxWizard.ENU")), english);
+    EXPECT_EQ(readFile(copies + QStringLiteral("LumivoxWizard.ENU")), english);
     EXPECT_FALSE(QFile::exists(copies + QStringLiteral("LumivoxWizard.DEU"))) << "made again at the next start";
     EXPECT_EQ(Localizer::instance().CurrentLocale(), 1033u);
     resetLocalizer();

@@ -25,14 +25,6 @@ const ProgramCase Programs[] = {
     {LUMIVOX_MENU_PROGRAM, "bugreport_Lumivox.txt", "shown-"},
 };
 
-bool stackNames(const QString &report, const QString &function)
-{
-    const QRegularExpression frame(QStringLiteral("^#\\d\\d 0x[0-9a-f]+ \\S+\\+0x[0-9a-f]+ .*") +
-                                       QRegularExpression::escape(function) + QStringLiteral(".*\\(\\S+\\.cpp:\\d+\\)$"),
-                                   QRegularExpression::MultilineOption);
-    return frame.match(report).hasMatch();
-}
-
 unsigned modeOf(const QString &file)
 {
     struct stat st {};

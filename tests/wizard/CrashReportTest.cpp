@@ -1,13 +1,12 @@
 // The authoring program crashes on purpose in a child process; the crash
 // dialog is replaced by its recorder.
 #include "support/CrashTestSupport.h"
+#include "support/LanguageSettings.h"
 #include "support/SettingsFixture.h"
 #include "support/TestSupport.h"
 
-#include "core/language/LanguageProperties.h"
 #include "core/object/Units.h"
 #include "core/services/ApplicationInfoInt.h"
-#include "platform/Registry.h"
 #include "wizard/LumivoxWizardProgram.h"
 
 #include <QFileInfo>
@@ -19,15 +18,6 @@ namespace lumivox::test {
 namespace {
 
 const QString Program = QStringLiteral(LUMIVOX_WIZARD_PROGRAM);
-
-// The stack line of a frame in the named function, symbolised.
-bool stackNames(const QString &report, const QString &function)
-{
-    const QRegularExpression frame(QStringLiteral("^#\\d\\d 0x[0-9a-f]+ \\S+\\+0x[0-9a-f]+ .*") +
-                                       QRegularExpression::escape(function) + QStringLiteral(".*\\(\\S+\\.cpp:\\d+\\)$"),
-                                   QRegularExpression::MultilineOption);
-    return frame.match(report).hasMatch();
-}
 
 struct Case {
     const char *crash;
@@ -127,14 +117,7 @@ TEST(WizardCrashReport, ACrashAfterTheMainWindowIsShownWritesTheProgramsReport)
         UnitList units;
         AppendWizardUnits(units);
         units.initialize();
-        {
-            TRegistry registry;
-            ASSERT_TRUE(registry.OpenKey(GetApplicationInfo()->GetRegistryKey() + QStringLiteral("ProgProperties"), true));
-            OwnedPtr<TLanguageProperties> props(create<TLanguageProperties>());
-            props->Language = 1031;
-            props->ShowLanguageDialog = false;
-            ASSERT_TRUE(props->SaveToRegistry(registry, QStringLiteral("TLanguageProperties"), 0, 0));
-        }
+        ASSERT_TRUE(storeLanguageSettings(GetApplicationInfo()->GetRegistryKey() + QStringLiteral("ProgProperties"), 1031, false));
         units.finalize();
     }
     // A program that never reaches its window is ended after the wait.

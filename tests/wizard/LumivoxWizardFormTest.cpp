@@ -1,5 +1,7 @@
 #include "WizardFormFixture.h"
 
+#include "ButtonTreeSupport.h"
+
 #include "core/object/InterfaceImp.h"
 #include "core/object/ModuleResources.h"
 #include "core/tree/TreeInt.h"
@@ -36,27 +38,6 @@ using Visualization = TLumivoxWizardVisualizationFrame;
 using Export = TLumivoxWizardExportFrame;
 
 QString DataFile(const char *name) { return QStringLiteral(LUMIVOX_TEST_DATA "/") + QString::fromLatin1(name); }
-
-// The entry of the button tree with that caption.
-QModelIndex buttonNode(TButtonTreeView *view, const QString &caption)
-{
-    for (int row = 0; row < view->model()->rowCount(); ++row) {
-        const QModelIndex index = view->model()->index(row, 0);
-        if (index.data().toString() == caption) return index;
-    }
-    return {};
-}
-
-// A click on the check box of a tree entry, as the user makes it.
-void clickCheck(TButtonTreeView *view, const QModelIndex &index)
-{
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.rect = view->visualRect(index);
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
-}
 
 class WizardForm : public WizardFormFixture {};
 

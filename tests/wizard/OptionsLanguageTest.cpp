@@ -2,10 +2,12 @@
 // with it: kept when the program is killed or logged out right after OK
 // (real processes), and every page of the dialog readable in German and in
 // English.
+#include "WizardProgramFixture.h"
+
 #include "support/SettingsFixture.h"
+#include "support/LanguageSettings.h"
 
 #include "core/language/LanguageAccess.h"
-#include "core/language/LanguageProperties.h"
 #include "core/object/Units.h"
 #include "core/services/DirManagerInt.h"
 #include "core/settings/ProgramProperties.h"
@@ -170,15 +172,6 @@ protected:
         waitpid(child, &status, 0);
         return -1;
     }
-    // The stored language under the key the start reads; 0 when none.
-    static std::int32_t storedLanguage()
-    {
-        TRegistry registry;
-        if (!registry.OpenKeyReadOnly(startKey())) return 0;
-        OwnedPtr<TLanguageProperties> props(create<TLanguageProperties>());
-        if (!props->LoadFromRegistry(registry, QStringLiteral("TLanguageProperties"), 0, 0)) return 0;
-        return props->Language;
-    }
     // The key the start reads its settings from.
     static QString startKey()
     {
@@ -196,15 +189,8 @@ TEST_F(LanguageChoice, ALanguageConfirmedWithOkOutlivesAProgramThatIsKilled)
     for (const int signal : {SIGTERM, SIGKILL}) {
         SCOPED_TRACE(signal);
         // German stored, no first-start dialog.
-        {
-            TRegistry().DeleteKey(startKey());
-            TRegistry registry;
-            ASSERT_TRUE(registry.OpenKey(startKey(), true));
-            OwnedPtr<TLanguageProperties> props(create<TLanguageProperties>());
-            props->Language = 1031;
-            props->ShowLanguageDialog = false;
-            ASSERT_TRUE(props->SaveToRegistry(registry, QStringLiteral("TLanguageProperties"), 0, 0));
-        }
+        TRegistry().DeleteKey(startKey());
+        ASSERT_TRUE(storeLanguageSettings(startKey(), 1031, false));
         QFile::remove(report_);
 
         const pid_t chooser = spawnProbe("choose");
@@ -229,7 +215,7 @@ TEST_F(LanguageChoice, ALanguageConfirmedWithOkOutlivesAProgramThatIsKilled)
         const int reported = waitFor(reporter);
         ASSERT_TRUE(WIFEXITED(reported) && WEXITSTATUS(reported) == 0) << probeLog("report").toStdString();
         EXPECT_EQ(reportLines(), (QStringList{QStringLiteral("running 1033"), QStringLiteral("ended")}));
-        EXPECT_EQ(storedLanguage(), 1033) << "the normal end keeps the choice";
+        EXPECT_EQ(storedLanguageSetting(startKey()), 1033) << "the normal end keeps the choice";
     }
 }
 
@@ -277,35 +263,21 @@ void collectLayoutFaults(const QWidget *widget, const QString &path, QStringList
 
 // The options dialog of the program with all its units, its languages
 // installed, at the dialog's own size.
-class OptionsDialogPages : public XdgConfigFixture {
+class OptionsDialogPages : public WizardProgramFixture {
 protected:
     void SetUp() override
     {
-        XdgConfigFixture::SetUp();
-        tmpScope_ = std::make_unique<EnvScope>("TMPDIR", QFile::encodeName(dir_.path()));
-        dataScope_ = std::make_unique<EnvScope>("XDG_DATA_HOME", QFile::encodeName(dir_.path() + "/data"));
-        Localizer::instance().Reset();
-        Localizer::instance().SetProgramName(QStringLiteral("LumivoxWizard"));
+        WizardProgramFixture::SetUp();
         Localizer::instance().SetLanguageFolder(QStringLiteral(LUMIVOX_LANGUAGE_DIR));
         SetLanguageAccess(make<TLanguageAccess>(QStringLiteral(LUMIVOX_LANGUAGE_DIR), QString()));
-        AppendWizardUnits(units_);
-        units_.initialize();
+        initializeUnits();
         SetMessageBoxHook([](const MessageBoxRequest &) { return int(IDOK); });
     }
     void TearDown() override
     {
         SetMessageBoxHook({});
-        Localizer::instance().Reset();
-        QApplication::processEvents();
-        units_.finalize();
-        SetLanguageAccess({});
-        dataScope_.reset();
-        tmpScope_.reset();
-        XdgConfigFixture::TearDown();
+        WizardProgramFixture::TearDown();
     }
-
-    std::unique_ptr<EnvScope> tmpScope_, dataScope_;
-    UnitList units_;
 };
 
 TEST_F(OptionsDialogPages, EveryControlOfEveryPageIsWhollyVisibleInGermanAndEnglish)

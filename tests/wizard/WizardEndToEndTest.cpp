@@ -1,5 +1,7 @@
 #include "WizardFormFixture.h"
 
+#include "ButtonTreeSupport.h"
+
 #include "menu/BrowserTestSupport.h"
 
 #include "core/base/ParameterParser.h"
@@ -67,25 +69,6 @@ void choose(QComboBox *combo, int index)
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Home);
     for (int i = 0; i < index; ++i) QTest::keyClick(combo, Qt::Key_Down);
-}
-
-QModelIndex buttonNode(TButtonTreeView *view, const QString &caption)
-{
-    for (int row = 0; row < view->model()->rowCount(); ++row) {
-        const QModelIndex index = view->model()->index(row, 0);
-        if (index.data().toString() == caption) return index;
-    }
-    return {};
-}
-
-void clickCheck(TButtonTreeView *view, const QModelIndex &index)
-{
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.rect = view->visualRect(index);
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
 }
 
 QStringList checkedButtons(TButtonTreeView *view)

@@ -3,7 +3,10 @@
 // choice stored, the logo from the build's data folder, and the main
 // window on the untitled project; a project named on the command line
 // opens in it.
+#include "WizardProgramFixture.h"
+
 #include "support/SettingsFixture.h"
+#include "support/LanguageSettings.h"
 
 #include "core/base/ParameterParser.h"
 #include "core/language/LanguageAccess.h"
@@ -42,17 +45,12 @@ extern char **environ;
 namespace lumivox::test {
 namespace {
 
-class WizardStart : public XdgConfigFixture {
+class WizardStart : public WizardProgramFixture {
 protected:
     void SetUp() override
     {
-        XdgConfigFixture::SetUp();
-        tmpScope_ = std::make_unique<EnvScope>("TMPDIR", QFile::encodeName(dir_.path()));
-        dataScope_ = std::make_unique<EnvScope>("XDG_DATA_HOME", QFile::encodeName(dir_.path() + "/data"));
-        platform::Localizer::instance().Reset();
-        platform::Localizer::instance().SetProgramName(QStringLiteral("LumivoxWizard"));
-        AppendWizardUnits(units_);
-        units_.initialize();
+        WizardProgramFixture::SetUp();
+        initializeUnits();
         // The data folder of the built program: its logo and languages.
         GetDirManager()->SetDir(QStringLiteral("HomeDir"), QStringLiteral(LUMIVOX_WIZARD_DATA "/"), 0);
     }
@@ -60,17 +58,8 @@ protected:
     {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *logo = qobject_cast<TLogoForm *>(w)) delete logo;
-        platform::Localizer::instance().Reset();
-        QApplication::processEvents();
-        units_.finalize();
-        SetLanguageAccess({});
-        dataScope_.reset();
-        tmpScope_.reset();
-        XdgConfigFixture::TearDown();
+        WizardProgramFixture::TearDown();
     }
-
-    std::unique_ptr<EnvScope> tmpScope_, dataScope_;
-    UnitList units_;
 };
 
 TLogoForm *visibleLogo()
@@ -157,14 +146,7 @@ TEST_F(WizardStart, AProjectNamedOnTheCommandLineOpensInTheWindow)
 // which comes only with the first HTML dialog.
 TEST_F(WizardStart, TheProgramShowsItsWindowWithoutMappingTheWebEngine)
 {
-    {
-        TRegistry registry;
-        ASSERT_TRUE(registry.OpenKey(GetApplicationInfo()->GetRegistryKey() + QStringLiteral("ProgProperties"), true));
-        OwnedPtr<TLanguageProperties> props(create<TLanguageProperties>());
-        props->Language = 1031;
-        props->ShowLanguageDialog = false;
-        ASSERT_TRUE(props->SaveToRegistry(registry, QStringLiteral("TLanguageProperties"), 0, 0));
-    }
+    ASSERT_TRUE(storeLanguageSettings(GetApplicationInfo()->GetRegistryKey() + QStringLiteral("ProgProperties"), 1031, false));
     const EnvScope stop("LUMIVOX_CRASH_TEST", "shown-stop");
     const EnvScope offscreen("QT_QPA_PLATFORM", "offscreen");
     const QByteArray program = QByteArrayLiteral(LUMIVOX_WIZARD_PROGRAM);

@@ -4,6 +4,8 @@
 #include "ui/controls/BalloonHintWindow.h"
 #include "ui/controls/NotifyHintImp.h"
 
+#include "OpenBalloons.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -13,18 +15,9 @@
 #include <QThread>
 
 using namespace lumivox;
+using lumivox::test::openBalloons;
 
 namespace {
-
-QList<TBalloonHintWindow *> openBalloons()
-{
-    QList<TBalloonHintWindow *> result;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *b = qobject_cast<TBalloonHintWindow *>(w);
-        if (b && !b->isClosing()) result << b;
-    }
-    return result;
-}
 
 bool waitUntil(const std::function<bool()> &done, int ms = 3000)
 {

@@ -4,6 +4,8 @@
 #include "ui/controls/NotifyHintImp.h"
 #include "ui/controls/TavoSpinEdit.h"
 
+#include "OpenBalloons.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
@@ -16,18 +18,9 @@
 #include <cmath>
 
 using namespace lumivox;
+using lumivox::test::openBalloons;
 
 namespace {
-
-QList<TBalloonHintWindow *> openBalloons()
-{
-    QList<TBalloonHintWindow *> result;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *b = qobject_cast<TBalloonHintWindow *>(w);
-        if (b && !b->isClosing()) result << b;
-    }
-    return result;
-}
 
 void press(QWidget *w, int key, const QString &text = {})
 {

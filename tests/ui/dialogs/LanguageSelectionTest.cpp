@@ -14,6 +14,7 @@
 #include "ui/dialogs/PropertiesListFrame.h"
 
 #include "support/SettingsFixture.h"
+#include "support/LanguageSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -287,12 +288,7 @@ TEST_F(LanguageSelection, OptionsDialogFollowsTheSwitchAndCancelTakesItBack)
         page->LanguageComboBox->setCurrentIndex(indexOf(page->LanguageComboBox, language));
         QApplication::processEvents();
     };
-    auto stored = [] {
-        TRegistry registry;
-        if (!registry.OpenKeyReadOnly(GetStartPropertiesKey())) return 0;
-        OwnedPtr<TLanguageProperties> props(create<TLanguageProperties>());
-        return props->LoadFromRegistry(registry, QStringLiteral("TLanguageProperties"), 0, 0) ? props->Language : 0;
-    };
+    auto stored = [] { return storedLanguageSetting(GetStartPropertiesKey()); };
     const QStringList german{QStringLiteral("Grundeinstellungen: Temporäres Verzeichnis Sprache")};
     const QStringList english{QStringLiteral("Basic settings: Temporary folder Language")};
     {
