@@ -56,20 +56,6 @@ QString findFile(const QString &folder, const QString &name)
 
 QString folderOf(const QString &path) { return IncludeTrailingPathDelimiterEx(QFileInfo(path).absolutePath()); }
 
-// Whether text begins with a URL scheme of two or more characters
-// ("http:", "data:", "file:"); a drive ("c:\\") is none.
-bool hasUrlScheme(const QString &text)
-{
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    if (colon < 2 || text.at(0).unicode() >= 0x80 || !text.at(0).isLetter()) return false;
-    for (qsizetype i = 1; i < colon; ++i) {
-        const char16_t c = text.at(i).unicode();
-        const bool schemeChar = (c < 0x80 && QChar(c).isLetterOrNumber()) || c == u'+' || c == u'-' || c == u'.';
-        if (!schemeChar) return false;
-    }
-    return true;
-}
-
 // The toolbar looks, each one its own: raised buttons on a grey bar
 // (enhanced), no frames at all on a light bar (flat), rounded buttons on
 // the beige bar of Windows XP, and the blue gradient of Office 2003. The
@@ -484,7 +470,7 @@ void Tfrm_Main::FormActivate()
 void Tfrm_Main::NavigateToPage(const QString &page)
 {
     if (page.isEmpty()) return;
-    if (hasUrlScheme(page)) {
+    if (HasURLScheme(page)) {
         WebBrowser->Navigate(page);
         return;
     }

@@ -145,18 +145,24 @@ QString ExpandWordClass(const QString &expression, const QString &chars)
     return out;
 }
 
+bool HasURLScheme(const QString &text)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    bool hasScheme = colon > 1 && text.at(0).unicode() < 0x80 && text.at(0).isLetter();
+    for (qsizetype i = 1; hasScheme && i < colon; ++i)
+        hasScheme = isSchemeChar(text.at(i));
+    return hasScheme;
+}
+
 bool LocalLinkText(const QString &url, QString &text)
 {
     text.clear();
-    const qsizetype colon = url.indexOf(QLatin1Char(':'));
-    bool hasScheme = colon > 1 && url.at(0).unicode() < 0x80 && url.at(0).isLetter();
-    for (qsizetype i = 1; hasScheme && i < colon; ++i)
-        hasScheme = isSchemeChar(url.at(i));
-    if (!hasScheme) {
+    if (!HasURLScheme(url)) {
         // A plain path, or one beginning with a drive.
         text = url;
         return true;
     }
+    const qsizetype colon = url.indexOf(QLatin1Char(':'));
     if (url.left(colon).compare(QLatin1String("file"), Qt::CaseInsensitive) != 0) return false;
 
     QString rest = url.mid(colon + 1);

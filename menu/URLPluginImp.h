@@ -84,6 +84,10 @@ public:
 // the browser waits for their answer.
 QString ResolveLinkedFileName(const QString &path);
 
+// Whether text begins with a URL scheme of two or more characters
+// ("http:", "data:", "file:"); a drive ("c:\\") is none.
+bool HasURLScheme(const QString &text);
+
 // The text the file handlers apply their expression to, or false for a
 // link that is not local. A "file:" URL (no host, or "localhost") gives its
 // path with every run of escapes that spells UTF-8 decoded, except "%25"

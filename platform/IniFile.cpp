@@ -125,17 +125,16 @@ void TIniFile::LoadFromBytes(QByteArrayView bytes)
 {
     lines_.clear();
     eol_ = QStringLiteral("\n");
-    utf16_ = bytes.startsWith("\xFF\xFE") ? Utf16::LittleEndian
-             : bytes.startsWith("\xFE\xFF") ? Utf16::BigEndian
-                                             : Utf16::No;
-    hasBom_ = utf16_ != Utf16::No || bytes.startsWith(QByteArrayView(Utf8Bom, 3));
+    utf16_.reset();
+    if (bytes.startsWith("\xFF\xFE")) utf16_ = QStringConverter::Utf16LE;
+    else if (bytes.startsWith("\xFE\xFF")) utf16_ = QStringConverter::Utf16BE;
+    hasBom_ = bytes.startsWith(QByteArrayView(Utf8Bom, 3));
     QString text;
-    if (utf16_ != Utf16::No) {
+    if (utf16_) {
         // After the mark every unit is text, a second mark too (kept as a
         // character, written back as it was); a lone last byte becomes a
         // replacement character.
-        QStringDecoder decode(utf16_ == Utf16::LittleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                              QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+        QStringDecoder decode(*utf16_, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
         text = decode(bytes.sliced(2));
     } else {
         if (hasBom_) bytes = bytes.sliced(3);
@@ -169,9 +168,8 @@ QByteArray TIniFile::ToBytes() const
         text += line.text;
         text += eol_;
     }
-    if (utf16_ != Utf16::No) {
-        QStringEncoder encode(utf16_ == Utf16::LittleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                              QStringConverter::Flag::WriteBom);
+    if (utf16_) {
+        QStringEncoder encode(*utf16_, QStringConverter::Flag::WriteBom);
         return encode(text);
     }
     QByteArray out = hasBom_ ? QByteArray(Utf8Bom, 3) : QByteArray();

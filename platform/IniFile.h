@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringConverter>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lumivox {
@@ -91,9 +93,11 @@ private:
 
     QString fileName_;
     bool readFailed_ = false;
+    // The file began with the UTF-8 byte-order mark: written back with it.
     bool hasBom_ = false;
-    // Read as UTF-16 after its byte-order mark: written back the same way.
-    enum class Utf16 { No, LittleEndian, BigEndian } utf16_ = Utf16::No;
+    // Read as UTF-16 after its byte-order mark (the byte order): written
+    // back the same way.
+    std::optional<QStringConverter::Encoding> utf16_;
     QString readProblem_;
     void failRead(const QString &why);
     QString eol_ = QStringLiteral("\n");

@@ -32,6 +32,12 @@ QString withSlash(const QString &folder)
     return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+// The language file "<program>.<ABBR>.lng" of id in folder.
+QString languageFileIn(const QString &folder, const QString &program, LocaleId id)
+{
+    return folder + program + QLatin1Char('.') + LocaleAbbreviation(id) + QStringLiteral(".lng");
+}
+
 // The languages of the files "<program>.<ABBR>.lng" in folder, in name order.
 std::vector<LocaleId> languagesIn(const QString &folder, const QString &program)
 {
@@ -82,10 +88,8 @@ int Localizer::CopyModuleLanguageFiles(const QString &languageFolder)
     const QString folder = withSlash(languageFolder);
     const QString program = ProgramName();
     int copied = 0;
-    for (LocaleId id : languagesIn(folder, program)) {
-        const QString source = folder + program + QLatin1Char('.') + LocaleAbbreviation(id) + QStringLiteral(".lng");
-        if (refreshCopy(source, ModuleLanguageFile(id))) ++copied;
-    }
+    for (LocaleId id : languagesIn(folder, program))
+        if (refreshCopy(languageFileIn(folder, program, id), ModuleLanguageFile(id))) ++copied;
     return copied;
 }
 
@@ -108,7 +112,7 @@ QString Localizer::LanguageFile(LocaleId locale) const
 {
     const LocaleId id = InstalledLanguageOf(locale);
     if (id == 0) return {};
-    return languageFolder_ + ProgramName() + QLatin1Char('.') + LocaleAbbreviation(id) + QStringLiteral(".lng");
+    return languageFileIn(languageFolder_, ProgramName(), id);
 }
 
 void Localizer::removeTranslators()
@@ -136,18 +140,17 @@ bool Localizer::InstallQtTranslations(const QLocale &locale)
 
 Localizer::SwitchError Localizer::SwitchTo(LocaleId locale, QString *fileName)
 {
-    const QString file = LanguageFile(locale);
+    const LocaleId installed = InstalledLanguageOf(locale);
+    const QString file = installed == 0 ? QString() : languageFileIn(languageFolder_, ProgramName(), installed);
     if (fileName) *fileName = file;
     auto translator = std::make_unique<QTranslator>();
     // The per-user copy first (made now when the start had none or dropped
     // it), the language folder's file when the copy cannot be read.
-    const QString copy = file.isEmpty() ? QString() : ModuleLanguageFile(InstalledLanguageOf(locale));
+    const QString copy = file.isEmpty() ? QString() : ModuleLanguageFile(installed);
     if (!copy.isEmpty() && !QFileInfo::exists(copy)) refreshCopy(file, copy);
     if (file.isEmpty()) {
         if (!SameLanguage(locale, SourceLocale) && !SameLanguage(PrimaryLanguage(SourceLocale), locale)) {
-            if (fileName)
-                *fileName = languageFolder_ + ProgramName() + QLatin1Char('.') + LocaleAbbreviation(locale) +
-                            QStringLiteral(".lng");
+            if (fileName) *fileName = languageFileIn(languageFolder_, ProgramName(), locale);
             return SwitchError::NotInstalled;
         }
         translator.reset();

@@ -207,8 +207,9 @@ std::shared_ptr<RegistryHive> RegistryHive::open(const QString &file, bool writa
         // opened, or not for writing as asked, is tried again.
         // A snapshot of a hive this process cannot lock is taken again when
         // the file changed (another user wrote it).
-        if (slot->db_ && slot->writable_ == writable && slot->identity_.sameFile(identityOf(path))
-            && (!slot->snapshot_ || slot->identity_ == identityOf(path)))
+        const FileIdentity now = identityOf(path);
+        if (slot->db_ && slot->writable_ == writable && slot->identity_.sameFile(now)
+            && (!slot->snapshot_ || slot->identity_ == now))
             return slot;
     }
     // A connection is made only here: connections to files that are gone
@@ -340,15 +341,13 @@ RegistryHive::KeyId RegistryHive::findKey(KeyId parent, const QStringList &path)
 RegistryHive::KeyId RegistryHive::createKey(KeyId parent, const QStringList &path)
 {
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    if (!isWritable()) {
+    const auto failed = [&] {
         writeFailed("key not created", path.join(QLatin1Char('\\')));
         return NoKey;
-    }
+    };
+    if (!isWritable()) return failed();
     Transaction t(db_);
-    if (!t.active()) {
-        writeFailed("key not created", path.join(QLatin1Char('\\')));
-        return NoKey;
-    }
+    if (!t.active()) return failed();
     if (parent != Root && !keyExists(parent)) return NoKey;
     KeyId id = parent;
     for (const QString &part : path) {
@@ -360,15 +359,10 @@ RegistryHive::KeyId RegistryHive::createKey(KeyId parent, const QStringList &pat
         }
         Statement add(*this, "INSERT INTO keys(parent, name) VALUES(?1, ?2)");
         add.bind(1, id).bind(2, part);
-        if (!add.run()) {
-            writeFailed("key not created", path.join(QLatin1Char('\\')));
-            return NoKey;
-        }
+        if (!add.run()) return failed();
         id = sqlite3_last_insert_rowid(db_);
     }
-    if (t.commit()) return id;
-    writeFailed("key not created", path.join(QLatin1Char('\\')));
-    return NoKey;
+    return t.commit() ? id : failed();
 }
 
 bool RegistryHive::keyExists(KeyId key)
@@ -385,25 +379,20 @@ bool RegistryHive::deleteKey(KeyId key)
 {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     if (key <= Root) return false;
-    if (!isWritable()) {
+    const auto failed = [&] {
         writeFailed("key not deleted", QString::number(key));
         return false;
-    }
+    };
+    if (!isWritable()) return failed();
     Transaction t(db_);
-    if (!t.active()) {
-        writeFailed("key not deleted", QString::number(key));
-        return false;
-    }
+    if (!t.active()) return failed();
     if (!keyExists(key)) return false;
     const char *subtree = "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL "
                           "SELECT k.id FROM keys k JOIN sub ON k.parent = sub.id) ";
     Statement vals(db_, QByteArray(subtree) + "DELETE FROM vals WHERE key IN (SELECT id FROM sub)");
     if (!vals.bind(1, key).run()) return false;
     Statement keys(db_, QByteArray(subtree) + "DELETE FROM keys WHERE id IN (SELECT id FROM sub)");
-    if (!keys.bind(1, key).run() || !t.commit()) {
-        writeFailed("key not deleted", QString::number(key));
-        return false;
-    }
+    if (!keys.bind(1, key).run() || !t.commit()) return failed();
     return true;
 }
 
@@ -456,15 +445,13 @@ bool RegistryHive::writeValue(KeyId key, const QString &name, const RegValue &va
 {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     if (key < 0) return false;
-    if (!isWritable()) {
+    const auto failed = [&] {
         writeFailed("value not written", name);
         return false;
-    }
+    };
+    if (!isWritable()) return failed();
     Transaction t(db_);
-    if (!t.active()) {
-        writeFailed("value not written", name);
-        return false;
-    }
+    if (!t.active()) return failed();
     if (!keyExists(key)) return false;
     // The upsert keeps the case of a name that exists already.
     Statement s(*this, "INSERT INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4) "
@@ -477,10 +464,7 @@ bool RegistryHive::writeValue(KeyId key, const QString &name, const RegValue &va
     case REG_QWORD: s.bind(4, value.number); break;
     default: s.bindBlob(4, value.bytes); break;
     }
-    if (!s.run() || !t.commit()) {
-        writeFailed("value not written", name);
-        return false;
-    }
+    if (!s.run() || !t.commit()) return failed();
     return true;
 }
 
@@ -488,26 +472,18 @@ bool RegistryHive::deleteValue(KeyId key, const QString &name)
 {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     if (key < 0) return false;
-    if (!isWritable()) {
+    const auto failed = [&] {
         writeFailed("value not deleted", name);
         return false;
-    }
+    };
+    if (!isWritable()) return failed();
     Transaction t(db_);
-    if (!t.active()) {
-        writeFailed("value not deleted", name);
-        return false;
-    }
+    if (!t.active()) return failed();
     Statement s(*this, "DELETE FROM vals WHERE key=?1 AND name=?2");
     s.bind(1, key).bind(2, name);
-    if (!s.run()) {
-        writeFailed("value not deleted", name);
-        return false;
-    }
+    if (!s.run()) return failed();
     if (sqlite3_changes(db_) == 0) return false;
-    if (!t.commit()) {
-        writeFailed("value not deleted", name);
-        return false;
-    }
+    if (!t.commit()) return failed();
     return true;
 }
 

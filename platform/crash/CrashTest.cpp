@@ -38,13 +38,21 @@ __attribute__((noinline)) void CrashTestFreeze()
     }
 }
 
-// The kind of crash asked for, without its stage prefixes.
-const char *requestedKind()
-{
+// The request split into its stage prefixes and the kind of crash.
+struct Request {
+    bool early = false;
+    bool shown = false;
     const char *kind = g_request;
-    if (std::strncmp(kind, "early-", 6) == 0) kind += 6;
-    if (std::strncmp(kind, "shown-", 6) == 0) kind += 6;
-    return kind;
+};
+
+Request parsedRequest()
+{
+    Request r;
+    r.early = std::strncmp(r.kind, "early-", 6) == 0;
+    if (r.early) r.kind += 6;
+    r.shown = std::strncmp(r.kind, "shown-", 6) == 0;
+    if (r.shown) r.kind += 6;
+    return r;
 }
 
 __attribute__((noinline)) void CrashTestUncaughtException()
@@ -65,7 +73,7 @@ void ReadCrashTestRequest()
     g_handlerFault = std::strcmp(g_request, "handler-fault") == 0;
 }
 
-int CrashTestFrozenSeconds() { return std::strcmp(requestedKind(), "freeze") == 0 ? 2 : 0; }
+int CrashTestFrozenSeconds() { return std::strcmp(parsedRequest().kind, "freeze") == 0 ? 2 : 0; }
 
 bool CrashHandlerFaultRequested() { return g_handlerFault; }
 
@@ -73,11 +81,7 @@ void CrashHandlerFaultForTest() { CrashTestNullWrite(); }
 
 void CrashOnPurposeIfRequested(CrashTestStage stage)
 {
-    const char *kind = g_request;
-    const bool early = std::strncmp(kind, "early-", 6) == 0;
-    if (early) kind += 6;
-    const bool shown = std::strncmp(kind, "shown-", 6) == 0;
-    if (shown) kind += 6;
+    const auto [early, shown, kind] = parsedRequest();
     if (!*kind || early != (stage == CrashTestStage::Early) || shown != (stage == CrashTestStage::Shown)) return;
     if (!std::strcmp(kind, "null") || !std::strcmp(kind, "handler-fault")) CrashTestNullWrite();
     else if (!std::strcmp(kind, "abort")) std::abort();
