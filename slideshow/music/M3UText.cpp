@@ -73,10 +73,12 @@ QStringList ReadM3UEntries(QByteArrayView text, const QString &base)
         while (end < n && data[end] != '\r' && data[end] != '\n') ++end;
         // Each line on its own: lists edited with tools of both eras mix
         // UTF-8 and code-page lines.
-        const QString line = DecodeAnsiText(text.sliced(start, end - start));
+        // White space around a line is indentation or editor residue, never
+        // part of a name: an indented tag is still a tag.
+        const QString line = DecodeAnsiText(text.sliced(start, end - start)).trimmed();
         // Blank lines, tags and comments ("#" first) name no file; web
         // addresses, file URLs and absolute paths stand as they are.
-        if (!line.trimmed().isEmpty() && !line.startsWith(u'#'))
+        if (!line.isEmpty() && !line.startsWith(u'#'))
             entries.append(isWebAddress(line) || QDir::isAbsolutePath(line) ? line : base + line);
         // One line end: CR LF, LF or CR; a line end at the very end opens no line.
         if (end + 1 < n && data[end] == '\r' && data[end + 1] == '\n') ++end;

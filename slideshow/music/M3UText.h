@@ -10,8 +10,9 @@ namespace lumivox {
 
 // The file names that the lines of an M3U text name, in order. The text is
 // read as UTF-8 when valid, else as Windows-1252; lines end with CR LF, LF
-// or CR. Blank lines, tags ("#EXT…") and comments (any line beginning with
-// "#") name nothing; every other line names an entry, also a short one. A
+// or CR. White space at either end of a line is dropped first. Blank lines,
+// tags ("#EXT…") and comments (any line beginning with "#") name nothing;
+// every other line names an entry, also a short one. A
 // line with a web address or file URL ("scheme://…") or an absolute path
 // stays as it is; any other line is prefixed with base (the list's folder
 // with its trailing "/", or empty).

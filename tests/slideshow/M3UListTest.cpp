@@ -73,7 +73,7 @@ TEST(M3UList, BlankAndCommentLinesNameNothingAndAbsoluteNamesStand)
         QStringList expected;
     };
     const Case cases[] = {
-        {"blank lines", "\r\na.mp3\r\n\r\n   \r\n\tb.mp3\r\n", {base + "a.mp3", base + "\tb.mp3"}},
+        {"blank lines", "\r\na.mp3\r\n\r\n   \r\n\tb.mp3\r\n", {base + "a.mp3", base + "b.mp3"}},
         {"comment lines", "# Meine Liste\n#\na.mp3\n#  b.mp3 fehlt\n", {base + "a.mp3"}},
         {"tags", "#EXTM3U\n#EXTINF:-1,Radio\n#EXTGRP:Jazz\na.mp3\n", {base + "a.mp3"}},
         {"relative names", "a.mp3\nRock/b.mp3\n../c.mp3\n", {base + "a.mp3", base + "Rock/b.mp3", base + "../c.mp3"}},
@@ -89,6 +89,36 @@ TEST(M3UList, BlankAndCommentLinesNameNothingAndAbsoluteNamesStand)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ReadM3UEntries(c.text, base), c.expected);
+    }
+}
+
+// Lists written by hand or exported by other players indent their tags and
+// leave blanks at line ends: neither may turn a tag into an item nor a
+// name into one that no file has.
+TEST(M3UList, WhiteSpaceAroundALineIsIgnoredBeforeItIsJudged)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + u'/';
+    struct Case {
+        const char *name;
+        QByteArray text;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"indented tags and comments", "  #EXTM3U\r\n\t#EXTINF:215,K\xC3\xBCnstler - Titel\r\nRock/Lied.mp3\r\n  # Ende\r\n",
+         {base + "Rock/Lied.mp3"}},
+        {"blanks and tabs after names", "a.mp3   \r\nRock/b c.mp3\t\r\n/srv/c.mp3 \n", {base + "a.mp3", base + "Rock/b c.mp3", "/srv/c.mp3"}},
+        {"indented names, absolute paths and web addresses",
+         "  a.mp3\n\t/srv/b.mp3\n  http://radio.example/strom.mp3  \n",
+         {base + "a.mp3", "/srv/b.mp3", "http://radio.example/strom.mp3"}},
+    };
+    const QString path = dir.filePath(QStringLiteral("liste.m3u"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(path, c.text));
+        ListPtr list(create<TMusicPlayList>());
+        ASSERT_TRUE(list->LoadFromM3U(path));
+        EXPECT_EQ(fileNames(*list), c.expected);
     }
 }
 
