@@ -28,7 +28,8 @@
 // dump prints a stored show: its header, the walk over its chunks (ids,
 // sizes and the skip counter that passes over the chunks an object list
 // took), the stored object tree with path texts and class names, the
-// settings and extra-data blocks, and the flags of a load. roundtrip
+// settings and extra-data blocks, and the flags of a load; of a file cut
+// short it prints what can be read, then the error. roundtrip
 // loads IN and saves it as OUT; it refuses a show that did not load whole
 // or holds objects of classes it does not know (the engine's classes and
 // the tool's test objects, see ShowClasses.h), since saving it would drop
@@ -290,14 +291,23 @@ int ShowDocumentCommand(int argc, char **argv)
     QCoreApplication app(argc, argv);
     ToolUnits units(lvshow::ShowObjectClasses());
     int rc = 1;
+    // A file that ends before its header's size: what was read is printed
+    // first, then this error.
+    QString cutShort;
     try {
         if (dump) {
             TFileStream file(QString::fromLocal8Bit(argv[2]), TFileOpenMode::fmOpenRead);
-            OwnedPtr<TVQFStreamWinTypes> s(create<TVQFStreamWinTypes>(&file, VQFMode::Read));
+            OwnedPtr<TVQFStreamWinTypes> s(create<TVQFStreamWinTypes>());
+            s->OpenTruncated(&file);
             const TVQFHeader &h = s->Header();
             std::printf("%s\nheader: size %lld  version %u  format %d  chunks %d  format version %d\n",
                         argv[2], static_cast<long long>(h.Size64), h.Version, h.FormatId, h.ChunkCount,
                         h.FormatVersion);
+            if (s->Truncated())
+                cutShort = QStringLiteral("%1 (the file ends after %2 of %3 bytes)")
+                               .arg(QString::fromUtf8(EReadError().what()))
+                               .arg(file.GetSize())
+                               .arg(h.Size64);
             std::printf("walk:\n");
             QStringList tree, settings;
             int skip = 0;
@@ -350,6 +360,11 @@ int ShowDocumentCommand(int argc, char **argv)
             }
         std::printf("}  objects %d\n", show->CountAll());
         rc = flags & SlideShowFormat::LoadFlag::Finished ? 0 : 1;
+        if (!cutShort.isEmpty()) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "lvshow: %s: %s\n", argv[2], qPrintable(cutShort));
+            rc = 1;
+        }
         if (!dump && rc != 0) {
             std::fprintf(stderr, "lvshow: %s did not load whole (damaged or cut short); nothing saved\n", argv[2]);
         } else if (!dump && (flags & SlideShowFormat::LoadFlag::UnknownObjects)) {
