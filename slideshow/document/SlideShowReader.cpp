@@ -30,6 +30,7 @@ TLoadFlags TSlideShow::LoadFromVQFStream(TVQFStream *stream)
         // A header that was never completed (the writer stopped before it
         // rewrote it) promises no chunks: the file is not a whole show.
         const bool provisional = headed && header.ChunkCount == 0 && header.Size64 != stream->GetSize();
+        const std::int64_t bodyStart = stream->GetPosition();
         std::int32_t skipCounter = 0;
         bool listRead = false;
         for (std::int32_t i = 0; i < header.ChunkCount; ++i) {
@@ -60,8 +61,16 @@ TLoadFlags TSlideShow::LoadFromVQFStream(TVQFStream *stream)
             }
             stream->EndReadChunk();
         }
+        // A count too large is harmless once the body is used up; one too
+        // small (0 or below included) leaves chunks unread, and a show that
+        // looked whole without them would be saved over its file so. The
+        // body ends where the header says when that lies within the data.
         // A file cut short keeps the chunks read up to the cut.
-        if (!provisional && !stream->Truncated()) result |= LoadFlag::Finished;
+        const std::int64_t size = stream->GetSize();
+        const bool sizeWithin = headed && header.Size64 >= bodyStart && header.Size64 < size;
+        const std::int64_t bodyEnd = sizeWithin ? header.Size64 : size;
+        const bool walkedToTheEnd = stream->GetPosition() >= bodyEnd;
+        if (walkedToTheEnd && !provisional && !stream->Truncated()) result |= LoadFlag::Finished;
     } catch (...) {
         logFailure(lcSlideShow(), "reading a show");
     }

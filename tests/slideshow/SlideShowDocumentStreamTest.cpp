@@ -649,6 +649,41 @@ TEST_F(StreamFormatFixture, SettingsDataWithChunksOfItsOwnStillFinishes)
     EXPECT_EQ(loaded->CountAll(), 4);
 }
 
+// A header that counts fewer chunks than the body holds stops the walk
+// early: what was read stays, but the show is not whole (a caller that
+// saved it would drop the rest). Bytes after a whole container are no
+// chunks of the show.
+TEST_F(StreamFormatFixture, AChunkCountThatStopsTheWalkBeforeTheEndIsNotAWholeShow)
+{
+    const QByteArray whole = golden("show.vqf");
+    // Chunks of show.vqf: 0-2 settings, 3 list, 4 A, 5 list, 6 A1, 7 A2, 8 B, 9 extra.
+    struct Case {
+        const char *what;
+        std::int32_t count;
+        QByteArray after;
+        TLoadFlags flags;
+        int objects;
+        int extraBlocks;
+    };
+    const Case cases[] = {
+        {"count 0", 0, {}, 0, 0, 0},
+        {"count -1", -1, {}, 0, 0, 0},
+        {"count of the settings alone", 3, {}, 0, 0, 0},
+        {"count one short of the extra data", 9, {}, 0, 4, 0},
+        {"the right count", 10, {}, LoadFlag::Finished, 4, 2},
+        {"the right count and bytes after the container", 10, "CHNK", LoadFlag::Finished, 4, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = whole + c.after;
+        putInt(bytes, 16, c.count);
+        OwnedPtr<TSlideShow> show = newShow();
+        EXPECT_EQ(loadShow(show.get(), bytes), c.flags);
+        EXPECT_EQ(show->CountAll(), c.objects);
+        EXPECT_EQ(show->ExtraData->Count(), c.extraBlocks);
+    }
+}
+
 // --- saving to a file ---------------------------------------------------------------------
 
 namespace {
