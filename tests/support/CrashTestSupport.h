@@ -139,7 +139,14 @@ public:
             for (int i = 0; i < 1800 && !reaped; ++i) {
                 reaped = waitpid(pid, &status, WNOHANG) == pid;
                 if (!reaped && QFileInfo(started.record).size() > 0) {
-                    usleep(500 * 1000);
+                    // A crashed program ends by itself once its dialog is
+                    // done (at most a minute); a frozen one whose dialog
+                    // answered "continue" does not.
+                    const bool frozen = read(started.record).startsWith(QStringLiteral("kind: frozen"));
+                    for (int k = 0; !frozen && k < 600 && !reaped; ++k) {
+                        reaped = waitpid(pid, &status, WNOHANG) == pid;
+                        if (!reaped) usleep(100 * 1000);
+                    }
                     break;
                 }
                 usleep(100 * 1000);
