@@ -94,6 +94,7 @@ inline const TableText CrashReporterTexts[] = {
     {Context, QT_TRANSLATE_NOOP("WizardStrings", "Sende Anhänge...")},
     {Context, QT_TRANSLATE_NOOP("WizardStrings", "Fertig stellen...")},
     {Context, QT_TRANSLATE_NOOP("WizardStrings", "Leider konnte der Fehlerbericht nicht gesendet werden.")},
+    {Context, QT_TRANSLATE_NOOP("WizardStrings", "Der Fehlerbericht konnte nicht in die Datei \"%file%\" geschrieben werden.")},
 };
 } // namespace lumivox::WizardStrings
 

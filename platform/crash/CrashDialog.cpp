@@ -1,5 +1,8 @@
 #include "platform/crash/CrashDialog.h"
 
+#include "platform/PlatformLog.h"
+#include "platform/SaveFile.h"
+#include "platform/crash/CrashTest.h"
 #include "platform/crash/StackSymbolizer.h"
 
 #include <QApplication>
@@ -14,14 +17,15 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace lumivox::platform {
 
@@ -39,6 +43,34 @@ QString appName(const QString &report, const QStringList &restartCommand)
 
 // Mail bodies travel on a command line: long reports go as the attachment.
 constexpr qsizetype MaxMailBody = 32 * 1024;
+
+// The raw report that the crashed process left in an inherited descriptor.
+QByteArray readRawReport(int fd)
+{
+    QByteArray raw;
+    char buf[64 * 1024];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buf, sizeof buf, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        raw.append(buf, n);
+        at += n;
+    }
+    ::close(fd);
+    return raw;
+}
+
+// The raw report that begins at offset in file, up to its end line.
+QByteArray rawReportAt(const QString &file, qint64 offset)
+{
+    QFile in(file);
+    if (offset < 0 || !in.open(QIODevice::ReadOnly) || !in.seek(offset)) return {};
+    QByteArray raw = in.readAll();
+    static const QByteArray end("\n--- end of report ---\n");
+    const qsizetype at = raw.indexOf(end);
+    if (at >= 0) raw.truncate(at + end.size());
+    return raw;
+}
 
 } // namespace
 
@@ -58,6 +90,10 @@ CrashDialog::CrashDialog(bool frozen, const QStringList &texts, const QString &r
     auto *top = new QHBoxLayout;
     top->addWidget(icon, 0, Qt::AlignTop);
     top->addWidget(message_, 1);
+    fileError_ = new QLabel(this);
+    fileError_->setObjectName(QStringLiteral("lbFileError"));
+    fileError_->setWordWrap(true);
+    fileError_->setVisible(false);
 
     auto *reportRow = new QHBoxLayout;
     QPushButton *send = button("btnSend", CrashText::SendButton);
@@ -103,6 +139,7 @@ CrashDialog::CrashDialog(bool frozen, const QStringList &texts, const QString &r
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(fileError_);
     layout->addLayout(reportRow);
     layout->addLayout(programRow);
     layout->addWidget(details_, 1);
@@ -127,8 +164,15 @@ void CrashDialog::finish(CrashDialogAnswer answer)
 QStringList CrashDialog::shownTexts() const
 {
     QStringList out{QStringLiteral("title: ") + windowTitle(), QStringLiteral("lbMessage: ") + message_->text()};
+    if (!fileError_->text().isEmpty()) out << QStringLiteral("lbFileError: ") + fileError_->text();
     for (const QPushButton *b : findChildren<QPushButton *>()) out << b->objectName() + QStringLiteral(": ") + b->text();
     return out;
+}
+
+void CrashDialog::showReportFileNotWritten()
+{
+    fileError_->setText(text(CrashText::FileNotWritten).replace(QLatin1String("%file%"), reportFile_));
+    fileError_->setVisible(true);
 }
 
 void CrashDialog::sendReport()
@@ -152,9 +196,11 @@ void CrashDialog::saveReport()
     const QString target = QFileDialog::getSaveFileName(this, text(CrashText::SaveButton),
                                                         QDir::home().filePath(QFileInfo(reportFile_).fileName()));
     if (target.isEmpty()) return;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(report_.toUtf8()) < 0 || !out.commit())
-        QMessageBox::warning(this, text(CrashText::SaveButton), out.errorString());
+    SaveFile out(target);
+    if (!out.open() || !out.write(report_.toUtf8()) || !out.commit())
+        QMessageBox::warning(this, text(CrashText::SaveButton),
+                             text(CrashText::FileNotWritten).replace(QLatin1String("%file%"), target) +
+                                 QStringLiteral("\n") + out.errorString());
 }
 
 void CrashDialog::showReport() { QDesktopServices::openUrl(QUrl::fromLocalFile(reportFile_)); }
@@ -172,34 +218,43 @@ bool IsCrashDialogInvocation(int argc, char **argv)
 
 int RunCrashDialogProcess(int argc, char **argv, CrashAssistantHook assistantHook)
 {
-    if (argc < 6) return int(CrashDialogAnswer::Close);
+    if (argc < 7) return int(CrashDialogAnswer::Close);
     const bool frozen = std::strcmp(argv[2], "frozen") == 0;
     const QString file = QFile::decodeName(argv[3]);
     const qint64 offset = QByteArray(argv[4]).toLongLong();
-    const int count = QByteArray(argv[5]).toInt();
+    const int rawFd = QByteArray(argv[5]).toInt();
+    const int count = QByteArray(argv[6]).toInt();
     QStringList texts;
-    int i = 6;
+    int i = 7;
     for (; i < argc && texts.size() < count; ++i) texts << QString::fromUtf8(argv[i]);
     if (i < argc && std::strcmp(argv[i], "--") == 0) ++i;
     QStringList restart;
     for (; i < argc; ++i) restart << QString::fromLocal8Bit(argv[i]);
 
-    const QString report = CompleteCrashReportFile(file, offset);
+    // The dialog shows and completes its own report only: other processes
+    // may add theirs to the same file at the same time.
+    const QByteArray raw = rawFd >= 0 ? readRawReport(rawFd) : rawReportAt(file, offset);
+    CrashTestDialogBarrier();
+    const CompletedCrashReport report = CompleteCrashReportFile(offset >= 0 ? file : QString(), raw);
+    if (offset < 0) qCWarning(lcPlatform) << "the crashed program could not write its report to" << file;
     const QByteArray record = qgetenv("LUMIVOX_CRASH_DIALOG_RECORD");
     if (!record.isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     else if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
              qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fprintf(stderr, "%s\n%s\n", qPrintable(texts.value(int(CrashText::ErrorMessage))), qPrintable(file));
+        // Without a window and without the file, the report is not lost.
+        if (!report.written) std::fprintf(stderr, "%s\n", report.text.toLocal8Bit().constData());
         return int(CrashDialogAnswer::Close);
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    CrashDialog dialog(frozen, texts, file, report, restart, assistantHook);
+    CrashDialog dialog(frozen, texts, file, report.text, restart, assistantHook);
+    if (!report.written) dialog.showReportFileNotWritten();
     if (!record.isEmpty()) {
         QFile out(QFile::decodeName(record));
         if (out.open(QIODevice::WriteOnly | QIODevice::Append)) {
             QStringList lines{QStringLiteral("kind: ") + QString::fromLatin1(argv[2]), QStringLiteral("report: ") + file};
-            lines << dialog.shownTexts();
+            lines << dialog.shownTexts() << QStringLiteral("details:") << report.text;
             out.write((lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n")).toUtf8());
         }
         return int(frozen ? CrashDialogAnswer::Continue : CrashDialogAnswer::Close);

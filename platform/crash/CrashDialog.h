@@ -13,7 +13,10 @@ class QPushButton;
 namespace lumivox::platform {
 
 // The switch with which a crashed program starts itself as its crash dialog:
-// <program> -lumivox-crash-dialog <kind> <report file> <offset> <n> <n texts> -- <arguments>
+// <program> -lumivox-crash-dialog <kind> <report file> <offset> <raw> <n> <n texts> -- <arguments>
+// offset: where the report begins in the report file, -1 when the file could
+// not take it; raw: an inherited descriptor holding the raw report, -1 when
+// there is none (the report is then read from the file at offset).
 inline constexpr const char *CrashDialogSwitch = "-lumivox-crash-dialog";
 
 // What the user chose; the exit code of the dialog process.
@@ -33,6 +36,9 @@ public:
     // The texts as shown, one "objectName: text" per line (for the recorder).
     QStringList shownTexts() const;
 
+    // Says that the report file does not hold the report.
+    void showReportFileNotWritten();
+
     void sendReport();
     void saveReport();
     void showReport();
@@ -51,6 +57,7 @@ private:
     CrashAssistantHook assistantHook_ = nullptr;
     CrashDialogAnswer answer_ = CrashDialogAnswer::Close;
     QLabel *message_ = nullptr;
+    QLabel *fileError_ = nullptr;
     QPlainTextEdit *details_ = nullptr;
 };
 

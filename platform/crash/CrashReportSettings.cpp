@@ -33,6 +33,7 @@ const char *const DefaultTexts[] = {
     "Sending attachments...",
     "Finishing...",
     "Sorry, sending the bug report didn't work.",
+    "The bug report could not be written to the file \"%file%\".",
 };
 static_assert(std::size(DefaultTexts) == std::size_t(CrashText::Count));
 

@@ -35,6 +35,7 @@ enum class CrashText : int {
     ProgressSendAttachments,
     ProgressFinishing,
     SendFailure,
+    FileNotWritten,         // "%file%": the report file that does not hold the report
     Count
 };
 

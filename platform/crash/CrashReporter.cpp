@@ -27,6 +27,8 @@
 #include <set>
 #include <spawn.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -45,6 +47,7 @@ namespace {
 // reads it.
 struct Prepared {
     std::string reportPath;
+    std::string lockPath; // taken by every process that writes the report file
     struct Line {
         std::string text; // "name               : value" or the padded name of a live field
         CrashLiveValue live = CrashLiveValue::None;
@@ -76,11 +79,17 @@ std::terminate_handler g_previousTerminate = nullptr;
 
 // Buffers of the handler: no allocation once a crash is under way.
 Frames g_frames;
+// The frozen GUI thread's stack, handed from its signal handler to the
+// watchdog thread: only the side that moved the state on touches the frames.
+enum FrozenCapture : int { Idle, Requested, Capturing, Captured };
 Frames g_frozenFrames;
-std::atomic<bool> g_frozenCaptured{false};
+std::atomic<int> g_frozenCapture{Idle};
 char g_maps[1 << 20];
+char g_copy[64 * 1024];
+bool g_writeFailed = false; // of the report being written: set by put()
 char g_kindSlot[16];
 char g_offsetSlot[32];
+char g_rawSlot[16];
 char g_classText[512];
 char g_messageText[4096];
 uint8_t g_altStack[256 * 1024];
@@ -98,7 +107,10 @@ void put(int fd, const char *s, std::size_t n)
     while (n > 0) {
         const ssize_t w = ::write(fd, s, n);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
+        if (w <= 0) {
+            g_writeFailed = true;
+            return;
+        }
         s += w;
         n -= std::size_t(w);
     }
@@ -341,16 +353,9 @@ struct CrashEvent {
     const Frames *frames = nullptr;
 };
 
-// Appends the raw report; answers the offset at which it begins, or -1.
-long long writeRawReport(const Prepared &p, const CrashEvent &e)
+// Writes the raw report to fd.
+void renderRawReport(int fd, const Prepared &p, const CrashEvent &e, long fds)
 {
-    const long fds = openFileDescriptors();
-    // The report holds the memory map, with the user's paths: for the
-    // user's eyes only, also when an older version made the file.
-    const int fd = ::open(p.reportPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
-    ::fchmod(fd, 0600);
-    const long long offset = ::lseek(fd, 0, SEEK_END);
     char num[24];
     put(fd, "--- report ---\n");
     for (const Prepared::Line &l : p.header) {
@@ -416,16 +421,79 @@ long long writeRawReport(const Prepared &p, const CrashEvent &e)
         return true;
     });
     put(fd, "--- end of report ---\n");
+}
+
+// The lock on the report file that every writer of it takes (a file beside
+// it, which is never replaced; the report file itself is). A holder that
+// does not let go within seconds (a stopped process, or this process
+// itself when it crashed while holding it) is not waited for.
+int lockReportFile(const Prepared &p)
+{
+    const int fd = ::open(p.lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    for (int i = 0; i < 1000; ++i) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        const timespec pause{0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    return fd; // unlocked: the report is still written
+}
+
+void unlockReportFile(int lock)
+{
+    if (lock >= 0) ::close(lock); // closing releases the lock
+}
+
+// Appends the report of raw (a file holding the rendered report, or -1 to
+// render it into the report file itself) to the report file under its
+// lock, in one piece after the reports of other processes. A report that
+// cannot be written completely (full disk, read-only folder) is cut off
+// again: the file stays as it was. Answers the offset at which the report
+// begins, or -1.
+long long appendToReportFile(const Prepared &p, int raw, const CrashEvent &e, long fds)
+{
+    const int lock = lockReportFile(p);
+    // The report holds the memory map, with the user's paths: for the
+    // user's eyes only, also when an older version made the file.
+    const int fd = ::open(p.reportPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        unlockReportFile(lock);
+        return -1;
+    }
+    ::fchmod(fd, 0600);
+    long long offset = ::lseek(fd, 0, SEEK_END);
+    g_writeFailed = offset < 0;
+    if (raw < 0) {
+        renderRawReport(fd, p, e, fds);
+    } else {
+        for (off_t at = 0; !g_writeFailed;) {
+            const ssize_t n = ::pread(raw, g_copy, sizeof g_copy, at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) g_writeFailed = true;
+            if (n <= 0) break;
+            put(fd, g_copy, std::size_t(n));
+            at += n;
+        }
+    }
+    if (g_writeFailed) {
+        if (offset >= 0) ::ftruncate(fd, offset);
+        offset = -1;
+    }
     ::close(fd);
+    unlockReportFile(lock);
     return offset;
 }
 
 // Starts the crash dialog and waits for it; answers its exit code (-1 when
-// it could not run).
-int runDialog(Prepared &p, const char *kind, long long offset)
+// it could not run). The dialog reads its own report from raw, which it
+// inherits, and finds it in the report file by its content: the reports of
+// other processes may move it meanwhile.
+int runDialog(Prepared &p, const char *kind, long long offset, int raw)
 {
     std::strncpy(g_kindSlot, kind, sizeof g_kindSlot - 1);
     formatDec(g_offsetSlot, sizeof g_offsetSlot, offset);
+    formatDec(g_rawSlot, sizeof g_rawSlot, raw);
     pid_t pid = 0;
     if (posix_spawn(&pid, p.exe.c_str(), nullptr, nullptr, p.argv.data(), environ) != 0) return -1;
     int status = 0;
@@ -476,6 +544,23 @@ const char *signalName(int sig)
     }
 }
 
+// Writes the report and shows the dialog; answers the dialog's exit code.
+// The report is made in memory first, so that the dialog shows it also
+// when the report file cannot take it.
+int writeReportAndRunDialog(Prepared &p, const CrashEvent &e)
+{
+    const long fds = openFileDescriptors();
+    const int raw = memfd_create("lumivox-crash-report", 0); // inherited by the dialog
+    if (raw >= 0) {
+        g_writeFailed = false;
+        renderRawReport(raw, p, e, fds);
+    }
+    const long long offset = appendToReportFile(p, raw, e, fds);
+    const int answer = runDialog(p, e.kind, offset, raw);
+    if (raw >= 0) ::close(raw);
+    return answer;
+}
+
 // The report and the dialog of a crash; the caller ends the process.
 void reportCrash(CrashEvent &e)
 {
@@ -483,9 +568,7 @@ void reportCrash(CrashEvent &e)
     Prepared *p = g_prepared.load();
     if (!p) return;
     e.tid = currentTid();
-    const long long offset = writeRawReport(*p, e);
-    if (offset < 0) return;
-    runDialog(*p, e.kind, offset);
+    writeReportAndRunDialog(*p, e);
 }
 
 void onFatalSignal(int sig, siginfo_t *info, void *ucontext)
@@ -571,8 +654,14 @@ void onQtMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 
 void onFrozenCapture(int, siginfo_t *, void *ucontext)
 {
-    captureStack(ucontext, g_frozenFrames);
-    g_frozenCaptured.store(true);
+    // The interrupted thread goes on afterwards: its errno stays as it was.
+    const int savedErrno = errno;
+    int expected = Requested;
+    if (g_frozenCapture.compare_exchange_strong(expected, Capturing)) {
+        captureStack(ucontext, g_frozenFrames);
+        g_frozenCapture.store(Captured);
+    }
+    errno = savedErrno;
 }
 
 std::string padded(const QString &name)
@@ -614,8 +703,9 @@ void prepareLocked()
     const QString file = resolveReportFile(s.bugReportFile);
     QDir().mkpath(QFileInfo(file).absolutePath());
     p->reportPath = QFile::encodeName(file).toStdString();
+    p->lockPath = QFile::encodeName(CrashReportLockFile(file)).toStdString();
     // The file keeps the newest reports only; cut once per file and process,
-    // before this process's first report (whose offset the dialog reads).
+    // before this process's first report.
     static std::set<std::string> trimmed;
     if (trimmed.insert(p->reportPath).second) TrimCrashReportFile(file);
     for (const CrashReportSettings::Field &f : s.headerFields) {
@@ -629,13 +719,14 @@ void prepareLocked()
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     p->exe = n > 0 ? std::string(exe, std::size_t(n)) : std::string("/proc/self/exe");
     p->frozenSeconds = s.frozenSeconds;
-    p->args = {p->exe, CrashDialogSwitch, "", p->reportPath, "", std::to_string(s.texts.size())};
+    p->args = {p->exe, CrashDialogSwitch, "", p->reportPath, "", "", std::to_string(s.texts.size())};
     for (const QString &t : s.texts) p->args.push_back(t.toStdString());
     p->args.push_back("--");
     for (const std::string &a : g_programArgs) p->args.push_back(a);
     for (std::size_t i = 0; i < p->args.size(); ++i) p->argv.push_back(p->args[i].data());
     p->argv[2] = g_kindSlot;
     p->argv[4] = g_offsetSlot;
+    p->argv[5] = g_rawSlot;
     p->argv.push_back(nullptr);
     if (Prepared *old = g_prepared.exchange(p)) {
         if (!g_retired) g_retired = new std::vector<Prepared *>;
@@ -714,11 +805,19 @@ bool ReportFrozenGuiThread()
     Prepared *p = g_prepared.load();
     if (!p) return false;
     enterHandler(SIGABRT);
-    g_frozenCaptured.store(false);
-    g_frozenFrames.count = 0;
+    g_frozenCapture.store(Requested);
     if (syscall(SYS_tgkill, getpid(), g_guiTid, frozenCaptureSignal()) == 0) {
-        for (int i = 0; i < 200 && !g_frozenCaptured.load(); ++i) {
+        for (int i = 0; i < 200 && g_frozenCapture.load() != Captured; ++i) {
             const timespec pause{0, 10 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        }
+    }
+    // A capture that has not begun by now is called off; one under way is
+    // waited for, so that its frames are never read half-written.
+    int expected = Requested;
+    if (!g_frozenCapture.compare_exchange_strong(expected, Idle)) {
+        while (g_frozenCapture.load() != Captured) {
+            const timespec pause{0, 1000 * 1000};
             nanosleep(&pause, nullptr);
         }
     }
@@ -727,9 +826,9 @@ bool ReportFrozenGuiThread()
     e.exceptionClass = "frozen";
     e.message = "the GUI thread processes no events";
     e.tid = g_guiTid;
-    e.frames = g_frozenCaptured.load() ? &g_frozenFrames : nullptr;
-    const long long offset = writeRawReport(*p, e);
-    const int answer = offset < 0 ? 0 : runDialog(*p, "frozen", offset);
+    e.frames = g_frozenCapture.load() == Captured ? &g_frozenFrames : nullptr;
+    const int answer = writeReportAndRunDialog(*p, e);
+    g_frozenCapture.store(Idle);
     g_handlingTid.store(0);
     // 0: go on waiting for the program; else it is closed (or restarted by the dialog).
     if (answer == 0 || answer == -1) return false;

@@ -1,7 +1,9 @@
 #include "platform/crash/CrashTest.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QtGlobal>
 
 #include <csignal>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <time.h>
+#include <unistd.h>
 
 namespace lumivox::platform {
 
@@ -55,6 +58,29 @@ Request parsedRequest()
     return r;
 }
 
+// Waits until n processes arrived at phase (at most two minutes).
+void waitAtBarrier(const char *phase)
+{
+    const QString spec = qEnvironmentVariable("LUMIVOX_CRASH_TEST_BARRIER");
+    const qsizetype colon = spec.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0) return;
+    const QDir dir(spec.left(colon));
+    const int n = spec.mid(colon + 1).toInt();
+    const QString name = QString::fromLatin1(phase) + QLatin1Char('.');
+    const QString me = name + QString::number(getpid());
+    QFile(dir.filePath(me)).open(QIODevice::WriteOnly);
+    QElapsedTimer waiting;
+    waiting.start();
+    while (dir.entryList({name + QLatin1Char('*')}, QDir::Files).size() < n) {
+        if (waiting.elapsed() > 120 * 1000) {
+            QFile(dir.filePath(QStringLiteral("late.") + me)).open(QIODevice::WriteOnly);
+            return;
+        }
+        const timespec pause{0, 5 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
 __attribute__((noinline)) void CrashTestUncaughtException()
 {
     throw std::runtime_error("Absichtlicher Absturz (Test)");
@@ -73,6 +99,8 @@ void ReadCrashTestRequest()
     g_handlerFault = std::strcmp(g_request, "handler-fault") == 0;
 }
 
+void CrashTestDialogBarrier() { waitAtBarrier("dialog"); }
+
 int CrashTestFrozenSeconds() { return std::strcmp(parsedRequest().kind, "freeze") == 0 ? 2 : 0; }
 
 bool CrashHandlerFaultRequested() { return g_handlerFault; }
@@ -83,6 +111,7 @@ void CrashOnPurposeIfRequested(CrashTestStage stage)
 {
     const auto [early, shown, kind] = parsedRequest();
     if (!*kind || early != (stage == CrashTestStage::Early) || shown != (stage == CrashTestStage::Shown)) return;
+    waitAtBarrier("crash");
     if (!std::strcmp(kind, "null") || !std::strcmp(kind, "handler-fault")) CrashTestNullWrite();
     else if (!std::strcmp(kind, "abort")) std::abort();
     else if (!std::strcmp(kind, "exception")) CrashTestUncaughtException();

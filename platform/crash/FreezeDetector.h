@@ -15,8 +15,10 @@ namespace lumivox::platform {
 
 // Notices a GUI thread that processes no event for longer than a
 // threshold: a timer on the GUI thread beats, a watchdog thread looks at the
-// beats. A GUI thread that waits in a modal dialog is not frozen. onFrozen
-// runs on the watchdog thread, once per freeze.
+// beats. A GUI thread that waits in a modal dialog is not frozen; one that
+// is blocked in a system call other than a wait for events or time is,
+// whatever dialog the last beat saw (it may have closed just before the
+// call). onFrozen runs on the watchdog thread, once per freeze.
 class FreezeDetector {
 public:
     using Clock = std::chrono::steady_clock;
@@ -38,6 +40,7 @@ private:
 
     const std::chrono::milliseconds threshold_;
     const std::chrono::milliseconds interval_;
+    const int guiTid_;
     std::function<void()> onFrozen_;
     QPointer<QTimer> timer_;
     std::atomic<Clock::rep> lastBeat_{0};

@@ -1,12 +1,12 @@
 #include "platform/crash/StackSymbolizer.h"
 #include "platform/SharedObject.h"
+#include "platform/crash/CrashReportFile.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cxxabi.h>
@@ -170,21 +170,12 @@ QString SymbolizeReport(const QString &rawReport, const QString &dateTime)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString CompleteCrashReportFile(const QString &file, qint64 offset)
+CompletedCrashReport CompleteCrashReportFile(const QString &file, const QByteArray &raw)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) return {};
-    const QByteArray all = in.readAll();
-    in.close();
-    if (offset < 0 || offset > all.size()) return {};
-    const QString report = SymbolizeReport(QString::fromUtf8(all.mid(offset)),
-                                           QDateTime::currentDateTime().toString(Qt::ISODate));
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) return report;
-    out.write(all.left(offset));
-    out.write(report.toUtf8());
-    out.commit();
-    return report;
+    CompletedCrashReport done;
+    done.text = SymbolizeReport(QString::fromUtf8(raw), QDateTime::currentDateTime().toString(Qt::ISODate));
+    done.written = !file.isEmpty() && ReplaceCrashReport(file, raw, done.text.toUtf8());
+    return done;
 }
 
 } // namespace lumivox::platform

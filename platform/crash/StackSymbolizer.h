@@ -10,9 +10,16 @@ namespace lumivox::platform {
 // is put before the header. Lines it cannot resolve stay as they are.
 QString SymbolizeReport(const QString &rawReport, const QString &dateTime);
 
-// Reads the report that begins at offset in file, completes it and writes
-// the file back through a temporary file (nothing before the report is
-// touched). Answers the completed report, or an empty text on failure.
-QString CompleteCrashReportFile(const QString &file, qint64 offset);
+// The completed report of a crash, and whether the report file holds it.
+struct CompletedCrashReport {
+    QString text;
+    bool written = false;
+};
+
+// Completes raw, a report as the crashed process wrote it, and puts the
+// completed text in its place in file (ReplaceCrashReport): the other
+// reports of the file, also those that other processes add meanwhile, stay
+// as they are. With an empty file name only the text is completed.
+CompletedCrashReport CompleteCrashReportFile(const QString &file, const QByteArray &raw);
 
 } // namespace lumivox::platform

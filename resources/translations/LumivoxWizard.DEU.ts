@@ -1239,6 +1239,10 @@ Es ist eine neuere Version von &quot;%1&quot; vorhanden.</translation>
         <translation>Leider konnte der Fehlerbericht nicht gesendet werden.</translation>
     </message>
     <message>
+        <source>Der Fehlerbericht konnte nicht in die Datei &quot;%file%&quot; geschrieben werden.</source>
+        <translation>Der Fehlerbericht konnte nicht in die Datei &quot;%file%&quot; geschrieben werden.</translation>
+    </message>
+    <message>
         <source>Die Dateien in &quot;%1&quot; konnten nicht vollständig auf den Datenträger geschrieben werden.</source>
         <translation>Die Dateien in &quot;%1&quot; konnten nicht vollständig auf den Datenträger geschrieben werden.</translation>
     </message>

@@ -1239,6 +1239,10 @@ A newer version of &quot;%1&quot; is available.</translation>
         <translation>Unfortunately the error report could not be sent.</translation>
     </message>
     <message>
+        <source>Der Fehlerbericht konnte nicht in die Datei &quot;%file%&quot; geschrieben werden.</source>
+        <translation>The bug report could not be written to the file &quot;%file%&quot;.</translation>
+    </message>
+    <message>
         <source>Die Dateien in &quot;%1&quot; konnten nicht vollständig auf den Datenträger geschrieben werden.</source>
         <translation>The files in &quot;%1&quot; could not be written to the disk completely.</translation>
     </message>

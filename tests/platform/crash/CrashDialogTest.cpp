@@ -1,4 +1,5 @@
 #include "platform/crash/CrashDialog.h"
+#include "platform/crash/CrashReportFile.h"
 #include "platform/crash/StackSymbolizer.h"
 
 #include <QFile>
@@ -13,6 +14,12 @@ namespace lumivox::platform {
 namespace {
 
 const QString Report = QStringLiteral("--- report ---\nAppName            : Velmorin Lumivox\nstack:\n#00 0x1 x+0x1\n");
+
+QByteArray contentsOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QString textOf(const CrashDialog &d, const char *button)
 {
@@ -91,26 +98,57 @@ TEST(StackSymbolizer, NamesTheFunctionFileAndLineOfAFrame)
     EXPECT_TRUE(lines.contains(QStringLiteral("#01 0x0000000000000010 nowhere+0x10")));
 }
 
-TEST(StackSymbolizer, CompletingTheLastReportKeepsTheReportsBeforeIt)
+// Other processes add their reports to the same file while a dialog
+// completes its own: it finds its report by its raw text, wherever it is
+// now, and leaves every other report as it is.
+TEST(StackSymbolizer, CompletingAReportKeepsTheReportsBeforeAndAfterIt)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bugreport.txt"));
     const QByteArray earlier = "--- report ---\nearlier report\n--- end of report ---\n";
-    const QString raw = rawReportOfThisProcess(reinterpret_cast<quintptr>(&AFunctionToFindInTheStack) + 4);
+    const QByteArray later = "--- report ---\nprocess            : 2\n--- end of report ---\n";
+    const QByteArray raw = rawReportOfThisProcess(reinterpret_cast<quintptr>(&AFunctionToFindInTheStack) + 4).toUtf8();
     {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(earlier + raw.toUtf8());
+        f.write(earlier + raw + later);
     }
-    const QString done = CompleteCrashReportFile(file, earlier.size());
-    EXPECT_TRUE(done.contains(QStringLiteral("AFunctionToFindInTheStack")));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray all = f.readAll();
-    EXPECT_TRUE(all.startsWith(earlier));
-    EXPECT_EQ(QString::fromUtf8(all.mid(earlier.size())), done);
-    // An offset beyond the file changes nothing.
-    EXPECT_TRUE(CompleteCrashReportFile(file, all.size() + 10).isEmpty());
+    const CompletedCrashReport done = CompleteCrashReportFile(file, raw);
+    EXPECT_TRUE(done.written);
+    EXPECT_TRUE(done.text.contains(QStringLiteral("AFunctionToFindInTheStack")));
+    EXPECT_EQ(contentsOf(file), earlier + done.text.toUtf8() + later);
+
+    // A report that is not in the file (the crashed process could not
+    // write it) is completed all the same, and the file stays as it was.
+    const QByteArray before = contentsOf(file);
+    const CompletedCrashReport lost = CompleteCrashReportFile(file, raw);
+    EXPECT_FALSE(lost.written);
+    EXPECT_TRUE(lost.text.contains(QStringLiteral("AFunctionToFindInTheStack")));
+    EXPECT_EQ(contentsOf(file), before);
+}
+
+// A completed report that makes the file grow past its bound cuts the
+// oldest reports before it, never it nor those after it.
+TEST(CrashReportFile, ACompletedReportKeepsTheFileWithinItsBound)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bugreport.txt"));
+    QByteArray old;
+    for (int i = 0; i < 4; ++i) old += "--- report ---\nold " + QByteArray::number(i) + "\n" + QByteArray(300, 'x') + "\n";
+    const QByteArray raw = "--- report ---\nmine\n";
+    const QByteArray later = "--- report ---\nlater\n";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old + raw + later);
+    }
+    const QByteArray completed = "--- report ---\nmine, completed\n" + QByteArray(200, 'y') + "\n";
+    ASSERT_TRUE(ReplaceCrashReport(file, raw, completed, 1000));
+    const QByteArray all = contentsOf(file);
+    EXPECT_LE(all.size(), 1000);
+    EXPECT_TRUE(all.endsWith(completed + later));
+    EXPECT_TRUE(all.startsWith("--- report ---\nold "));
+    EXPECT_FALSE(all.contains("old 0\n"));
 }
 
 } // namespace
