@@ -3,6 +3,7 @@
 #include "graphics/Blend.h"
 #include "graphics/GraphicFormats.h"
 #include "graphics/RectTools.h"
+#include "graphics/GraphicsLog.h"
 #include "graphics/GraphicsStrings.h"
 #include "core/base/Exception.h"
 
@@ -115,8 +116,11 @@ void TBitmap32::LoadFromFile(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly) || QFileInfo(fileName).isDir())
         throw Exception(GraphicsStrings::Translate(GraphicsStrings::FileOpenError).arg(fileName));
     // No picture the program accepts needs a file this large.
-    if (file.size() > MaxBitmapPixels * 8) return;
-    LoadGraphicFromBytes(file.readAll(), extension, *this);
+    if (file.size() > MaxBitmapPixels * 8) {
+        qCWarning(lcGraphics).noquote() << "picture refused:" << fileName << "a file of" << file.size() << "bytes";
+        return;
+    }
+    LoadGraphicFromBytes(file.readAll(), extension, *this, fileName);
 }
 
 void TBitmap32::SaveToFile(const QString &fileName) const

@@ -37,9 +37,48 @@ const TGraphicFormat *GraphicFormatFromExtension(const QString &extension)
     return nullptr;
 }
 
+namespace {
+
+thread_local TPictureRefusal *currentRefusal = nullptr;
+
+} // namespace
+
+QString TPictureRefusal::Message() const
+{
+    return GraphicsStrings::Translate(GraphicsStrings::BitmapTooLarge).arg(Width).arg(Height);
+}
+
+TPictureRefusalScope::TPictureRefusalScope(TPictureRefusal &refusal) : previous_(currentRefusal)
+{
+    currentRefusal = &refusal;
+}
+
+TPictureRefusalScope::~TPictureRefusalScope()
+{
+    currentRefusal = previous_;
+}
+
+void LogPictureRefusal(const QString &source, const TPictureRefusal &refusal)
+{
+    qCWarning(lcGraphics).noquote() << "picture refused:" << (source.isEmpty() ? QStringLiteral("(from memory)") : source)
+                                    << QStringLiteral("%1 x %2 pixels:").arg(refusal.Width).arg(refusal.Height)
+                                    << refusal.Reason;
+}
+
 bool PictureDecodeAllowed(std::int64_t width, std::int64_t height, int bytesPerPixel)
 {
-    return BitmapSizeAllowed(width, height) && width * height * bytesPerPixel <= MaxPictureDecodeBytes;
+    QString reason;
+    if (!BitmapSizeAllowed(width, height))
+        reason = QStringLiteral("beyond the bitmap limit of %1 pixels and %2 pixels a side")
+                     .arg(MaxBitmapPixels)
+                     .arg(MaxBitmapSide);
+    else if (width * height * bytesPerPixel > MaxPictureDecodeBytes)
+        reason = QStringLiteral("decoding would hold %1 MiB, the budget is %2 MiB")
+                     .arg((width * height * bytesPerPixel) >> 20)
+                     .arg(MaxPictureDecodeBytes >> 20);
+    if (reason.isEmpty()) return true;
+    if (currentRefusal) *currentRefusal = {width, height, reason};
+    return false;
 }
 
 std::int64_t PictureDecodeBytesLeft(std::int64_t width, std::int64_t height, int bytesPerPixel)
@@ -47,7 +86,8 @@ std::int64_t PictureDecodeBytesLeft(std::int64_t width, std::int64_t height, int
     return std::max<std::int64_t>(MaxPictureDecodeBytes - width * height * bytesPerPixel, std::int64_t(1) << 20);
 }
 
-bool LoadGraphicFromBytes(const QByteArray &data, const QString &extension, TBitmap32 &bitmap)
+bool LoadGraphicFromBytes(const QByteArray &data, const QString &extension, TBitmap32 &bitmap, const QString &source,
+                          TPictureRefusal *refusal)
 {
     const TGraphicFormat *format = GraphicFormatFromExtension(extension);
     if (format == nullptr) throw EInvalidGraphic(GraphicsStrings::Translate(GraphicsStrings::UnknownFileFormat).arg(extension));
@@ -55,12 +95,25 @@ bool LoadGraphicFromBytes(const QByteArray &data, const QString &extension, TBit
     // a half-filled picture behind.
     TBitmap32 decoded;
     bool ok = false;
-    try {
-        ok = format->Decode(data, decoded);
-    } catch (...) {
-        logFailure(lcGraphics(), "LoadGraphicFromBytes");
-        ok = false;
+    TPictureRefusal refused;
+    {
+        const TPictureRefusalScope scope(refused);
+        try {
+            ok = format->Decode(data, decoded);
+        } catch (...) {
+            logFailure(lcGraphics(), "LoadGraphicFromBytes");
+            ok = false;
+        }
     }
+    if (refused.Refused()) {
+        // Inside a reader's own scope that reader tells the refusal, with
+        // the file it read.
+        if (currentRefusal)
+            *currentRefusal = refused;
+        else
+            LogPictureRefusal(source, refused);
+    }
+    if (refusal) *refusal = refused;
     if (!ok || decoded.Empty()) return false;
     bitmap.TakePixels(decoded);
     return true;

@@ -22,4 +22,12 @@ bool PngChunksComplete(const std::uint8_t *data, std::int64_t size, bool checkCr
 // or truncated data and for a picture above the bitmap size limit.
 QImage ReadPngImage(const QByteArray &data);
 
+// The same picture scaled down to fit bounds (its proportions kept, never
+// enlarged), each pixel the mean of the pixels it covers. Rows are scaled
+// as they are decoded, so a picture of large dimensions is never held
+// whole: the decode holds one row besides the result, and only the bitmap
+// size limit bounds it (refused through PictureDecodeAllowed). An
+// interlaced picture must be decoded whole and is held to the full budget.
+QImage ReadPngImageScaled(const QByteArray &data, const QSize &bounds);
+
 } // namespace lumivox

@@ -2,6 +2,8 @@
 
 #include "menu/CreatorImplement.h"
 #include "menu/LumivoxMainApplicationInt.h"
+#include "menu/MenuLog.h"
+#include "menu/MenuStrings.h"
 
 #include "core/base/FileNameCase.h"
 #include "core/base/FileTools.h"
@@ -11,11 +13,13 @@
 #include "programshell/SystemError.h"
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
+#include "ui/dialogs/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <cerrno>
 #include <functional>
 
 namespace lumivox {
@@ -135,11 +139,30 @@ Ref<IStringList> TLumivoxURLPlugin::GetExtensions()
     return list;
 }
 
+namespace {
+
+// The desktop's handler answered rc for file. A file that is there but that
+// nothing opens (or whose handler is missing itself) is said as such, not
+// as a missing file.
+void reportDocumentOpen(const QString &file, int rc)
+{
+    if (rc == 0) return;
+    qCWarning(lcMenu).noquote() << "document not opened:" << file << "error" << rc;
+    if (rc == ENOEXEC || (rc == ENOENT && QFileInfo(file).isFile()))
+        ShowMessageBox(QString::fromUtf8(MenuStrings::NoProgramForDocument).arg(file), {}, MB_ICONERROR);
+    else
+        ShowSystemError(file, rc);
+}
+
+} // namespace
+
 void TLumivoxURLPlugin::OpenFile(const QString &path, const QString &)
 {
     queueStart([path] {
         const QString file = ResolveLinkedFileName(path);
-        if (const int rc = OpenDocument(file); rc != 0) ShowSystemError(file, rc);
+        // The handler may answer long after (a loaded machine, a desktop
+        // that asks around first): its answer is reported whenever it comes.
+        OpenDocumentThen(file, QCoreApplication::instance(), [file](int rc) { reportDocumentOpen(file, rc); });
     });
 }
 

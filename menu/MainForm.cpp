@@ -20,6 +20,7 @@
 #include "ui/images/BarGlyphAlpha.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/images/SubImageList.h"
+#include "graphics/ScaledPicture.h"
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
 
@@ -28,7 +29,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
@@ -38,6 +39,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 
 namespace lumivox {
 
@@ -94,6 +96,9 @@ QString barStyleSheet(TBarManagerStyle style)
     }
     return {};
 }
+
+// The sizes of the program's icon: title bar, task bar, window switcher.
+constexpr std::array<int, 6> IconSizes = {16, 24, 32, 48, 64, 128};
 
 const char *const ImageNames[] = {"ARROWLEFT", "ARROWRIGHT", "ARROWTOPRIGHT", "TOOLS", "INFOBLUE", "PRINT", "ABORT"};
 
@@ -301,10 +306,20 @@ void Tfrm_Main::ResolveSettings(const QString &programFolder, const TParameterPa
         const QString iconFolder = folderOf(iniPath);
         QDir::setCurrent(iconFolder);
         const QString icon = findFile(iconFolder, config->Icon);
-        // An icon that cannot be read leaves the program's own.
-        if (QFileInfo(icon).isFile() && QImageReader(icon).canRead()) {
-            QApplication::setWindowIcon(QIcon(icon));
+        // An icon that cannot be read leaves the program's own. It is read
+        // at the sizes the window system shows it at, never whole: an icon
+        // of large dimensions must not cost the start its memory.
+        const QImage image = QFileInfo(icon).isFile() ? ReadPictureScaled(icon, QSize(IconSizes.back(), IconSizes.back()))
+                                                      : QImage();
+        if (!image.isNull()) {
+            QIcon windowIcon;
+            for (const int side : IconSizes)
+                windowIcon.addPixmap(QPixmap::fromImage(
+                    image.scaled(QSize(side, side), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            QApplication::setWindowIcon(windowIcon);
             iconFile_ = icon;
+        } else if (QFileInfo::exists(icon)) {
+            qCWarning(lcMenu).noquote() << "icon not used:" << icon;
         }
     }
 
@@ -378,7 +393,7 @@ void Tfrm_Main::placeWindow()
     const QScreen *screen = windowHandle() && windowHandle()->screen() ? windowHandle()->screen()
                                                                         : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 640, 480);
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = FrameMargins();
 
     // Any number may stand in the file: at least a usable window, at most
     // the screen (on a screen smaller than that minimum, the screen).
@@ -408,7 +423,12 @@ void Tfrm_Main::placeWindow()
     }
     // The position is that of the frame's top left corner.
     move(topLeft);
-    placedFrame_ = frame;
+    placedForFrame_ = !frame.isNull() || borderKind_ == TBorderKind::None;
+}
+
+QMargins Tfrm_Main::FrameMargins() const
+{
+    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
 }
 
 void Tfrm_Main::showEvent(QShowEvent *event)
@@ -441,9 +461,13 @@ bool Tfrm_Main::event(QEvent *event)
 
 void Tfrm_Main::placeForFrame()
 {
-    if (!isVisible() || !windowHandle() || placing_) return;
-    const QMargins frame = windowHandle()->frameMargins();
-    if (frame == placedFrame_) return;
+    if (placedForFrame_ || placing_ || !isVisible() || !windowHandle()) return;
+    // A window manager changes the frame again when the user maximises the
+    // window (and back on restoring it); placing the window then would undo
+    // the user's step. Only the first frame of a window in its normal state
+    // tells what the settings' size means.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    if (FrameMargins().isNull()) return;
     placing_ = true;
     placeWindow();
     placing_ = false;

@@ -132,6 +132,10 @@ public:
     TMenuProject *MenuProject = nullptr;
 
 protected:
+    // The frame the window system has put around the window now (title
+    // bar and borders); null while it has none.
+    virtual QMargins FrameMargins() const;
+
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -150,8 +154,8 @@ private:
     void ResolveSettings(const QString &programFolder, const TParameterParser &parameters);
     void FormActivate();
     void placeWindow();
-    // Places the window again when the frame differs from the one it was
-    // placed for.
+    // Places the window once more when the window system frames it after
+    // it appeared; from then on its size and place are the user's.
     void placeForFrame();
     // The toolbar's images from list (the actions keep their indexes).
     void assignImages(TCustomImageList *list);
@@ -179,7 +183,9 @@ private:
     TBorderKind borderKind_ = TBorderKind::None;
     bool largeIcons_ = false;
     bool registered_ = false;
-    QMargins placedFrame_;
+    // The last placement counted a frame the window system had put around
+    // the window (or the window has none to wait for).
+    bool placedForFrame_ = false;
     bool placing_ = false;
     QString iconFile_;
 };

@@ -24,4 +24,7 @@ inline constexpr const char *PageNotFoundTitle = "Seite nicht gefunden";
 inline constexpr const char *PageNotFound = "Die Seite „%1“ wurde nicht gefunden.";
 inline constexpr const char *PageIsNoFile = "„%1“ ist keine Datei und kann nicht angezeigt werden.";
 
+// A document of a link that the desktop has no program for (%1 its path).
+inline constexpr const char *NoProgramForDocument = "Für die Datei „%1“ ist kein Programm zum Öffnen eingerichtet.";
+
 } // namespace lumivox::MenuStrings

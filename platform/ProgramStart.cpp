@@ -4,12 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QObject>
 #include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <memory>
 #include <vector>
 
 extern char **environ;
@@ -73,8 +75,9 @@ int handlerExitError(int status)
     switch (WEXITSTATUS(status)) {
     case 0: return 0;
     case 1: return EINVAL;
-    case 2:
-    case 3: return ENOENT;
+    case 2: return ENOENT;
+    // "No method available": nothing on this desktop opens such a file.
+    case 3:
     case 4: return ENOEXEC;
     default: return EIO;
     }
@@ -89,14 +92,19 @@ int startProgram(const ProgramStartRequest &request)
     return 0;
 }
 
-int openDocument(const ProgramStartRequest &request)
+int spawnOpener(const ProgramStartRequest &request, pid_t &pid)
 {
     QString program;
     QStringList args;
     desktopOpenerCommand(program, args);
     args << request.target;
+    return spawn(program, args, true, pid);
+}
+
+int openDocument(const ProgramStartRequest &request)
+{
     pid_t pid = 0;
-    if (const int rc = spawn(program, args, true, pid); rc != 0) return rc;
+    if (const int rc = spawnOpener(request, pid); rc != 0) return rc;
 
     const auto deadline = std::chrono::steady_clock::now() + ReportWait;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -108,6 +116,55 @@ int openDocument(const ProgramStartRequest &request)
     }
     reapLater(pid);
     return 0;
+}
+
+// The way from a watching thread back to the thread of a receiver: the
+// relay lives there as the receiver's child, and the thread posts to it
+// only while it lives.
+struct ReportChannel {
+    std::mutex lock;
+    QObject *relay = nullptr;
+};
+
+class ReportRelay : public QObject {
+public:
+    ReportRelay(std::shared_ptr<ReportChannel> channel, QObject *receiver)
+        : QObject(receiver), channel_(std::move(channel))
+    {
+        channel_->relay = this;
+    }
+    ~ReportRelay() override
+    {
+        std::lock_guard<std::mutex> guard(channel_->lock);
+        channel_->relay = nullptr;
+    }
+
+private:
+    std::shared_ptr<ReportChannel> channel_;
+};
+
+// Waits for the handler however long it runs: a failure that comes late
+// (a loaded machine, a handler that asks the desktop first) is still told.
+void watchOpener(pid_t pid, std::shared_ptr<ReportChannel> channel, std::function<void(int)> report)
+{
+    std::thread([pid, channel = std::move(channel), report = std::move(report)]() mutable {
+        int status = 0;
+        pid_t r = 0;
+        while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+        }
+        // Reaped elsewhere (children ignored): it was started.
+        const int rc = r == pid ? handlerExitError(status) : 0;
+        std::lock_guard<std::mutex> guard(channel->lock);
+        QObject *relay = channel->relay;
+        if (!relay) return;
+        QMetaObject::invokeMethod(
+            relay,
+            [relay, rc, report = std::move(report)] {
+                report(rc);
+                relay->deleteLater();
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
 ProgramStartHook currentHook()
@@ -137,6 +194,27 @@ int StartProgram(const QString &program, const QStringList &arguments, const QSt
 int OpenDocument(const QString &path)
 {
     return dispatch({ProgramStartRequest::Document, path, {}, {}});
+}
+
+void OpenDocumentThen(const QString &path, QObject *receiver, std::function<void(int)> report)
+{
+    const ProgramStartRequest request{ProgramStartRequest::Document, path, {}, {}};
+    if (const ProgramStartHook hook = currentHook()) {
+        report(hook(request));
+        return;
+    }
+    if (!receiver) {
+        report(openDocument(request));
+        return;
+    }
+    pid_t pid = 0;
+    if (const int rc = spawnOpener(request, pid); rc != 0) {
+        report(rc);
+        return;
+    }
+    auto channel = std::make_shared<ReportChannel>();
+    new ReportRelay(channel, receiver);
+    watchOpener(pid, std::move(channel), std::move(report));
 }
 
 void SetProgramStartHook(ProgramStartHook hook)

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+class QObject;
+
 namespace lumivox {
 
 // What the programs ask the desktop to start. Every program start and every
@@ -32,9 +34,18 @@ int StartProgram(const QString &program, const QStringList &arguments, const QSt
 // setDesktopOpener chose), without a shell. Answers 0 when the handler
 // accepted it (it ended without error within a short wait, or keeps
 // running), else an error number: the spawn failure, or for the handler's
-// exit codes 1 EINVAL, 2 and 3 ENOENT (the file, or a tool it needs, is
-// missing), 4 ENOEXEC (nothing can open it), anything else EIO.
+// exit codes 1 EINVAL, 2 ENOENT (the file is missing), 3 and 4 ENOEXEC (no
+// program is set up that opens the file, or the one that is failed),
+// anything else EIO.
 int OpenDocument(const QString &path);
+
+// As OpenDocument, without waiting: report gets the answer once, on the
+// thread of receiver (call it there), from its event loop when the handler
+// ends however late that is. A handler that keeps running (it runs the
+// viewer itself) answers when it ends. A spawn failure and a hook's answer
+// are reported before the call returns. Nothing is reported once receiver
+// is gone.
+void OpenDocumentThen(const QString &path, QObject *receiver, std::function<void(int)> report);
 
 // The real work behind both, for hooks that observe and pass on.
 int RunProgramStart(const ProgramStartRequest &request);

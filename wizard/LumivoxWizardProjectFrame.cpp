@@ -2,6 +2,7 @@
 
 #include "core/object/InterfaceFactoryInt.h"
 #include "core/services/DirManagerInt.h"
+#include "graphics/ScaledPicture.h"
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
 #include "ui/controls/AlphaImage.h"
@@ -9,14 +10,16 @@
 #include "ui/controls/FileNameEdit.h"
 #include "ui/controls/GUITools.h"
 #include "ui/controls/HeadlineLabel.h"
+#include "ui/dialogs/MessageBox.h"
 #include "wizard/WizardFormStrings.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace lumivox {
@@ -142,14 +145,20 @@ void TLumivoxWizardProjectFrame::UpdatePage()
     UpdateStartPageWarning();
 }
 
-void TLumivoxWizardProjectFrame::UpdateIconPreview()
+void TLumivoxWizardProjectFrame::UpdateIconPreview(bool chosenNow)
 {
     imgIcon->clear();
     if (!MenuProject) return;
     const QFileInfo icon(MenuProject->MenuConfig()->Icon);
     if (MenuProject->MenuConfig()->Icon.isEmpty() || !icon.isFile()) return;
-    const QIcon image(icon.absoluteFilePath());
-    if (!image.isNull()) imgIcon->setPixmap(image.pixmap(imgIcon->size()));
+    // Read at the preview's size: a picture of large dimensions is never
+    // held whole, and one beyond the picture budget is refused.
+    TPictureRefusal refusal;
+    const QImage image = ReadPictureScaled(icon.absoluteFilePath(), imgIcon->size(), &refusal);
+    if (!image.isNull()) imgIcon->setPixmap(QPixmap::fromImage(image));
+    // The user who just chose the picture learns why it shows nothing.
+    if (chosenNow && refusal.Refused())
+        ShowMessageBox(icon.absoluteFilePath() + QStringLiteral("\r\n\r\n") + refusal.Message(), {}, MB_ICONWARNING);
 }
 
 void TLumivoxWizardProjectFrame::UpdateStartPageWarning()
@@ -171,7 +180,7 @@ void TLumivoxWizardProjectFrame::jvfIconChange()
     const QString name = jvfIcon->text();
     MenuProject->MenuConfig()->Icon = name.isEmpty() ? QString() : QFileInfo(name).absoluteFilePath();
     AnnounceMenuChange();
-    UpdateIconPreview();
+    UpdateIconPreview(true);
 }
 
 void TLumivoxWizardProjectFrame::edStartPageChange()

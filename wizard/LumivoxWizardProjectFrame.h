@@ -52,7 +52,8 @@ private:
     void edStartableTypesChange();
     void cbStartNorvikasClick();
     void HTMLabel1LinkClick();
-    void UpdateIconPreview();
+    // chosenNow: the user just chose the icon and is told why it cannot be shown.
+    void UpdateIconPreview(bool chosenNow = false);
     void UpdateStartPageWarning();
 };
 

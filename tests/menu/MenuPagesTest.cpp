@@ -5,6 +5,7 @@
 #include "MenuWindowSupport.h"
 
 #include "support/FileHelpers.h"
+#include "support/WarningRecorder.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -18,44 +19,6 @@ using namespace lumivox;
 using namespace lumivox::test;
 
 namespace {
-
-// The warnings logged while it lives.
-class WarningRecorder {
-public:
-    WarningRecorder()
-    {
-        current() = this;
-        previous_ = qInstallMessageHandler(&handler);
-    }
-    ~WarningRecorder()
-    {
-        qInstallMessageHandler(previous_);
-        current() = nullptr;
-    }
-    QStringList warnings() const
-    {
-        QMutexLocker lock(&mutex_);
-        return warnings_;
-    }
-
-private:
-    static WarningRecorder *&current()
-    {
-        static WarningRecorder *recorder = nullptr;
-        return recorder;
-    }
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        if (WarningRecorder *r = current(); r && type == QtWarningMsg) {
-            QMutexLocker lock(&r->mutex_);
-            r->warnings_ << text;
-        }
-        if (current() && current()->previous_) current()->previous_(type, context, text);
-    }
-    mutable QMutex mutex_;
-    QStringList warnings_;
-    QtMessageHandler previous_ = nullptr;
-};
 
 class MenuPagesTest : public MenuWindowFixture {
 protected:

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cerrno>
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace lumivox;
 
@@ -98,7 +101,7 @@ TEST(ProgramStart, OpensDocumentsWithTheDesktopHandlerAndMapsItsFailures)
     const QString handler = dir.filePath("opener");
     writeFile(handler, "#!/bin/sh\nexit \"$1\"\n", Exec);
     struct Case { QString code; int error; };
-    const Case cases[] = {{"0", 0}, {"1", EINVAL}, {"2", ENOENT}, {"3", ENOENT}, {"4", ENOEXEC}, {"9", EIO}};
+    const Case cases[] = {{"0", 0}, {"1", EINVAL}, {"2", ENOENT}, {"3", ENOEXEC}, {"4", ENOEXEC}, {"9", EIO}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code.toStdString());
         setDesktopOpener(handler, {c.code});
@@ -107,6 +110,58 @@ TEST(ProgramStart, OpensDocumentsWithTheDesktopHandlerAndMapsItsFailures)
     }
     setDesktopOpener(dir.filePath("no-such-opener"));
     EXPECT_EQ(OpenDocument("/some/doc.pdf"), ENOENT);
+    setDesktopOpener(QString());
+}
+
+// The handler's answer comes whenever it ends, however late, on the
+// receiver's thread; a receiver that is gone by then gets nothing.
+TEST(ProgramStart, ADocumentHandlersLateAnswerIsReported)
+{
+    QTemporaryDir dir;
+    const QString handler = dir.filePath("opener");
+    // Ends with its first argument once the test lets it (the gate).
+    writeFile(handler,
+              "#!/bin/sh\n: > \"$2.started\"\ni=0\nwhile [ ! -e \"$2.gate\" ] && [ $i -lt 1200 ]; do sleep 0.05; "
+              "i=$((i + 1)); done\n: > \"$2.ended\"\nexit \"$1\"\n",
+              Exec);
+    const auto runUntil = [](const std::function<bool()> &done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 60000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        return done();
+    };
+
+    QObject receiver;
+    std::vector<int> answers;
+    bool onReceiverThread = true;
+    setDesktopOpener(handler, {"3"});
+    OpenDocumentThen(dir.filePath("late"), &receiver, [&](int rc) {
+        onReceiverThread = onReceiverThread && QThread::currentThread() == receiver.thread();
+        answers.push_back(rc);
+    });
+    ASSERT_TRUE(runUntil([&] { return QFile::exists(dir.filePath("late.started")); }));
+    EXPECT_TRUE(answers.empty()) << "answered before the handler ended";
+    ASSERT_TRUE(writeFile(dir.filePath("late.gate"), {}));
+    ASSERT_TRUE(runUntil([&] { return !answers.empty(); }));
+    EXPECT_EQ(answers, std::vector<int>{ENOEXEC});
+    EXPECT_TRUE(onReceiverThread);
+
+    // The receiver goes first: the answer is dropped, nothing runs.
+    bool called = false;
+    auto gone = std::make_unique<QObject>();
+    OpenDocumentThen(dir.filePath("orphan"), gone.get(), [&](int) { called = true; });
+    ASSERT_TRUE(runUntil([&] { return QFile::exists(dir.filePath("orphan.started")); }));
+    gone.reset();
+    ASSERT_TRUE(writeFile(dir.filePath("orphan.gate"), {}));
+    ASSERT_TRUE(runUntil([&] { return QFile::exists(dir.filePath("orphan.ended")); }));
+    // Its watcher had the time of a whole further open to post.
+    OpenDocumentThen(dir.filePath("after"), &receiver, [&](int rc) { answers.push_back(rc); });
+    ASSERT_TRUE(writeFile(dir.filePath("after.gate"), {}));
+    ASSERT_TRUE(runUntil([&] { return answers.size() == 2; }));
+    EXPECT_FALSE(called);
     setDesktopOpener(QString());
 }
 
