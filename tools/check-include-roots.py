@@ -206,7 +206,10 @@ def refuse(source, build):
             with open(probe, "w", encoding="utf-8") as f:
                 f.write(f'#include "{header}"\n')
             result = subprocess.run(probe_command(args, probe), cwd=directory, capture_output=True, text=True)
-            not_found = result.returncode != 0 and header in result.stderr and "No such file" in result.stderr
+            # Refused at the probe's own line, not at an include further in.
+            not_found = result.returncode != 0 and re.search(
+                re.escape(os.path.basename(probe)) + r":1:\d+: fatal error: " + re.escape(header) + ": No such file",
+                result.stderr) is not None
             if legal and result.returncode == 0:
                 return f"ok   {lib} includes {header}"
             if not legal and not_found:
