@@ -17,34 +17,71 @@ endfunction()
 # root of a folder is a directory of the build tree that holds one link to
 # that folder.
 #
-# A folder whose sub-folders are libraries of their own (platform/crash,
-# platform/browser, platform/sound) gets a root that links its own files
-# one by one and not those sub-folders: a library that links the platform
-# alone finds no header of the crash reporter, the browser or the sound
-# library. Each such sub-folder gets a root of its own ("platform-crash").
-set(LUMIVOX_FOLDERS_WITH_SUBLIBRARIES platform)
+# A folder whose sub-folders are libraries of their own (platform/crash in
+# platform/, ui/images in ui/, slideshow/editors in slideshow/, ...) gets a
+# root that links its headers and its other sub-folders one by one, and not
+# those sub-folders: a library that links the platform alone finds no header
+# of the crash reporter, and the toolkit finds none of the web dialogs. Each
+# such sub-folder gets a root of its own ("platform-crash", "ui-images").
+#
+# HEADERS names single headers of another folder (paths from the source
+# root) that the library holds as its own; ROOT and ONLY make a root of
+# single headers alone (an interface that lies in its library's folder).
+set(LUMIVOX_SUBLIBRARY_FOLDERS platform/crash platform/browser platform/sound ui/images ui/web ui/web/html
+  slideshow/editors slideshow/window)
 function(lumivox_include_root target folder)
+  cmake_parse_arguments(PARSE_ARGV 2 _arg "" "ROOT" "HEADERS;ONLY")
   string(REPLACE "/" "-" _name ${folder})
+  if(_arg_ROOT)
+    set(_name ${_arg_ROOT})
+  endif()
   set(_root ${PROJECT_BINARY_DIR}/include-roots/${_name})
-  if(folder IN_LIST LUMIVOX_FOLDERS_WITH_SUBLIBRARIES)
+  set(_inner)
+  foreach(_sub ${LUMIVOX_SUBLIBRARY_FOLDERS})
+    string(FIND "${_sub}" "${folder}/" _at)
+    if(_at EQUAL 0)
+      string(REPLACE "${folder}/" "" _rest "${_sub}")
+      if(NOT _rest MATCHES "/")
+        list(APPEND _inner ${_rest})
+      endif()
+    endif()
+  endforeach()
+  set(_links ${_arg_HEADERS} ${_arg_ONLY})
+  if(_arg_ONLY)
+    # Nothing of the folder but the single headers.
+  elseif(_inner)
     if(IS_SYMLINK ${_root}/${folder})
       # A build tree made when the root was one link to the whole folder.
       file(REMOVE ${_root}/${folder})
     endif()
     file(MAKE_DIRECTORY ${_root}/${folder})
-    file(GLOB _entries RELATIVE ${PROJECT_SOURCE_DIR}/${folder} CONFIGURE_DEPENDS
-      ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    file(GLOB _entries RELATIVE ${PROJECT_SOURCE_DIR}/${folder} LIST_DIRECTORIES true CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/${folder}/*)
     foreach(_entry ${_entries})
-      if(NOT EXISTS ${_root}/${folder}/${_entry})
-        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder}/${_entry} ${_root}/${folder}/${_entry} SYMBOLIC)
+      if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/${_entry})
+        if(NOT _entry IN_LIST _inner)
+          list(APPEND _links ${folder}/${_entry})
+        endif()
+      elseif(_entry MATCHES "\\.h$")
+        list(APPEND _links ${folder}/${_entry})
       endif()
     endforeach()
-  elseif(NOT EXISTS ${_root}/${folder})
-    get_filename_component(_parent ${_root}/${folder} DIRECTORY)
-    file(MAKE_DIRECTORY ${_parent})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${_root}/${folder} SYMBOLIC)
+  else()
+    list(APPEND _links ${folder})
   endif()
-  target_include_directories(${target} PUBLIC ${_root})
+  foreach(_link ${_links})
+    if(NOT EXISTS ${_root}/${_link} AND NOT IS_SYMLINK ${_root}/${_link})
+      get_filename_component(_parent ${_root}/${_link} DIRECTORY)
+      file(MAKE_DIRECTORY ${_parent})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${_link} ${_root}/${_link} SYMBOLIC)
+    endif()
+  endforeach()
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${_root})
+  else()
+    target_include_directories(${target} PUBLIC ${_root})
+  endif()
 endfunction()
 
 # One test executable per test folder, registered with CTest through gtest.

@@ -1,4 +1,5 @@
 #include "platform/BrowserEngine.h"
+#include "platform/PlatformLog.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -11,8 +12,6 @@
 namespace lumivox {
 
 namespace {
-
-Q_LOGGING_CATEGORY(browserLog, "lumivox.browser")
 
 const char *const SandboxVariable = "QTWEBENGINE_DISABLE_SANDBOX";
 
@@ -30,8 +29,8 @@ void PrepareBrowserEngine()
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         if (geteuid() == 0 && !qEnvironmentVariableIsSet(SandboxVariable)) {
             qputenv(SandboxVariable, "1");
-            qCWarning(browserLog, "Running as root: the web engine's sandbox is switched off "
-                                  "(%s=1); run the program as a normal user to keep it.",
+            qCWarning(lcBrowser, "Running as root: the web engine's sandbox is switched off "
+                                 "(%s=1); run the program as a normal user to keep it.",
                       SandboxVariable);
         }
     });
@@ -55,7 +54,7 @@ bool InstallGermanTranslations()
             } else {
                 delete translator;
                 installed = false;
-                qCWarning(browserLog, "No German translations \"%s\" in %s", catalogue, qPrintable(folder));
+                qCWarning(lcBrowser, "No German translations \"%s\" in %s", catalogue, qPrintable(folder));
             }
         }
     });

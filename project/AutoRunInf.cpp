@@ -28,38 +28,9 @@ bool WriteAutoRunInf(TMenuConfig *config, const QString &iniFileName, const QStr
         // Text values with line breaks are written with blanks instead
         // (TIniFile::WriteString): a raw break would add keys or sections.
         const QString section = QString::fromUtf8(AutoRunInf::ProductSection);
-        const auto text = [&](const char *key, const QString &value) {
-            ini.WriteString(section, QString::fromUtf8(key), value);
-        };
-        const auto flag = [&](const char *key, bool value) { ini.WriteBool(section, QString::fromUtf8(key), value); };
-        const auto number = [&](const char *key, std::int32_t value) {
-            ini.WriteInteger(section, QString::fromUtf8(key), value);
-        };
-        // ShowCloseButton and ExitMessage are not written: the menu program
-        // reads them with their defaults unless the file is edited by hand.
-        text("Title", config->Title);
-        flag("ShowBorder", config->ShowBorder);
-        flag("FullScreen", config->FullScreen);
-        number("Width", config->Width);
-        number("Height", config->Height);
-        number("Style", config->Style);
-        flag("CanResize", config->CanResize);
-        flag("ShowToolBar", config->ShowToolBar);
-        flag("LargeToolBar", config->LargeToolBar);
-        flag("ShowForward", config->ShowForward);
-        flag("ShowBackward", config->ShowBackward);
-        flag("ShowHomePage", config->ShowHomePage);
-        flag("ShowAbout", config->ShowAbout);
-        flag("ShowPrint", config->ShowPrint);
-        flag("ShowExit", config->ShowExit);
-        flag("ShowOptions", config->ShowOptions);
-        text("StartPage", config->StartPage);
-        text("InfoPage", config->InfoPage);
-        flag("ShowBrowserContextMenu", config->ShowBrowserContextMenu);
-        flag("ShowBrowserStatusBar", config->ShowBrowserStatusBar);
-        flag("StartNorvikas", config->StartNorvikas);
-        text("BaseDir", config->BaseDir);
-        text("StartableTypes", config->StartableTypes);
+        for (const AutoRunInf::ProductKey &key : AutoRunInf::ProductKeys) {
+            if (key.written) WriteProductKey(ini, section, *config, key);
+        }
         return ini.UpdateFile();
     } catch (...) {
         logFailure(lcProject(), "WriteAutoRunInf");

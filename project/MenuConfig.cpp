@@ -109,42 +109,8 @@ bool TMenuConfig::LoadFromIni(const TIniFile &ini)
 {
     const QString autoRun = QString::fromUtf8(AutoRunInf::AutoRunSection);
     const QString section = QString::fromUtf8(AutoRunInf::ProductSection);
-    const auto text = [&](const char *key, QString &field) {
-        field = ini.ReadString(section, QString::fromUtf8(key), field);
-    };
-    const auto flag = [&](const char *key, bool &field) {
-        field = ini.ReadBool(section, QString::fromUtf8(key), field);
-    };
-    const auto number = [&](const char *key, std::int32_t &field) {
-        field = ini.ReadInteger(section, QString::fromUtf8(key), field);
-    };
-
     Icon = ini.ReadString(autoRun, QString::fromUtf8(AutoRunInf::IconKey), QString());
-    text("Title", Title);
-    flag("ShowBorder", ShowBorder);
-    flag("ShowCloseButton", ShowCloseButton);
-    flag("CanResize", CanResize);
-    flag("FullScreen", FullScreen);
-    number("Width", Width);
-    number("Height", Height);
-    number("Style", Style);
-    flag("ShowToolBar", ShowToolBar);
-    flag("LargeToolBar", LargeToolBar);
-    flag("ExitMessage", ExitMessage);
-    flag("ShowForward", ShowForward);
-    flag("ShowBackward", ShowBackward);
-    flag("ShowHomePage", ShowHomePage);
-    flag("ShowAbout", ShowAbout);
-    text("StartPage", StartPage);
-    text("InfoPage", InfoPage);
-    flag("ShowPrint", ShowPrint);
-    flag("ShowExit", ShowExit);
-    flag("ShowOptions", ShowOptions);
-    flag("ShowBrowserContextMenu", ShowBrowserContextMenu);
-    flag("ShowBrowserStatusBar", ShowBrowserStatusBar);
-    flag("StartNorvikas", StartNorvikas);
-    text("BaseDir", BaseDir);
-    text("StartableTypes", StartableTypes);
+    for (const AutoRunInf::ProductKey &key : AutoRunInf::ProductKeys) ReadProductKey(ini, section, *this, key);
     return true;
 }
 

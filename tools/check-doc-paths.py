@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a path written in back-quotes in docs/ or in a README names
-nothing in the tree.
+nothing in the tree, or when a decision record has no line in the index
+docs/decisions/README.md.
 
 A back-quoted span counts as a path when it has no blank, holds a "/" and
 its first component is a folder of the tree's top or of the document's own
@@ -88,6 +89,15 @@ def main():
                     continue
                 if first in top or first in local:
                     missing.append(f"{rel}:{number}: `{span}` does not exist")
+    # Every decision record has its line in the records' index.
+    records = os.path.join(root, "docs", "decisions")
+    index = os.path.join(records, "README.md")
+    if os.path.exists(index):
+        with open(index, encoding="utf-8") as f:
+            listed = f.read()
+        for name in sorted(os.listdir(records)):
+            if name.endswith(".md") and name != "README.md" and f"`docs/decisions/{name}`" not in listed:
+                missing.append(f"docs/decisions/README.md: no line for `docs/decisions/{name}`")
     for line in missing:
         print(line)
     return 1 if missing else 0

@@ -7,48 +7,72 @@
 # library, headers beside the file) are not checked; a path that climbs
 # out of its folder ("../") always fails.
 #
-# The table of allowed uses is the layer table of docs/ARCHITECTURE.md: a
-# library, then what it may include, either libraries or single headers.
+# The table of allowed uses is the layer table of docs/ARCHITECTURE.md, read
+# from there: each row names a library's files (folders, single headers) in
+# its first column and, in its last, a path of each library it may use.
 # Run from another folder with LUMIVOX_LAYERING_ROOT set to check a copy.
 root=${LUMIVOX_LAYERING_ROOT:-"$(dirname "$0")/.."}
 cd "$root" || exit 2
-table='
-platform          platform
-platform/crash    platform/crash platform
-platform/browser  platform/browser platform
-platform/sound    platform/sound
-core              core platform
-graphics          graphics core platform
-ui/images         ui/images ui/UiLog.h ui/UiStrings.h graphics core platform
-ui                ui ui/images graphics core platform
-ui/web            ui/web ui ui/images graphics core platform platform/browser
-project           project core platform
-programshell      programshell project ui ui/images graphics core platform platform/crash
-slideshow         slideshow ui/images graphics core platform platform/sound/SoundApi.h platform/sound/SoundEntryPoints.h
-slideshow/editors slideshow/editors slideshow ui ui/images graphics core platform
-slideshow/window  slideshow/window slideshow graphics core platform
-wizard            wizard programshell slideshow slideshow/editors project ui ui/images ui/web graphics core platform platform/crash platform/browser
-menu              menu programshell project ui ui/images ui/web graphics core platform platform/crash platform/browser
-'
-folders=$(echo "$table" | awk 'NF { print $1 }' | awk -F/ '{ print $1 }' | sort -u)
-# shellcheck disable=SC2086
+# One line per library: its paths, a "|", then the paths of what it may use.
+table=$(awk '
+/^## / { inside = ($0 == "## Layers and libraries") }
+inside && /^\| *`/ {
+    n = split($0, col, "|")
+    line = ""
+    for (c = 2; c <= n - 1; c += 3) {
+        text = col[c]
+        while (match(text, /`[^`]*`/)) {
+            path = substr(text, RSTART + 1, RLENGTH - 2)
+            sub(/\/$/, "", path)
+            line = line " " path
+            text = substr(text, RSTART + RLENGTH)
+        }
+        if (c == 2) line = line " |"
+    }
+    print line
+}' docs/ARCHITECTURE.md)
+if [ -z "$table" ]; then
+    echo "no layer table in docs/ARCHITECTURE.md" >&2
+    exit 2
+fi
+folders=$(echo "$table" | awk -F'|' '{ print $1 }' | tr ' ' '\n' | awk -F/ 'NF { print $1 }' | sort -u)
 find $folders -type f \( -name '*.h' -o -name '*.cpp' \) | sort | xargs awk -v table="$table" '
 BEGIN {
+    status = 0
     n = split(table, lines, "\n")
     for (i = 1; i <= n; i++) {
-        m = split(lines[i], f, /[ \t]+/)
-        if (m < 2) continue
-        libs[f[1]] = 1
-        for (j = 2; j <= m; j++) allowed[f[1], f[j]] = 1
+        split(lines[i], side, "|")
+        m = split(side[1], own, /[ \t]+/)
+        lib = ""
+        for (j = 1; j <= m; j++) {
+            if (own[j] == "") continue
+            if (lib == "") lib = own[j]
+            paths[own[j]] = lib
+        }
+        if (lib == "") continue
+        allowed[lib, lib] = 1
+        m = split(side[2], uses, /[ \t]+/)
+        for (j = 1; j <= m; j++) if (uses[j] != "") used[lib, uses[j]] = 1
     }
-    status = 0
+    # A use names a library by any of its paths.
+    for (key in used) {
+        split(key, k, SUBSEP)
+        to = owner(k[2])
+        if (to == "") {
+            print "docs/ARCHITECTURE.md: " k[1] " may use " k[2] ", which is no library of the table"
+            status = 2
+            exit
+        }
+        allowed[k[1], to] = 1
+    }
 }
-# The library that owns a path: the longest folder of the table it starts with.
-function owner(path,    best, lib) {
+# The library that owns a path: the longest path of the table that it is
+# or starts with as a folder.
+function owner(path,    best, p) {
     best = ""
-    for (lib in libs)
-        if (index(path, lib "/") == 1 && length(lib) > length(best)) best = lib
-    return best
+    for (p in paths)
+        if ((path == p || index(path, p "/") == 1) && length(p) > length(best)) best = p
+    return best == "" ? "" : paths[best]
 }
 /^[ \t]*#[ \t]*include[ \t]*["<]/ {
     line = $0
@@ -64,7 +88,7 @@ function owner(path,    best, lib) {
     if (path ~ /(^|\/)\.\.\//) bad = 1
     else {
         to = owner(path)
-        if (to != "" && !((from, to) in allowed) && !((from, path) in allowed)) bad = 1
+        if (to != "" && !((from, to) in allowed)) bad = 1
     }
     if (bad) {
         print FILENAME ":" FNR ":" $0

@@ -1,4 +1,5 @@
 #include "wizard/AppStart.h"
+#include "wizard/WizardLog.h"
 
 #include "core/base/FileTools.h"
 #include "core/base/Guarded.h"
@@ -32,8 +33,6 @@
 namespace lumivox {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcStart, "lumivox.wizard.start", QtWarningMsg)
 
 constexpr int LogoDuration = 5000;
 

@@ -1,4 +1,5 @@
 #include "wizard/LogoForm.h"
+#include "wizard/WizardLog.h"
 
 #include "core/base/Guarded.h"
 #include "core/services/ApplicationInfoInt.h"
@@ -22,8 +23,6 @@
 namespace lumivox {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcLogo, "lumivox.wizard.logo", QtWarningMsg)
 
 // The picture of a logo file as the form shows it; null when it cannot be
 // loaded (logged).

@@ -1,5 +1,6 @@
 #include "wizard/LumivoxExportWizard.h"
 
+#include "core/base/FileNameBytes.h"
 #include "core/base/FileNameCase.h"
 
 #include "core/services/DirManagerInt.h"
@@ -36,10 +37,12 @@ QString text(const TableText &s)
     return s.text();
 }
 
+// The bytes of a name for the system calls, as the core's file tools make
+// them: a name that is not UTF-8 comes back as the bytes it was read from.
 QByteArray enc(QString path)
 {
     while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
-    return QFile::encodeName(path);
+    return fileNameToBytes(path);
 }
 
 // Whether the folder at path is the player's installation or holds it:

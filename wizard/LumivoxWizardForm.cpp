@@ -1,4 +1,5 @@
 #include "wizard/LumivoxWizardForm.h"
+#include "wizard/WizardLog.h"
 
 #include "core/base/FileTools.h"
 #include "core/base/Guarded.h"
@@ -37,8 +38,6 @@
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
-
-Q_LOGGING_CATEGORY(lcWizardForm, "lumivox.wizard.form")
 
 namespace lumivox {
 

@@ -130,7 +130,7 @@ namespace detail {
 
 void logThreadFailure(const char *what)
 {
-    qWarning("%s", CoreStrings::TimerThreadFailed.arg(QString::fromUtf8(what)).toUtf8().constData());
+    qCWarning(lcThreads, "%s", CoreStrings::TimerThreadFailed.arg(QString::fromUtf8(what)).toUtf8().constData());
 }
 
 void ensureLauncher()
@@ -179,7 +179,8 @@ void startThread(std::function<void()> fn)
 
 void logCallbackFailure(const char *which, const char *what)
 {
-    qWarning("%s", CoreStrings::TimerCallbackFailed.arg(QLatin1String(which), QString::fromUtf8(what)).toUtf8().constData());
+    qCWarning(lcThreads, "%s",
+              CoreStrings::TimerCallbackFailed.arg(QLatin1String(which), QString::fromUtf8(what)).toUtf8().constData());
 }
 
 // Runs a callback on the GUI thread or here; a failure never leaves.

@@ -1,4 +1,5 @@
 #include "ui/controls/TavoSpinEdit.h"
+#include "ui/UiLog.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -375,7 +376,7 @@ void TTavoSpinEdit::PostRangeHint()
             try {
                 ShowRangeHint();
             } catch (const std::exception &e) {
-                qWarning("%s", e.what());
+                qCWarning(lcUi, "%s", e.what());
             }
         },
         Qt::QueuedConnection);

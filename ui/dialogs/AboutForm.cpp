@@ -27,7 +27,6 @@
 namespace lumivox {
 
 namespace {
-Q_LOGGING_CATEGORY(lcAbout, "lumivox.ui.about")
 constexpr int LogoWidth = 300;
 constexpr int LogoHeight = 225;
 constexpr int ResamplerMitchell = 6;

@@ -1,4 +1,5 @@
 #include "ui/dialogs/ProgramOptions.h"
+#include "ui/UiLog.h"
 
 #include "core/object/InterfaceFactoryInt.h"
 #include "core/settings/ProgramProperties.h"
@@ -18,7 +19,6 @@
 namespace lumivox {
 
 namespace {
-Q_LOGGING_CATEGORY(lcOptions, "lumivox.ui.options")
 constexpr int ButtonWidth = 91;
 constexpr int ButtonHeight = 25;
 } // namespace

@@ -1,4 +1,5 @@
 #include "ui/shell/BaseOutlookAppMainForm.h"
+#include "ui/UiLog.h"
 
 #include "graphics/Bitmap32List.h"
 #include "graphics/RectTools.h"
@@ -34,8 +35,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-
-Q_LOGGING_CATEGORY(lcShell, "lumivox.ui.shell")
 
 namespace lumivox {
 

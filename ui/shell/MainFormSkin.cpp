@@ -1,4 +1,5 @@
 #include "ui/shell/MainFormSkin.h"
+#include "ui/UiLog.h"
 
 #include "graphics/RectTools.h"
 #include "graphics/Resamplers.h"
@@ -9,8 +10,6 @@
 #include <QLoggingCategory>
 #include <cmath>
 #include <optional>
-
-Q_LOGGING_CATEGORY(lcSkin, "lumivox.ui.skin")
 
 namespace lumivox {
 

@@ -1,4 +1,5 @@
 #include "ui/tree/ITreeView.h"
+#include "ui/UiLog.h"
 
 #include "core/object/SlideShowCloneInt.h"
 #include "core/tree/TreeImplement.h"
@@ -401,7 +402,7 @@ void TITreeView::dropEvent(QDropEvent *event)
         DropAt(target, mode, copy);
     } catch (const std::exception &e) {
         // No exception may leave an event handler; the rebuild shows what moved.
-        qWarning("Tree view drop failed: %s", e.what());
+        qCWarning(lcUi, "Tree view drop failed: %s", e.what());
     }
     EndUpdate();
     RefreshLater(true);

@@ -1,4 +1,5 @@
 #include "ui/web/HTMLDialogs.h"
+#include "ui/web/WebUiLog.h"
 
 #include "core/base/FileTools.h"
 #include "core/object/Interface.h"
@@ -14,8 +15,6 @@
 namespace lumivox {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcHtml, "lumivox.html", QtWarningMsg)
 
 // The program's service for the time of one dialog.
 class ServiceHandOver {

@@ -1,4 +1,5 @@
 #include "ui/web/Updater.h"
+#include "ui/web/WebUiLog.h"
 
 #include "core/base/FileTools.h"
 #include "core/base/MD5.h"
@@ -25,8 +26,6 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcUpdate, "lumivox.update", QtWarningMsg)
 
 namespace lumivox {
 
