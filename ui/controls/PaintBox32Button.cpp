@@ -50,29 +50,33 @@ int captionHeight(const QFont &font, const QString &text, int width)
     return int(wrapCaption(font, text, width).size()) * QFontMetrics(font).height();
 }
 
-// Draws the caption centred in rect, line by line from its top; lines that
-// do not fit are cut off, and the last visible line ends with an ellipsis
-// when text is left over or when it is wider than the rectangle.
-void drawCaption(QPainter &p, const QRect &rect, const QString &text)
+// The caption's lines in rect, from its top, each in the box its text
+// takes (centred in the rectangle's width): lines that do not fit are left
+// out, and the last visible line ends with an ellipsis when text is left
+// over or when it is wider than the rectangle.
+std::vector<TPaintBox32Button::TCaptionLine> layoutCaption(const QFont &font, const QRect &rect, const QString &text)
 {
-    if (rect.width() <= 0 || rect.height() <= 0) return;
-    const QFontMetrics fm(p.font());
-    const QStringList lines = wrapCaption(p.font(), text, rect.width());
+    std::vector<TPaintBox32Button::TCaptionLine> out;
+    if (rect.width() <= 0 || rect.height() <= 0) return out;
+    const QFontMetrics fm(font);
+    const QStringList lines = wrapCaption(font, text, rect.width());
     const int lineHeight = fm.height();
     const int visible = std::max(1, rect.height() / std::max(1, lineHeight));
-    p.save();
-    p.setClipRect(rect);
     for (int i = 0; i < lines.size() && i < visible; ++i) {
         QString line = lines[i];
-        if (i == visible - 1 && i < lines.size() - 1) {
-            QStringList rest = lines.mid(i);
-            line = rest.join(u' ');
-        }
+        if (i == visible - 1 && i < lines.size() - 1) line = lines.mid(i).join(u' ');
         line = fm.elidedText(line, Qt::ElideRight, rect.width());
-        p.drawText(QRect(rect.left(), rect.top() + i * lineHeight, rect.width(), lineHeight),
-                   Qt::AlignHCenter | Qt::AlignTop, line);
+        const int width = std::min(rect.width(), fm.horizontalAdvance(line));
+        out.push_back({line, QRect(rect.left() + (rect.width() - width) / 2, rect.top() + i * lineHeight, width, lineHeight)});
     }
-    p.restore();
+    return out;
+}
+
+// Draws the lines in their boxes, moved by offset.
+void drawCaption(QPainter &p, const std::vector<TPaintBox32Button::TCaptionLine> &lines, QPoint offset)
+{
+    for (const TPaintBox32Button::TCaptionLine &line : lines)
+        p.drawText(line.Rect.translated(offset), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, line.Text);
 }
 
 // The grey copy of a disabled image: intensities, the alpha of the
@@ -197,17 +201,58 @@ void TPaintBox32Button::PaintBackground()
     }
 }
 
-void TPaintBox32Button::drawImage(TBitmap32 &work, TBitmap32List *list, std::uint8_t transparency,
-                                  bool disabled, int d, int textHeight, int &textTop)
+TBitmap32List *TPaintBox32Button::stateImages() const
 {
-    textTop = d;
-    TBitmap32 *image = list ? list->Bitmap(imageIndex_) : nullptr;
-    if (image == nullptr) return;
+    if (!isEnabled()) return DisabledImages ? DisabledImages : Images;
+    if (hot_ && PaintHotState && HotImages) return HotImages;
+    return Images;
+}
+
+int TPaintBox32Button::contentOffset() const
+{
+    return (down_ || pressed_) && PaintHotState ? DownOffset : 0;
+}
+
+QRect TPaintBox32Button::imageRect(TBitmap32List *list, int d, int textHeight) const
+{
+    const TBitmap32 *image = list ? list->Bitmap(imageIndex_) : nullptr;
+    if (image == nullptr) return {};
     const int w = image->Width();
     const int h = image->Height();
     const int x = Center ? (width() - w) / 2 + d : (width() - w) / 2 + d + Offset.Left;
     const int y = Center ? d + (height() - h - textHeight) / 2 : Offset.Top + d;
-    textTop = y + h;
+    return QRect(x, y, w, h);
+}
+
+std::vector<TPaintBox32Button::TCaptionLine> TPaintBox32Button::CaptionLines() const
+{
+    if (caption_.isEmpty()) return {};
+    // Laid out where the released button has it, so that pressing never
+    // wraps the caption anew or shortens it: the lines move with the
+    // content, as far as the button's inner edge lets them.
+    const int textHeight = captionHeight(font(), caption_, width());
+    const QRect image = imageRect(stateImages(), 0, textHeight);
+    QRect r(QPoint(0, image.isNull() ? 0 : image.bottom() + 1), QPoint(width() - 2, height() - 2));
+    if (!Center) r.translate(Offset.Left, Offset.Top);
+    std::vector<TCaptionLine> lines = layoutCaption(font(), r, caption_);
+    const int d = contentOffset();
+    if (d == 0 || lines.empty()) return lines;
+    QRect block;
+    for (const TCaptionLine &line : lines) block |= line.Rect;
+    const int dx = std::clamp(width() - 2 - block.right(), 0, d);
+    const int dy = std::clamp(height() - 2 - block.bottom(), 0, d);
+    for (TCaptionLine &line : lines) line.Rect.translate(dx, dy);
+    return lines;
+}
+
+void TPaintBox32Button::drawImage(TBitmap32 &work, TBitmap32List *list, std::uint8_t transparency,
+                                  bool disabled, int d, int textHeight)
+{
+    TBitmap32 *image = list ? list->Bitmap(imageIndex_) : nullptr;
+    if (image == nullptr) return;
+    const QRect at = imageRect(list, d, textHeight);
+    const int x = at.x();
+    const int y = at.y();
     if (GrayedDisabledImages && disabled) {
         TBitmap32 gray;
         makeGray(*image, gray);
@@ -240,41 +285,34 @@ void TPaintBox32Button::paintEvent(QPaintEvent *)
     };
     const bool disabled = !isEnabled();
     TColor32 color = fontColor_;
-    TBitmap32List *list = Images;
+    TBitmap32List *list = stateImages();
     std::uint8_t transparency = ImagesTransparency;
     if (disabled) {
         color = disabledFontColor_;
         transparency = DisabledImagesTransparency;
-        if (DisabledImages) list = DisabledImages;
     } else if (hot_ && PaintHotState) {
         color = hotFontColor_;
         transparency = HotImagesTransparency;
-        if (HotImages) list = HotImages;
         if (!down_) hotBackground();
     } else {
         work.FillRectTS(1, 1, W - 1, H - 1, BackgroundColor);
         work.FrameRectTS(0, 0, W, H, BorderColor);
     }
-    int d = 0;
-    if ((down_ || pressed_) && PaintHotState) {
-        d = DownOffset;
-        hotBackground();
-    }
+    const int d = contentOffset();
+    if (d != 0) hotBackground();
 
-    int textTop = d;
-    drawImage(work, list, transparency, disabled, d, textHeight, textTop);
+    drawImage(work, list, transparency, disabled, d, textHeight);
 
-    if (!caption_.isEmpty()) {
-        QRect r(QPoint(d, textTop), QPoint(W - 2, H - 2)); // right and bottom exclusive at W-1, H-1
-        if (!Center) r.translate(Offset.Left, Offset.Top);
+    const std::vector<TCaptionLine> lines = CaptionLines();
+    if (!lines.empty()) {
         QImage target = work.image();
         QPainter p(&target);
         p.setFont(font());
         p.setPen(Qt::black);
         static constexpr int around[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
-        for (const auto &o : around) drawCaption(p, r.translated(o[0], o[1]), caption_);
+        for (const auto &o : around) drawCaption(p, lines, QPoint(o[0], o[1]));
         p.setPen(captionColor(color));
-        drawCaption(p, r, caption_);
+        drawCaption(p, lines, QPoint());
     }
 
     QPainter canvas(this);

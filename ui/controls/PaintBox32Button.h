@@ -4,6 +4,7 @@
 #include "core/object/Object.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -84,6 +85,16 @@ public:
     TPaintBox32ButtonList *ParentList() const { return parentList_; }
     void SetParentList(TPaintBox32ButtonList *list) { parentList_ = list; }
 
+    // One line of the caption and the box its text takes.
+    struct TCaptionLine {
+        QString Text;
+        QRect Rect;
+    };
+    // The caption's lines as the button draws them in its present state:
+    // wrapped below the image as the released button has them; pressed,
+    // the same lines moved by DownOffset as far as the button's edges allow.
+    std::vector<TCaptionLine> CaptionLines() const;
+
     // What a click does: toggles Down within the group, then clicked().
     virtual void Click();
     bool IsHot() const { return hot_; }
@@ -108,8 +119,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The image list of the present state.
+    TBitmap32List *stateImages() const;
+    // How far the content moves right and down in the present state.
+    int contentOffset() const;
+    // Where the image of list goes; empty without one.
+    QRect imageRect(TBitmap32List *list, int d, int captionHeight) const;
     void drawImage(TBitmap32 &work, TBitmap32List *list, std::uint8_t transparency, bool disabled, int d,
-                   int captionHeight, int &textTop);
+                   int captionHeight);
 
     QPointer<TPaintBox32> paintBox_;
     OwnedPtr<TBitmap32> background_; // made on first need

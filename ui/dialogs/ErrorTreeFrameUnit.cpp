@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -35,6 +36,8 @@ QString DisplayText(QString text)
 
 // The width of the error column when the numbers need no more.
 constexpr int ErrorColumnWidth = 60;
+// The text column never gets narrower, however small the window.
+constexpr int MinTextColumnWidth = 40;
 
 // The margin the style leaves on either side of an item's text.
 int textMargin(const QWidget *view)
@@ -42,31 +45,32 @@ int textMargin(const QWidget *view)
     return view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
 }
 
-// The height of an item's text (option.text, line breaks as "\n") wrapped
-// in a cell of columnWidth pixels of view, as the view's style lays it out.
-int wrappedTextHeight(const QWidget *view, const QStyleOptionViewItem &option, int columnWidth)
+// The text of an entry (line breaks as "\n") laid out in width pixels:
+// broken at word boundaries, and inside a word only where the word alone
+// is wider than the line (a long file name), so that no character is cut
+// off or replaced by an ellipsis. Returns the height of all lines.
+qreal layoutWrapped(QTextLayout &layout, QString text, qreal width)
 {
-    // As the style lays the text out: within the cell less its text margins.
-    const qreal width = columnWidth - 2 * textMargin(view);
-    if (width <= 0) return 0;
-    QString text = option.text;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(text);
     QTextOption textOption;
-    textOption.setWrapMode(QTextOption::WordWrap);
-    QTextLayout layout(text, option.font);
+    textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(textOption);
     qreal height = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
         height += line.height();
     }
     layout.endLayout();
-    return int(std::ceil(height));
+    return height;
 }
 
 // The entries' texts wrapped to the width of their column; each row is
-// as high as its text needs, plus 10 pixels.
+// as high as its text needs, plus 10 pixels. The delegate draws the text
+// itself because the style's wrapping would shorten a word wider than the
+// column with an ellipsis.
 class WrappedTextDelegate : public QStyledItemDelegate {
 public:
     explicit WrappedTextDelegate(QTreeView *view) : QStyledItemDelegate(view), view_(view) {}
@@ -78,9 +82,45 @@ public:
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         if (opt.text.isEmpty()) return size;
-        const int height = wrappedTextHeight(view_, opt, view_->columnWidth(1));
+        // As the text is drawn: within the cell less its text margins.
+        const qreal width = view_->columnWidth(1) - 2 * textMargin(view_);
+        if (width <= 0) return size;
+        QTextLayout layout(QString(), opt.font);
+        const int height = int(std::ceil(layoutWrapped(layout, opt.text, width)));
         if (height > 0) size.setHeight(std::max(size.height(), height + 10));
         return size;
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (index.column() != 1 || opt.text.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget)
+                                   .adjusted(textMargin(view_), 0, -textMargin(view_), 0);
+        const QString text = opt.text;
+        // Background, selection and focus as the style draws them.
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        QTextLayout layout(QString(), opt.font);
+        const qreal height = layoutWrapped(layout, text, textRect.width());
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                : QPalette::Inactive;
+        const QPalette::ColorRole role = (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+        painter->save();
+        painter->setPen(opt.palette.color(group, role));
+        painter->setClipRect(opt.rect);
+        // Centred in the row as the style centres a single line.
+        const qreal top = textRect.top() + std::max<qreal>(0, (textRect.height() - height) / 2);
+        layout.draw(painter, QPointF(textRect.left(), top));
+        painter->restore();
     }
 
 private:
@@ -126,7 +166,11 @@ TErrorTreeFrame::TErrorTreeFrame(QWidget *parent) : QFrame(parent)
     VT->setHeaderLabels({tr8(UiStrings::ErrorColumnError), tr8(UiStrings::ErrorColumnInformation)});
     VT->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     VT->header()->setMinimumSectionSize(0);
-    VT->header()->setStretchLastSection(true);
+    // The text column is sized by FitTextColumn, never wider than it shows:
+    // a stretched last section keeps its design width when the view is
+    // narrower, and its text would wrap beyond the visible edge.
+    VT->header()->setStretchLastSection(false);
+    VT->header()->setSectionResizeMode(1, QHeaderView::Fixed);
     VT->setColumnWidth(0, ErrorColumnWidth);
     VT->setColumnWidth(1, 414);
     VT->setItemDelegate(new WrappedTextDelegate(VT));
@@ -167,6 +211,9 @@ bool TErrorTreeFrame::eventFilter(QObject *watched, QEvent *event)
     // "Copy selected" is offered exactly when something is selected.
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
         CopyMenuItem->setEnabled(!VT->selectedItems().isEmpty());
+    // The viewport narrows when the vertical scroll bar comes and when the
+    // window shrinks; the text column follows.
+    if (watched == VT->viewport() && event->type() == QEvent::Resize) FitTextColumn();
     return QFrame::eventFilter(watched, event);
 }
 
@@ -247,6 +294,15 @@ void TErrorTreeFrame::FitErrorColumn()
         }
     }
     VT->setColumnWidth(0, needed);
+    FitTextColumn();
+}
+
+void TErrorTreeFrame::FitTextColumn()
+{
+    // Rows are measured at this width (the header's resize signal lays
+    // them out again), so every line wraps inside what the viewport shows.
+    const int width = std::max(MinTextColumnWidth, VT->viewport()->width() - VT->columnWidth(0));
+    if (VT->columnWidth(1) != width) VT->setColumnWidth(1, width);
 }
 
 QString TErrorTreeFrame::SelectionText() const

@@ -46,6 +46,10 @@ public:
     // Widens the error column until every entry's number fits beside its
     // indentation and picture (never narrower than 60 pixels).
     void FitErrorColumn();
+    // Makes the text column exactly as wide as the viewport shows right of
+    // the error column (less a vertical scroll bar), so its text wraps
+    // where the user can read it.
+    void FitTextColumn();
     // The visible selected rows in tree order as text: one line per row,
     // the columns separated by a tab.
     QString SelectionText() const;

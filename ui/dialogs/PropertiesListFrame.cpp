@@ -15,6 +15,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace lumivox {
 
@@ -22,6 +25,9 @@ namespace {
 constexpr int TreeWidth = 152;
 constexpr int TreeIndent = 14;
 constexpr int HeadlineHeight = 24;
+// The page area of the options dialog as it opens (592 wide, less its
+// margins, the tree and the gap): no page is laid out narrower.
+constexpr int MinPageAreaWidth = 424;
 
 TPropertiesListFrameItem *ItemOf(QTreeWidgetItem *node)
 {
@@ -135,6 +141,28 @@ void TPropertiesListFrame::Fill()
         }
     }
     Tree->expandAll();
+    FitPageArea();
+}
+
+void TPropertiesListFrame::FitPageArea()
+{
+    std::vector<std::unique_ptr<TPropertyEditorFrame>> pages;
+    int width = MinPageAreaWidth;
+    for (QTreeWidgetItemIterator it(Tree); *it; ++it) {
+        const TPropertiesListFrameItem *item = ItemOf(*it);
+        if (!item->FrameClass) continue;
+        std::unique_ptr<TPropertyEditorFrame> page(item->FrameClass->CreateFrame(OptionsFramePanel));
+        if (!page) continue;
+        page->hide();
+        // Its settings decide which of its parts are shown.
+        page->SetProperties(item->Properties);
+        width = std::max(width, page->minimumSizeHint().width());
+        pages.push_back(std::move(page));
+    }
+    int height = 0;
+    for (const auto &page : pages)
+        height = std::max({height, page->minimumSizeHint().height(), page->heightForWidth(width)});
+    OptionsFramePanel->setMinimumSize(width, height);
 }
 
 QString TPropertiesListFrame::NodeText(const TPropertiesListFrameItem *item)
@@ -220,6 +248,8 @@ void TPropertiesListFrame::Retranslate()
         OptionsFrameCaption->setText(NodeText(ItemOf(current)));
     else if (!list_)
         OptionsFrameCaption->setText(UiStrings::Translate(UiStrings::OptionsFrameCaptionDefault));
+    // Texts of another length need another room.
+    FitPageArea();
 }
 
 void TPropertiesListFrame::changeEvent(QEvent *event)

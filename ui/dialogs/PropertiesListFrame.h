@@ -61,6 +61,12 @@ public:
     static QString NodeText(const TPropertiesListFrameItem *item);
     // The node texts and the headline in the current language.
     void Retranslate();
+    // Makes the page area as large as the largest page needs, so that the
+    // window can never be made so small that a page's texts are cut or
+    // overlap: each page of the tree is made once, hidden, handed its
+    // settings and measured at the page area's narrowest width. Runs after
+    // Fill and after a language switch.
+    void FitPageArea();
 
     QWidget *Panel3 = nullptr;
     QTreeWidget *Tree = nullptr;

@@ -1,3 +1,4 @@
+#include "core/base/CoreStrings.h"
 #include "core/services/ErrorCounterImp.h"
 #include "support/TestSupport.h"
 #include "ui/images/CustomImageList.h"
@@ -7,6 +8,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
+#include <QPaintEngine>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -15,7 +20,10 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeWidget>
+#include <algorithm>
+#include <climits>
 
 using namespace lumivox;
 
@@ -287,4 +295,180 @@ TEST(ErrorSummaryDialog, TitlesCountsNumbersAndTheWrappedHintAreReadableAtTheDia
     const int narrower = textWidthIn(vt, hintRow, 1);
     const QRect neededNow = metrics.boundingRect(QRect(0, 0, narrower, 100000), Qt::TextWordWrap, hintRow->text(1));
     EXPECT_GE(vt->visualRect(vt->indexFromItem(hintRow, 1)).height(), neededNow.height());
+}
+
+namespace {
+
+// Records the text a widget draws, each run with the rectangle it covers in
+// the widget, as the painter hands it to the paint engine: what a user gets
+// to read, however the view lays its text out.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Run {
+        QString text;
+        QRectF rect;
+    };
+
+    explicit TextRecorder(QSize size) : size_(size), engine_(this) {}
+    QPaintEngine *paintEngine() const override { return &engine_; }
+    std::vector<Run> runs;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return size_.width();
+        case PdmHeight: return size_.height();
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        case PdmDpiX: case PdmPhysicalDpiX: return 96;
+        case PdmDpiY: case PdmPhysicalDpiY: return 96;
+        case PdmWidthMM: return size_.width() * 254 / 960;
+        case PdmHeightMM: return size_.height() * 254 / 960;
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder *owner) : QPaintEngine(AllFeatures), owner_(owner) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & DirtyTransform) transform_ = state.transform();
+        }
+        // The whole run, also where a clip would cut it: a character cut
+        // off is as lost as one never drawn.
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            const QRectF r(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+            owner_->runs.push_back({item.text(), transform_.mapRect(r)});
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+        void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
+        void drawRects(const QRectF *, int) override {}
+        void drawRects(const QRect *, int) override {}
+        void drawLines(const QLineF *, int) override {}
+        void drawLines(const QLine *, int) override {}
+        void drawEllipse(const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+                void drawPoints(const QPointF *, int) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+
+    private:
+        TextRecorder *owner_;
+        QTransform transform_;
+    };
+
+    QSize size_;
+    mutable Engine engine_;
+};
+
+QString withoutBlanks(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+// Every entry of the tree, scrolled into view: the text drawn in its row
+// must be all of its text, each run inside the part of the text column
+// the viewport shows (right of the numbers, left of a scroll bar).
+QStringList unreadableEntries(QTreeWidget *vt)
+{
+    QStringList faults;
+    for (int g = 0; g < vt->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem *group = vt->topLevelItem(g);
+        if (group->isHidden()) continue;
+        for (int i = 0; i < group->childCount(); ++i) {
+            const QTreeWidgetItem *entry = group->child(i);
+            vt->scrollToItem(entry);
+            QCoreApplication::processEvents();
+            const QRect row = vt->visualRect(vt->indexFromItem(entry, 1));
+            const qreal left = vt->header()->sectionViewportPosition(1);
+            const qreal right = vt->viewport()->width();
+            TextRecorder recorder(vt->viewport()->size());
+            vt->viewport()->render(&recorder);
+            std::vector<TextRecorder::Run> runs;
+            for (const TextRecorder::Run &run : recorder.runs)
+                if (run.rect.center().y() > row.top() && run.rect.center().y() < row.bottom() && run.rect.right() > left)
+                    runs.push_back(run);
+            std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) {
+                return std::pair(a.rect.top(), a.rect.left()) < std::pair(b.rect.top(), b.rect.left());
+            });
+            QString drawn;
+            for (const TextRecorder::Run &run : runs) {
+                drawn += run.text;
+                if (run.rect.left() < left - 0.5 || run.rect.right() > right + 0.5)
+                    faults << QStringLiteral("\"%1\" drawn at %2..%3, the column shows %4..%5")
+                                  .arg(run.text)
+                                  .arg(run.rect.left())
+                                  .arg(run.rect.right())
+                                  .arg(left)
+                                  .arg(right);
+            }
+            if (withoutBlanks(drawn) != withoutBlanks(entry->text(1)))
+                faults << QStringLiteral("entry %1 reads \"%2\"").arg(entry->text(0), drawn);
+        }
+    }
+    return faults;
+}
+
+} // namespace
+
+TEST(ErrorSummaryDialog, EveryCharacterOfALongEntryIsInsideTheVisibleTextColumnGermanAndEnglish)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(LUMIVOX_LANGUAGE_DIR "/LumivoxWizard.ENU.lng")));
+    struct Case {
+        const char *name;
+        bool english;
+        const char *iconMissing;
+    };
+    const Case cases[] = {
+        {"German", false, "Das Icon \"%1\" konnte nicht gefunden werden!"},
+        {"English", true, "The icon \"%1\" could not be found!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.english) QCoreApplication::installTranslator(&english);
+        const QString project = QStringLiteral("/home/anna/Lumivox/Meine erste Zusammenstellung");
+        const QString dest = QStringLiteral("/media/anna/USB-Stick/Zusammenstellung/dest/");
+        // As the export records them: whole paths, a three-digit number
+        // that widens the number column, enough rows for a scroll bar.
+        Ref<TErrorCounterImp> counter = make<TErrorCounterImp>();
+        for (const char *file : {"wizard/Lumivox", "wizard/Lumivox.exe", "wizard/autorun.inf", "wizard/Lumivox.ini"})
+            counter->AddError(u8(CoreStrings::FileCopyFailed).arg(project + QLatin1Char('/') + QLatin1String(file), dest),
+                              108, etCriticalError);
+        counter->AddError(u8(c.iconMissing).arg(QStringLiteral("/home/anna/Bilder/Symbole/Licht-und-Schatten/"
+                                                               "Leuchtturm-bei-Nacht-Icon.ico")),
+                          20471, etWarning);
+        // A name with nothing to break at, wider than the column.
+        counter->AddError(u8(c.iconMissing).arg(QStringLiteral("/home/anna/Bilder/"
+                                                               "Sommerfest_2024_Leuchtturm_bei_Nacht_mit_Sternenhimmel.ico")),
+                          20471, etWarning);
+        counter->AddError(u8("Wenn die Zusammenstellung alle benötigten Dateien enthält, können Sie den Inhalt des "
+                             "Ordners\r\r\"%1\"\r\r nun auf eine CD oder DVD brennen.")
+                              .arg(dest),
+                          -1, etHint);
+        auto dialog = showSummary(Ref<IErrorCounter>(static_cast<IErrorCounter *>(counter.get())));
+        if (c.english) QCoreApplication::removeTranslator(&english);
+        ASSERT_EQ(dialog->size(), QSize(483, 290));
+        QTreeWidget *vt = dialog->ErrorTreeFrame->VT;
+        ASSERT_EQ(vt->headerItem()->text(1), c.english ? u8("Information") : u8("Informationen"));
+        ASSERT_TRUE(vt->verticalScrollBar()->isVisible()) << "more rows than the dialog shows";
+        ASSERT_GT(vt->columnWidth(0), 60) << "the numbers widened their column";
+        EXPECT_EQ(unreadableEntries(vt), QStringList());
+
+        // A larger window wraps less and still shows every character.
+        dialog->resize(700, 400);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(unreadableEntries(vt), QStringList());
+    }
 }

@@ -1,8 +1,12 @@
+#include "core/language/LanguageAccess.h"
 #include "core/object/AfterInitialization.h"
 #include "core/object/ClassRegistry.h"
 #include "core/object/InterfaceFactoryInt.h"
 #include "core/settings/ProgramProperties.h"
 #include "core/settings/TempProperties.h"
+#include "platform/Localizer.h"
+#include "ui/dialogs/LanguagePropertyEditorFrame.h"
+#include "ui/dialogs/MessageBox.h"
 #include "ui/shell/ApplicationHelpInt.h"
 #include "ui/dialogs/ProgramOptions.h"
 #include "ui/dialogs/PropertiesListFrame.h"
@@ -10,7 +14,9 @@
 #include "ui/UiUnits.h"
 
 #include "support/SettingsFixture.h"
+#include "support/WidgetGeometry.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -298,4 +304,91 @@ TEST_F(ProgramOptions, OkCopiesBackAndWritesTheUsersHive)
     }
     EXPECT_EQ(live_->Text, QStringLiteral("edited"));
     EXPECT_EQ(storedText(), QStringLiteral("edited"));
+}
+
+namespace {
+
+// The options dialog as the authoring program shows it: the temporary
+// folder page and, with the program's German and English translations
+// installed, the language page.
+class OptionsDialogSize : public OptionsFixture {
+protected:
+    void SetUp() override
+    {
+        OptionsFixture::SetUp();
+        platform::Localizer &kit = platform::Localizer::instance();
+        kit.Reset();
+        kit.SetProgramName(QStringLiteral("LumivoxWizard"));
+        kit.SetLanguageFolder(QStringLiteral(LUMIVOX_LANGUAGE_DIR));
+        ASSERT_EQ(kit.InstalledLanguages().size(), 2u);
+        SetLanguageAccess(make<TLanguageAccess>(QStringLiteral(LUMIVOX_LANGUAGE_DIR), QString()));
+        // The language switch tells the user to restart.
+        SetMessageBoxHook([](const MessageBoxRequest &) { return int(IDOK); });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHook({});
+        platform::Localizer::instance().Reset();
+        QCoreApplication::processEvents();
+        SetLanguageAccess({});
+        OptionsFixture::TearDown();
+    }
+};
+
+// Every page of the dialog shown in turn: what a user cannot read of it.
+QStringList pageFaults(TProgramOptionsForm &form)
+{
+    QStringList faults;
+    QTreeWidget *tree = form.Frame->Tree;
+    for (int c = 0; c < tree->topLevelItemCount(); ++c) {
+        for (int p = 0; p < tree->topLevelItem(c)->childCount(); ++p) {
+            QTreeWidgetItem *page = tree->topLevelItem(c)->child(p);
+            tree->setCurrentItem(page);
+            QCoreApplication::processEvents();
+            const QString where = page->text(0) + QStringLiteral(": ");
+            for (const QString &fault : GeometryFaults(&form)) faults << where + fault;
+            // A wrapped text is whole only as high as its lines need.
+            for (const QLabel *label : form.findChildren<QLabel *>()) {
+                if (!label->isVisible() || !label->wordWrap()) continue;
+                if (label->height() < label->heightForWidth(label->width()))
+                    faults << where + widgetName(label) + QStringLiteral(" is %1 high, its lines need %2")
+                                          .arg(label->height())
+                                          .arg(label->heightForWidth(label->width()));
+            }
+        }
+    }
+    return faults;
+}
+
+} // namespace
+
+TEST_F(OptionsDialogSize, ShrunkToItsMinimumEveryPageIsWholeGermanAndEnglish)
+{
+    TProgramOptionsForm form;
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outline(form.Frame->Tree), (QStringList{"Grundeinstellungen: Temporäres Verzeichnis Sprache"}));
+
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "German");
+        if (english) {
+            // Switched on the language page, as a user does.
+            form.Frame->Tree->setCurrentItem(node(form.Frame->Tree, QStringLiteral("Grundeinstellungen"), 1));
+            auto *language = dynamic_cast<TLanguagePropertyEditorFrame *>(form.Frame->Page());
+            ASSERT_NE(language, nullptr);
+            language->LanguageComboBox->setCurrentIndex(language->LanguageComboBox->findData(1033));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(form.windowTitle(), QStringLiteral("Program settings"));
+        }
+        form.resize(250, 200);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.size(), form.size().expandedTo(form.minimumSize()));
+        EXPECT_EQ(pageFaults(form), QStringList());
+        // Shrunk as far as it goes.
+        form.resize(1, 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.size(), form.minimumSize());
+        EXPECT_LE(form.minimumWidth(), 592) << "no wider than it opens";
+        EXPECT_EQ(pageFaults(form), QStringList());
+    }
 }

@@ -7,6 +7,7 @@
 #include "core/services/ApplicationInfoImp.h"
 #include "core/services/DirManagerImp.h"
 #include "core/services/FolderManagerImp.h"
+#include "graphics/Bitmap32.h"
 #include "graphics/Bitmap32List.h"
 #include "platform/DesktopOpen.h"
 #include "platform/Registry.h"
@@ -97,6 +98,63 @@ public:
 
 protected:
     void StartUpdateService() override { ++UpdateChecks; }
+};
+
+// The authoring program's pages as their buttons name them, in German or
+// in English.
+bool &captionsInEnglish()
+{
+    static bool english = false;
+    return english;
+}
+
+class TProjectPage : public TBaseOutlookAppFrame {
+    Q_OBJECT
+public:
+    using TBaseOutlookAppFrame::TBaseOutlookAppFrame;
+    static QString GetPageCaption() { return captionsInEnglish() ? QStringLiteral("Project") : QStringLiteral("Projekt"); }
+};
+
+class TAppearancePage : public TBaseOutlookAppFrame {
+    Q_OBJECT
+public:
+    using TBaseOutlookAppFrame::TBaseOutlookAppFrame;
+    static QString GetPageCaption()
+    {
+        return captionsInEnglish() ? QStringLiteral("Visual appearance") : QStringLiteral("Visuelle Darstellung");
+    }
+};
+
+class TExportPage : public TBaseOutlookAppFrame {
+    Q_OBJECT
+public:
+    using TBaseOutlookAppFrame::TBaseOutlookAppFrame;
+    static QString GetPageCaption()
+    {
+        return captionsInEnglish() ? QStringLiteral("Build/Export") : QStringLiteral("Erstellen/Export");
+    }
+};
+
+// A main window laid out as the authoring program's: three pages with
+// 48-pixel pictures above their captions.
+class TThreePageForm : public TBaseOutlookAppMainForm {
+public:
+    TThreePageForm()
+    {
+        for (int i = 0; i < 3; ++i) {
+            TBitmap32 *picture = MenuImages->Add();
+            picture->SetSize(48, 48);
+            picture->Clear(clTransparent32);
+        }
+        AddPage(PageClassOf<TProjectPage>(), 0);
+        AddPage(PageClassOf<TAppearancePage>(), 1);
+        AddPage(PageClassOf<TExportPage>(), 2);
+        AfterConstruction();
+    }
+    ~TThreePageForm() override { BeforeDestruction(); }
+
+protected:
+    void StartUpdateService() override {}
 };
 
 // A balloon that only records what it was asked to show.
@@ -480,6 +538,72 @@ TEST_F(MainFormShell, SwitchingToEnglishRetranslatesTheButtonsAndThePageCaptions
     EXPECT_EQ(form.OptionsBtn->text(), QStringLiteral("Optionen"));
     EXPECT_EQ(form.InfoButton->Caption(), QStringLiteral("Info über..."));
     EXPECT_EQ(form.PageCaptionLabel->text(), QStringLiteral("Projekt"));
+}
+
+namespace {
+
+// What of a drawn button's caption the user does not get to read: lines
+// outside the button or wider than their place, or a caption cut short.
+QStringList captionFaults(const TPaintBox32Button *button)
+{
+    QStringList faults;
+    QStringList read;
+    const QFontMetrics metrics(button->font());
+    for (const TPaintBox32Button::TCaptionLine &line : button->CaptionLines()) {
+        read << line.Text;
+        if (!button->rect().contains(line.Rect))
+            faults << QStringLiteral("\"%1\" is drawn in (%2,%3 %4x%5), outside the button (%6x%7)")
+                          .arg(line.Text)
+                          .arg(line.Rect.x())
+                          .arg(line.Rect.y())
+                          .arg(line.Rect.width())
+                          .arg(line.Rect.height())
+                          .arg(button->width())
+                          .arg(button->height());
+        if (metrics.horizontalAdvance(line.Text) > line.Rect.width())
+            faults << QStringLiteral("\"%1\" is wider than its line").arg(line.Text);
+    }
+    if (read.join(QLatin1Char(' ')) != button->Caption())
+        faults << QStringLiteral("\"%1\" reads \"%2\"").arg(button->Caption(), read.join(QStringLiteral(" / ")));
+    return faults;
+}
+
+} // namespace
+
+TEST_F(MainFormShell, PageButtonCaptionsAreWholeSelectedOrNotInGermanAndEnglish)
+{
+    TThreePageForm form;
+    form.show();
+    QTRY_VERIFY(form.CurrentPage() != nullptr);
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(LUMIVOX_LANGUAGE_DIR "/LumivoxWizard.ENU.lng")));
+    struct Restore {
+        ~Restore() { captionsInEnglish() = false; }
+    } restore;
+
+    for (const bool inEnglish : {false, true}) {
+        SCOPED_TRACE(inEnglish ? "English" : "German");
+        if (inEnglish) {
+            captionsInEnglish() = true;
+            QCoreApplication::installTranslator(&english);
+            settle();
+        }
+        TPaintBox32ButtonList *buttons = form.PageButtons();
+        ASSERT_EQ(buttons->Items(1)->Caption(),
+                  inEnglish ? QStringLiteral("Visual appearance") : QStringLiteral("Visuelle Darstellung"));
+        ASSERT_GT(buttons->Items(1)->CaptionLines().size(), 1u) << "the caption needs two lines";
+        // Each page chosen as a user does: its button pressed, the others up.
+        for (int chosen = 0; chosen < 3; ++chosen) {
+            TPaintBox32Button *button = buttons->Items(chosen);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTRY_VERIFY(button->Down());
+            for (int i = 0; i < buttons->Count(); ++i) {
+                SCOPED_TRACE(buttons->Items(i)->Caption().toStdString() + (i == chosen ? " selected" : ""));
+                EXPECT_EQ(captionFaults(buttons->Items(i)), QStringList());
+            }
+        }
+    }
+    QCoreApplication::removeTranslator(&english);
 }
 
 TEST(HelpManual, HasAnAnchorForEveryContextAndTopic)
