@@ -1,6 +1,6 @@
 #include "wizard/LumivoxExportWizard.h"
 
-#include "core/base/FileNameBytes.h"
+#include "platform/FileNameBytes.h"
 #include "core/base/FileNameCase.h"
 
 #include "core/services/DirManagerInt.h"
