@@ -1,6 +1,7 @@
 #include "core/object/AfterInitialization.h"
 #include "core/threads/MainThreadDispatcher.h"
 #include "support/TestSupport.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -84,11 +85,16 @@ TEST(ChangeNotifier, ConcurrentAddRegistersOnce)
     Listener a{"a", &log};
     Ref<TChangeNotifier> n = make<TChangeNotifier>();
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
+    test::SharedRounds rounds({{"adder 1", 200}, {"adder 2", 200}, {"adder 3", 200}, {"adder 4", 200}});
+    for (std::size_t t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
-            for (int i = 0; i < 200; ++i) n->Add(a.event(), t);
+            while (rounds.keepGoing()) {
+                n->Add(a.event(), std::intptr_t(t));
+                rounds.count(t);
+            }
         });
     for (auto &t : threads) t.join();
+    EXPECT_TRUE(rounds.allDone()) << rounds.report();
     EXPECT_EQ(n->listenerCount(), 1);
 }
 
@@ -115,8 +121,11 @@ TEST(ChangeNotifier, ThreadSafeNotifierRunsListenersOnTheMainThread)
         listenerRanBeforeWorkerWent = !log.isEmpty();
         workerDone = true;
     });
-    while (!workerDone) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    worker.join();
+    {
+        const test::HangGuard guard("the worker's notification");
+        while (!workerDone) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        worker.join();
+    }
     EXPECT_TRUE(onMain);
     EXPECT_TRUE(listenerRanBeforeWorkerWent);
     EXPECT_EQ(a.lastValue, 7);

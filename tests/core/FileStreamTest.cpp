@@ -1,6 +1,7 @@
 #include "core/stream/FileStream.h"
 
 #include "support/TestSupport.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,15 +168,21 @@ TEST(SaveFileStream, ASaveKilledHalfWayLeavesNothingBehind)
     save('a');
     for (int kill = 0; kill < 40; ++kill) {
         SCOPED_TRACE(kill);
+        // The kill falls at a random moment after the child began to save.
+        test::ForkSignal saving;
+        ASSERT_TRUE(saving.ok());
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            saving.raise();
             for (char fill = 'b';; fill = fill == 'z' ? 'b' : char(fill + 1)) save(fill);
         }
+        const bool began = saving.waitRaised();
         ::usleep(useconds_t(1000 + QRandomGenerator::global()->bounded(20000)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(began) << "the child did not start";
         const QByteArray bytes = fileBytes(path);
         ASSERT_EQ(bytes.size(), Size);
         ASSERT_EQ(bytes.count(bytes[0]), Size);

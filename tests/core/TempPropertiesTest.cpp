@@ -4,6 +4,7 @@
 #include "platform/NamedMutex.h"
 
 #include "support/SettingsFixture.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,7 @@ public:
     explicit Holder(const QString &root)
     {
         process_.start(QStringLiteral(LUMIVOX_TEST_TEMPDIR_HOLDER), {root});
-        ready_ = process_.waitForReadyRead(20000) && process_.readLine().trimmed() == "ready";
+        ready_ = process_.waitForReadyRead(test::OtherSideDeadlineMs) && process_.readLine().trimmed() == "ready";
     }
     ~Holder() { stop(); }
     bool ready() const { return ready_; }
@@ -48,7 +49,7 @@ public:
         if (process_.state() == QProcess::NotRunning) return true;
         process_.write("\n");
         process_.closeWriteChannel();
-        return process_.waitForFinished(20000) && process_.exitCode() == 0;
+        return process_.waitForFinished(test::OtherSideDeadlineMs) && process_.exitCode() == 0;
     }
 
 private:

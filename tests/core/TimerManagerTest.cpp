@@ -2,6 +2,7 @@
 #include "core/threads/TimerManagerImp.h"
 #include "support/FakeTickSource.h"
 #include "support/TestSupport.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -17,16 +18,14 @@ using test::FakeTickSource;
 
 namespace {
 
-// Waits (handling the GUI thread's work meanwhile) until pred holds; the
-// bound only keeps a broken build from hanging.
+// Waits (handling the GUI thread's work meanwhile) until pred holds.
 template <class Pred>
 bool waitFor(Pred pred)
 {
-    for (int i = 0; i < 20000 && !pred(); ++i) {
+    return test::waitUntil(pred, [] {
         mainThreadDispatcher().processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return pred();
+    });
 }
 
 // A gate that callbacks wait at until the test opens it.
@@ -366,7 +365,7 @@ TEST(TimerManagerPriority, CallbacksRunAtNormalPriorityForAnUnprivilegedUser)
 {
     QProcess helper;
     helper.start(QStringLiteral(LUMIVOX_TEST_TIMER_PRIORITY), {});
-    ASSERT_TRUE(helper.waitForFinished(60000));
+    ASSERT_TRUE(helper.waitForFinished(test::OtherSideDeadlineMs));
     const QString out = QString::fromUtf8(helper.readAllStandardOutput()).trimmed();
     ASSERT_EQ(helper.exitCode(), 0) << out.toStdString() << helper.readAllStandardError().toStdString();
     EXPECT_EQ(out, QStringLiteral("fire %1 disable %1").arg(SCHED_OTHER));

@@ -1,6 +1,7 @@
 #include "core/threads/MainThreadDispatcher.h"
 #include "support/TestSupport.h"
 #include "support/TreeFixture.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -192,8 +193,11 @@ TEST(TreeNotifiers, ChangesFromAWorkerThreadAreReportedOnTheGuiThread)
         seenByWorker = l.log;
         done = true;
     });
-    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    worker.join();
+    {
+        const test::HangGuard guard("the worker's change");
+        while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        worker.join();
+    }
     EXPECT_TRUE(l.onMainThread);
     EXPECT_EQ(seenByWorker, QStringList({"attached a w 0", "added a w 0", "changed a - -1"}));
 }

@@ -3,6 +3,7 @@
 #include "graphics/RowBands.h"
 
 #include "support/TestSupport.h"
+#include "support/WaitUntil.h"
 
 #include <QtGlobal>
 
@@ -105,15 +106,18 @@ TEST(RowBands, EveryRowIsComputedOnceByConcurrentCallers)
         SetRowBandHelpers(c.helpers);
         std::vector<std::thread> callers;
         std::atomic<int> failures{0};
-        for (int t = 0; t < 4; ++t)
-            callers.emplace_back([&] {
-                for (int round = 0; round < 25; ++round) {
+        test::SharedRounds rounds({{"caller 1", 25}, {"caller 2", 25}, {"caller 3", 25}, {"caller 4", 25}});
+        for (std::size_t t = 0; t < 4; ++t)
+            callers.emplace_back([&, t] {
+                while (rounds.keepGoing()) {
                     RowCounts counts(c.rows);
                     RunRowBands(c.rows, c.band, &RowCounts::work, &counts);
                     if (!counts.eachOnce()) failures.fetch_add(1);
+                    rounds.count(t);
                 }
             });
         for (std::thread &t : callers) t.join();
+        EXPECT_TRUE(rounds.allDone()) << rounds.report();
         EXPECT_EQ(failures.load(), 0);
     }
 }

@@ -8,13 +8,12 @@
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
 #include "support/FileHelpers.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUrl>
 #include <cerrno>
 #include <cstring>
@@ -307,9 +306,7 @@ TEST_F(URLPluginsTest, RealProgramsStartAndNonExecutablesAreReported)
               Exec);
     const QString url = QUrl::fromLocalFile(base_.filePath("tool.exe")).toString(QUrl::FullyEncoded);
     EXPECT_EQ(handlerOf(url + "%20-x%20'a%20b'"), "TExecuteURLPlugin");
-    QElapsedTimer t;
-    t.start();
-    while (!QFile::exists(out) && t.elapsed() < 5000) QThread::msleep(10);
+    lumivox::test::waitUntil([&] { return QFile::exists(out); });
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[-x][a b]"));

@@ -3,12 +3,11 @@
 
 #include "support/TestSupport.h"
 #include "support/FileHelpers.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -26,17 +25,13 @@ constexpr auto NoExec = QFile::ReadOwner | QFile::WriteOwner;
 // The file a started script writes, once it appears.
 QByteArray waitForFile(const QString &path)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 5000) {
+    QByteArray data;
+    lumivox::test::waitUntil([&] {
         QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) {
-            const QByteArray data = f.readAll();
-            if (data.endsWith('\n')) return data;
-        }
-        QThread::msleep(10);
-    }
-    return {};
+        if (f.open(QIODevice::ReadOnly)) data = f.readAll();
+        return data.endsWith('\n');
+    });
+    return data.endsWith('\n') ? data : QByteArray();
 }
 
 } // namespace

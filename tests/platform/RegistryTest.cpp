@@ -1,13 +1,16 @@
 #include "platform/Registry.h"
 
 #include "support/TestSupport.h"
+#include "support/WaitUntil.h"
 #include "support/XdgConfigFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <thread>
@@ -21,6 +24,15 @@ using lumivox::test::XdgConfigFixture;
 namespace {
 
 const QString Key = QStringLiteral("\\Software\\Velmorin\\Lumivox\\2.x\\");
+
+// Whether the thread is asleep, waiting for something ("S" in its stat).
+bool threadAsleep(pid_t tid)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t end = line.rfind(") ");
+    return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S';
+}
 
 } // namespace
 
@@ -235,6 +247,13 @@ TEST_F(Registry, TwoProcessesWritingLoseNothing)
                 TRegistry reg;
                 ok = reg.OpenKey(Key, true) && ok;
                 ok = reg.WriteInteger(QStringLiteral("p%1_%2").arg(c).arg(i), i) && ok;
+                // Both write the rest together: each goes on once it sees
+                // the other's first value.
+                if (i == 0 && !test::waitUntil([&] {
+                        TRegistry other;
+                        return other.OpenKeyReadOnly(Key) && other.ReadInteger(QStringLiteral("p%1_0").arg(1 - c), -1) == 0;
+                    }))
+                    _exit(2);
             }
             _exit(ok ? 0 : 1);
         }
@@ -263,17 +282,24 @@ TEST_F(Registry, AFreshHiveLockedByAnotherCreatorIsWaitedFor)
     sqlite3 *other = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; CREATE TABLE creating(a);", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::thread finisher([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The other creator finishes once this thread waits inside OpenKey.
+    const pid_t opener = ::gettid();
+    std::atomic<bool> opening{false}, opened{false}, finishedWhileOpening{false};
+    std::thread finisher([&] {
+        test::waitUntil([&] { return opening && threadAsleep(opener); });
+        finishedWhileOpening = !opened;
         sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(other);
     });
     {
         TRegistry reg;
+        opening = true;
         EXPECT_TRUE(reg.OpenKey(Key, true));
+        opened = true;
         EXPECT_TRUE(reg.WriteInteger(QStringLiteral("Written"), 7));
     }
     finisher.join();
+    EXPECT_TRUE(finishedWhileOpening) << "OpenKey returned before the other creator was through";
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(Key, false));
     EXPECT_EQ(reg.ReadInteger(QStringLiteral("Written"), -1), 7);

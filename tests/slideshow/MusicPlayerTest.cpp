@@ -21,8 +21,8 @@
 #include "slideshow/sound/RubberbandSound.h"
 #include "slideshow/sound/SoundList.h"
 #include "slideshow/sound/SoundSystem.h"
+#include "support/WaitUntil.h"
 
-#include <atomic>
 #include <thread>
 
 using namespace lumivox;
@@ -576,24 +576,26 @@ TEST_F(MusicPlayerFixture, ASecondThreadEditingThePlayListDuringPlayDoesNotDeadl
     for (int i = 0; i < 4; ++i) addItem("a.wav", 3000)->FadeIn = 500;
     playList()->Items(3)->EndPosition = 1000;
     start();
-    std::atomic<bool> done{false};
-    std::atomic<int> edits{0};
+    // Both sides go on until each has done its rounds: the player runs the
+    // show through twice, the editor edits a hundred times meanwhile.
+    enum { Player, Editor };
+    SharedRounds rounds({{"player frames", 4000}, {"editor edits", 100}});
     std::thread editor([&] {
-        while (!done.load()) {
+        for (long edit = 0; rounds.keepGoing(); ++edit) {
             const TMusicPlayListLock lock(playList(), system);
             TMusicPlayListItem *item = playList()->Items(3);
-            item->Volume = std::uint8_t(100 + edits % 100);
-            ++edits;
+            item->Volume = std::uint8_t(100 + edit % 100);
+            rounds.count(Editor);
         }
     });
     // Seeks on the player's thread take the same locks.
     music()->MusicFollowsShow = true;
-    for (std::int32_t t = 0; t < 40000; t += 20) {
+    for (std::int32_t t = 0; rounds.keepGoing(); t = (t + 20) % 40000) {
         player->ShowClock = t;
         player->ProcessHighPriorityEvents();
         if (t % 5000 == 0) player->DropStaleObjects();
+        rounds.count(Player);
     }
-    done = true;
     editor.join();
-    EXPECT_GT(edits.load(), 0);
+    EXPECT_TRUE(rounds.allDone()) << rounds.report();
 }

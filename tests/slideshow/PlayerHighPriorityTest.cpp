@@ -6,6 +6,7 @@
 
 #include "slideshow/player/HighPriorityEvent.h"
 #include "slideshow/sound/SoundSystem.h"
+#include "support/WaitUntil.h"
 
 #include <QTemporaryDir>
 #include <atomic>
@@ -174,13 +175,15 @@ TEST_F(PlayerFixture, EventsFromOtherThreadsRunInTheNextFrameAndAreFreedOnce)
     OwnedPtr<TFrameCountingPlayer> counting(create<TFrameCountingPlayer>());
     constexpr int Threads = 4;
     constexpr int PerThread = 500;
-    constexpr std::int64_t FrameCount = 10000;
     std::vector<ThreadedRecord> records(Threads * PerThread);
-    std::atomic<bool> go{false};
+    // The adders start once the frames run, and the frames go on until the
+    // last adder is through: every event is added while frames run.
+    std::atomic<bool> playing{false};
+    std::atomic<int> finished{0};
     std::vector<std::thread> adders;
     for (int t = 0; t < Threads; ++t)
         adders.emplace_back([&, t] {
-            while (!go.load()) std::this_thread::yield();
+            while (!playing.load()) std::this_thread::yield();
             for (int i = 0; i < PerThread; ++i) {
                 ThreadedRecord &record = records[std::size_t(t * PerThread + i)];
                 auto *e = create<TThreadedEvent>(counting.get(), &record, 1 + i % 3);
@@ -188,10 +191,18 @@ TEST_F(PlayerFixture, EventsFromOtherThreadsRunInTheNextFrameAndAreFreedOnce)
                 record.AddedBefore = counting->Frames;
                 counting->HighPriorityEvents->Add(e);
             }
+            ++finished;
         });
-    go = true;
-    for (std::int64_t f = 0; f < FrameCount; ++f) counting->ProcessHighPriorityEvents();
-    for (auto &thread : adders) thread.join();
+    {
+        const HangGuard guard("frames beside the adders");
+        const Deadline deadline;
+        do {
+            counting->ProcessHighPriorityEvents();
+            playing = true;
+        } while (finished < Threads && !deadline.passed());
+        for (auto &thread : adders) thread.join();
+    }
+    ASSERT_EQ(finished.load(), Threads) << "the adders did not finish beside the frames";
     // Whatever was added after the last frames: three more finish every event.
     for (int f = 0; f < 3; ++f) counting->ProcessHighPriorityEvents();
 

@@ -4,6 +4,7 @@
 // cycles, and saves that fail or are killed without harming the file.
 
 #include "slideshow/SlideShowDocumentTestSupport.h"
+#include "support/WaitUntil.h"
 
 #include "core/stream/FileStream.h"
 #include "slideshow/objects/ExtraData.h"
@@ -791,18 +792,24 @@ TEST_F(StreamFormatFixture, ASaveKilledAtAnyMomentLeavesAWholeShow)
     ASSERT_TRUE(show->SaveToFile(path));
     for (int kill = 0; kill < 20; ++kill) {
         SCOPED_TRACE(kill);
+        // The kill falls at a random moment after the child began to save.
+        ForkSignal saving;
+        ASSERT_TRUE(saving.ok());
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            saving.raise();
             for (std::int32_t value = 1;; ++value) {
                 setSettings(show.get(), TTestShowSettingsA::staticClass(), value, "Lauf");
                 show->SaveToFile(path);
             }
         }
+        const bool began = saving.waitRaised();
         ::usleep(useconds_t(2000 + QRandomGenerator::global()->bounded(20000)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(began) << "the child did not start";
         OwnedPtr<TSlideShow> loaded = newShow();
         TMemoryStream m;
         fill(m, fileBytes(path));

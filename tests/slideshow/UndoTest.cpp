@@ -4,6 +4,7 @@
 
 #include "slideshow/SlideShowTestSupport.h"
 #include "slideshow/UndoTestSupport.h"
+#include "support/WaitUntil.h"
 
 #include "slideshow/SlideShowStrings.h"
 
@@ -11,9 +12,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
-#include <QThread>
 #include <QFileInfo>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <unistd.h>
@@ -296,6 +297,11 @@ TEST_F(UndoFixture, TwoProcessesShareNoStepFile)
         TSlideShow *show = create<TSlideShow>();
         TSlideShowObject *obj = durationObject(int(getpid()));
         show->Objects->Add(obj);
+        // Both record their steps together: each begins once both are here.
+        const QDir gate(QString::fromLocal8Bit(qgetenv("LUMIVOX_UNDO_CHILD_GATE")));
+        if (!writeFile(gate.filePath(QString::number(getpid())), "here")
+            || !waitUntil([&] { return gate.entryList(QDir::Files).size() == 2; }))
+            _exit(4);
         QStringList names;
         for (int i = 0; i < 1000; ++i) {
             if (!show->UndoList->AddStepForObject(obj, QString(), UndoKind::Modify)) _exit(3);
@@ -305,11 +311,15 @@ TEST_F(UndoFixture, TwoProcessesShareNoStepFile)
     }
     QProcess children[2];
     QString outs[2];
+    const QTemporaryDir gateDir;
+    ASSERT_TRUE(gateDir.isValid());
+    const QString gate = gateDir.path();
     for (int i = 0; i < 2; ++i) {
         outs[i] = root_.filePath(QStringLiteral("child%1.txt").arg(i));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LUMIVOX_UNDO_CHILD_OUT"), outs[i]);
         env.insert(QStringLiteral("LUMIVOX_UNDO_CHILD_ROOT"), root_.path());
+        env.insert(QStringLiteral("LUMIVOX_UNDO_CHILD_GATE"), gate);
         children[i].setProcessEnvironment(env);
         children[i].start(QCoreApplication::applicationFilePath(),
                           {QStringLiteral("--gtest_filter=UndoFixture.TwoProcessesShareNoStepFile")});
@@ -360,13 +370,12 @@ void startHoldingChild(QProcess &child, const QString &root, const QString &out)
 // The names the child wrote, once it wrote them all.
 QStringList heldNames(QProcess &child, const QString &out)
 {
-    for (int i = 0; i < 6000; ++i) {
-        const QStringList names = QString::fromUtf8(readFile(out)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (names.size() == 5) return names;
-        if (child.state() == QProcess::NotRunning) break;
-        QThread::msleep(10);
-    }
-    return {};
+    QStringList names;
+    waitUntil([&] {
+        names = QString::fromUtf8(readFile(out)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return names.size() == 5 || child.state() == QProcess::NotRunning;
+    });
+    return names.size() == 5 ? names : QStringList();
 }
 
 int existing(const QStringList &names)

@@ -1,12 +1,12 @@
 // The real-time output through SDL2 (its dummy driver in tests).
 
 #include "SoundTestSupport.h"
+#include "support/WaitUntil.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -31,18 +31,6 @@ protected:
         ASSERT_EQ(lib.FSOUND_SetDriver(0), 1);
         ASSERT_EQ(lib.FSOUND_Init(44100, 32, 0), 1);
     }
-    // Polls until the condition holds (the device runs on its own clock);
-    // false after a generous limit.
-    template <class F>
-    static bool eventually(F &&condition)
-    {
-        for (int i = 0; i < 1000; ++i) {
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
 
     SoundLibrary lib;
     QTemporaryDir dir;
@@ -58,7 +46,7 @@ TEST_F(SoundSdl, OpenPlayPauseStop)
     EXPECT_EQ(lib.FSOUND_Stream_GetLengthMs(stream), 30000);
     const int channel = lib.FSOUND_Stream_Play(LVSOUND_FREE_CHANNEL, stream);
     ASSERT_GE(channel, 0);
-    EXPECT_TRUE(eventually([&] { return lib.FSOUND_Stream_GetTime(stream) > 100; }));
+    EXPECT_TRUE(waitUntil([&] { return lib.FSOUND_Stream_GetTime(stream) > 100; }));
     EXPECT_TRUE(lib.FSOUND_IsPlaying(channel));
 
     EXPECT_EQ(lib.FSOUND_SetPaused(channel, 1), 1);
@@ -66,11 +54,11 @@ TEST_F(SoundSdl, OpenPlayPauseStop)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(lib.FSOUND_Stream_GetTime(stream), held);
     EXPECT_EQ(lib.FSOUND_SetPaused(channel, 0), 1);
-    EXPECT_TRUE(eventually([&] { return lib.FSOUND_Stream_GetTime(stream) > held; }));
+    EXPECT_TRUE(waitUntil([&] { return lib.FSOUND_Stream_GetTime(stream) > held; }));
 
     // A seek while playing goes on from the new place.
     EXPECT_EQ(lib.FSOUND_Stream_SetTime(stream, 20000), 1);
-    EXPECT_TRUE(eventually([&] { return lib.FSOUND_Stream_GetTime(stream) > 20000; }));
+    EXPECT_TRUE(waitUntil([&] { return lib.FSOUND_Stream_GetTime(stream) > 20000; }));
     EXPECT_LT(lib.FSOUND_Stream_GetTime(stream), 29000);
 
     EXPECT_EQ(lib.FSOUND_Stream_Stop(stream), 1);
@@ -83,10 +71,11 @@ TEST_F(SoundSdl, CallsFromTwoThreadsWhilePlaying)
     std::vector<LvSoundHandle> streams;
     for (int i = 0; i < 4; ++i)
         streams.push_back(lib.FSOUND_Stream_Open(file.c_str(), 305, 0, 0));
-    std::atomic<bool> stop{false};
-    auto worker = [&](int seed) {
-        int n = seed;
-        while (!stop) {
+    // Both threads go on until each has done its share of rounds.
+    SharedRounds rounds({{"first thread", 200}, {"second thread", 200}});
+    auto worker = [&](std::size_t side) {
+        int n = int(side);
+        while (rounds.keepGoing()) {
             const LvSoundHandle s = streams[static_cast<size_t>(n++ % 4)];
             const int channel = lib.FSOUND_Stream_Play(LVSOUND_FREE_CHANNEL, s);
             lib.FSOUND_SetVolume(channel, n % 256);
@@ -98,14 +87,14 @@ TEST_F(SoundSdl, CallsFromTwoThreadsWhilePlaying)
                 lib.FSOUND_Stream_Stop(s);
             if (n % 7 == 0)
                 lib.FSOUND_StopSound(channel);
+            rounds.count(side);
         }
     };
     std::thread a(worker, 0);
     std::thread b(worker, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    stop = true;
     a.join();
     b.join();
+    EXPECT_TRUE(rounds.allDone()) << rounds.report();
     for (LvSoundHandle s : streams)
         EXPECT_EQ(lib.FSOUND_Stream_Close(s), 1);
 }

@@ -2,6 +2,7 @@
 // be read (a pipe, a file without a telling name such as /proc/kmsg), and
 // the folder history after a failed save.
 #include "WizardFormFixture.h"
+#include "support/WaitUntil.h"
 
 #include "core/object/InterfaceFactoryInt.h"
 #include "core/services/FolderManagerInt.h"
@@ -35,7 +36,7 @@ namespace {
 // file whose name tells nothing of its kind (reading such a file is what
 // hangs on /proc/kmsg) and a telling one; an inotify watch reports every
 // file of it that anyone opens. Should something open the pipe, a
-// watchdog writes to it after a while so that the test ends and says so.
+// watchdog writes to it so that the test ends and says so.
 class UnreadableFolder {
 public:
     explicit UnreadableFolder(const QString &path) : path_(path)
@@ -51,12 +52,13 @@ public:
         ok_ = mkfifo(QFile::encodeName(pipe_).constData(), 0600) == 0;
         fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         ok_ = ok_ && fd_ >= 0 && inotify_add_watch(fd_, QFile::encodeName(path_).constData(), IN_OPEN | IN_ACCESS) >= 0;
+        // Opening the pipe for writing without waiting succeeds only while
+        // someone has it open for reading (or waits to).
         watchdog_ = std::thread([this] {
-            for (int i = 0; i < 200 && !done_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (done_) return;
-            unblocked_ = true;
-            const int w = open(QFile::encodeName(pipe_).constData(), O_RDWR | O_NONBLOCK);
-            if (w >= 0) {
+            for (; !done_; std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+                const int w = open(QFile::encodeName(pipe_).constData(), O_WRONLY | O_NONBLOCK);
+                if (w < 0) continue;
+                unblocked_ = true;
                 (void)!write(w, "x", 1);
                 close(w);
             }
@@ -112,15 +114,14 @@ bool waitForListing(QFileSystemModel *model, const QString &folder, bool files)
             const QModelIndex kmsg = model->index(folder + QStringLiteral("/kmsg"), 2);
             return kmsg.isValid() && !kmsg.data().toString().isEmpty();
         },
-        15000);
+        OtherSideDeadlineMs);
     // A timer that keeps ticking: the GUI thread is not stuck.
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(10);
-    QTest::qWait(500);
-    // (a loaded machine may run it late, but never not at all)
-    return listed && ticks >= 3;
+    QTest::qWait(500); // time for a gatherer that reads files to do so
+    return listed && QTest::qWaitFor([&] { return ticks >= 3; }, OtherSideDeadlineMs);
 }
 
 class FileDialogsTest : public WizardFormFixture {};

@@ -1,4 +1,5 @@
 #include "ExportFixture.h"
+#include "support/WaitUntil.h"
 #include "core/base/CoreStrings.h"
 #include "core/services/DirManagerImp.h"
 #include "core/object/Units.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -20,9 +20,9 @@
 #include <cerrno>
 #include <cstring>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <stdexcept>
-#include <thread>
 
 using namespace lumivox;
 using namespace lumivox::test;
@@ -46,10 +46,10 @@ const QByteArray MenuProgram = "#!/bin/sh\necho \"$(pwd)\" > started.txt\n";
 const QStringList PlayerFiles = {"norvika.jpg", "fmod.dll", "lwf215p.dll", "lwf_jp2.dll", "player.cfg", "Player.exe"};
 
 // The export without its one-second pause; optionally a folder that cannot
-// be emptied, or a pause of a chosen length.
+// be emptied, or a wait of the test's own in its place.
 class TestExport : public TLumivoxExportWizard {
 public:
-    int waitMs = 0;
+    std::function<void()> beforeFinish;
     bool refuseEmptying = false;
     bool failAtTheEnd = false;
     bool failSync = false;
@@ -68,7 +68,7 @@ protected:
     void WaitBeforeFinish() override
     {
         if (failAtTheEnd) throw std::runtime_error("kaputt");
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        if (beforeFinish) beforeFinish();
     }
     bool EmptyFolder(const QString &folder) override
     {
@@ -392,9 +392,7 @@ TEST_F(Export, StartsTheFinishedMenuInItsFolder)
     main()->StartAfterExport = true;
     menu()->Icon = "";
     EXPECT_EQ(run(), Entries({{etWarning, 0, NoIcon}, {etHint, -1, done(dest)}}));
-    QElapsedTimer t;
-    t.start();
-    while (!readFile(dest + "started.txt").endsWith('\n') && t.elapsed() < 10000) QThread::msleep(10);
+    waitUntil([&] { return readFile(dest + "started.txt").endsWith('\n'); });
     EXPECT_EQ(readFile(dest + "started.txt"), (root() + "disc\n").toUtf8());
     EXPECT_TRUE(messages.isEmpty());
 
@@ -433,7 +431,8 @@ TEST_F(Export, TheBusyWindowShowsAndKeepsMovingDuringTheExport)
 {
     dirs_->SetDir("DataDir", QStringLiteral(LUMIVOX_TEST_DATA "/ui/"), 0);
     QStringList captions;
-    int firstFrames = -1, lastFrames = -1;
+    int firstFrames = -1;
+    std::atomic<int> moved{0};
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -441,16 +440,17 @@ TEST_F(Export, TheBusyWindowShowsAndKeepsMovingDuringTheExport)
             if (!form || !form->isVisible()) continue;
             if (!captions.contains(form->CaptionText())) captions << form->CaptionText();
             if (firstFrames < 0) firstFrames = form->Animator()->PaintedFrames();
-            lastFrames = form->Animator()->PaintedFrames();
+            moved = form->Animator()->PaintedFrames() - firstFrames;
         }
     });
     probe.start(20);
+    // The export's last step lasts until the window has moved on four frames.
     TestExport exporter;
-    exporter.waitMs = 600;
+    exporter.beforeFinish = [&] { waitUntil([&] { return moved >= 4; }); };
     EXPECT_EQ(run(exporter), Entries({{etHint, -1, done(dest)}}));
     probe.stop();
 
     EXPECT_EQ(captions, QStringList({"Erstelle Menü-Struktur"}));
-    EXPECT_GE(lastFrames - firstFrames, 4);
+    EXPECT_GE(moved.load(), 4);
     for (QWidget *w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<TImWorkingForm *>(w), nullptr);
 }

@@ -8,6 +8,7 @@
 #include "core/tree/TreeItemInfoInt.h"
 #include "platform/DesktopOpen.h"
 #include "support/FileHelpers.h"
+#include "support/WaitUntil.h"
 #include "ui/controls/AlphaImage.h"
 #include "ui/controls/ChooseResolutionAndFullScreen.h"
 #include "ui/shell/RegistrationUpdateInt.h"
@@ -369,7 +370,7 @@ TEST_F(WizardForm, ThePagesLinkToTheHelpAndTheUpdateServiceIsAskedAtTheFirstActi
     auto *p = qobject_cast<Project *>(form->CurrentPage());
     ASSERT_TRUE(p);
     emit p->HTMLabel1->linkActivated(QStringLiteral("menupages"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(record).size() > 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(record).size() > 0; }, OtherSideDeadlineMs));
     EXPECT_TRUE(QString::fromUtf8(readFile(record)).endsWith(QStringLiteral("Lumivox_de.html#menupages")));
     setDesktopOpener(QString());
 }

@@ -3,6 +3,7 @@
 // "poll <policy> fire <policy> disable <policy>" (policies as numbers: 0
 // normal, 5 idle) and exits 0, or exits non-zero when it cannot run.
 #include "core/threads/TimerManagerImp.h"
+#include "../../support/WaitUntil.h"
 
 #include <atomic>
 #include <chrono>
@@ -42,8 +43,8 @@ int main()
         item->SetOnTimer([&](const Ref<ITimerItem> &, std::uint64_t, const Ref<ITimerManager> &) { fired = currentPolicy(); });
         item->SetOnDisable([&](const Ref<ITimerItem> &) { disabled = currentPolicy(); });
         item->SetEnabled(true);
-        for (int i = 0; i < 20000 && (fired < 0 || disabled < 0); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Within the time the test waits for this program.
+        lumivox::test::waitUntil([&] { return fired >= 0 && disabled >= 0; }, lumivox::test::OtherSideDeadline / 2);
         manager->RemoveTimer(item);
     }
     WaitForTimerThreads();

@@ -1,13 +1,13 @@
 #include "core/object/InterfaceFactoryInt.h"
 #include "support/ImageStoreSupport.h"
 #include "support/TestSupport.h"
+#include "support/WaitUntil.h"
 #include "ui/controls/BalloonHintWindow.h"
 #include "ui/controls/NotifyHintImp.h"
 
 #include "OpenBalloons.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -19,16 +19,13 @@ using lumivox::test::openBalloons;
 
 namespace {
 
-bool waitUntil(const std::function<bool()> &done, int ms = 3000)
+bool waitUntil(const std::function<bool()> &done)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
+    return test::waitUntil(done, [] {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(5);
-    }
-    return done();
+    });
 }
 
 void click(QWidget *w, QPoint at)

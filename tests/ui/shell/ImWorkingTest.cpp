@@ -1,5 +1,6 @@
 #include "core/services/DirManagerImp.h"
 #include "support/TestSupport.h"
+#include "support/WaitUntil.h"
 #include "ui/shell/ImWorkingForm.h"
 #include "ui/shell/ImWorkingImp.h"
 
@@ -9,11 +10,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <set>
 #include <stdexcept>
 
@@ -33,7 +34,7 @@ TImWorkingForm *workingForm()
 
 class PaintCounter : public QObject {
 public:
-    int paints = 0;
+    std::atomic<int> paints{0};
 
 protected:
     bool eventFilter(QObject *, QEvent *e) override
@@ -105,14 +106,13 @@ TEST_F(ImWorkingTest, FramesAdvanceWhileTheGuiThreadIsBusy)
     TImWorkingForm *form = workingForm();
     ASSERT_NE(form, nullptr);
     std::set<int> seen;
-    QElapsedTimer t;
-    t.start();
     // No event processing here: the GUI thread stays busy all along.
-    while (seen.size() < 2 && t.elapsed() < 3000) {
-        seen.insert(form->Animator()->FrameIndex());
-        QThread::msleep(10);
-    }
-    EXPECT_GE(seen.size(), 2u);
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            seen.insert(form->Animator()->FrameIndex());
+            return seen.size() >= 2;
+        },
+        [] { QThread::msleep(10); }));
 }
 
 TEST_F(ImWorkingTest, RunWorkingRepaintsWhileTheWorkRunsAndRethrows)
@@ -121,11 +121,12 @@ TEST_F(ImWorkingTest, RunWorkingRepaintsWhileTheWorkRunsAndRethrows)
     TImWorkingForm *form = workingForm();
     ASSERT_NE(form, nullptr);
     const int before = form->Animator()->PaintedFrames();
+    // The work lasts until the GUI thread has painted two frames meanwhile.
+    PaintCounter counter;
+    form->Animator()->installEventFilter(&counter);
     bool ran = false;
-    RunWorking("Innen", [&] {
-        QThread::msleep(400);
-        ran = true;
-    });
+    RunWorking("Innen", [&] { ran = test::waitUntil([&] { return counter.paints >= 2; }); });
+    form->Animator()->removeEventFilter(&counter);
     EXPECT_TRUE(ran);
     EXPECT_GE(form->Animator()->PaintedFrames(), before + 2);
     EXPECT_EQ(workingForm(), form);
@@ -169,7 +170,7 @@ TEST_F(ImWorkingTest, TheAnimatorRepaintsNewFramesWhileTheLoopRuns)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&animator));
     const int before = animator.PaintedFrames();
     animator.StartAnimation();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return animator.PaintedFrames() >= before + 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return animator.PaintedFrames() >= before + 3; }, test::OtherSideDeadlineMs));
     animator.StopAnimation();
     EXPECT_FALSE(animator.IsAnimating());
     // A new picture while the thread runs: the thread reads only the count.
@@ -187,7 +188,7 @@ TEST_F(ImWorkingTest, ACaptionChangePaintsAtOnce)
     form->CaptionLabel()->installEventFilter(&counter);
     GetWorkProgress()->SetCaption("Schritt 2");
     EXPECT_EQ(form->CaptionLabel()->text(), "Schritt 2");
-    EXPECT_GE(counter.paints, 1);
+    EXPECT_GE(counter.paints.load(), 1);
     GetWorkProgress()->SetCaption(QString()); // empty keeps the text
     EXPECT_EQ(form->CaptionText(), "Schritt 2");
     HideWorking();
@@ -228,16 +229,18 @@ TEST_F(ImWorkingTest, WithoutAPictureItTakesOneFromTheDataFolderOfTheNamedFolder
 
 namespace {
 
-// Counts how often the GUI thread wakes up while the event loop runs for ms.
-int wakeUpsDuring(int ms, const std::function<void(QEventLoop &)> &start = {})
+// Counts how often the GUI thread wakes up while the event loop runs until
+// done() holds (looked at on each wake-up) or for at most ms.
+int wakeUpsUntil(const std::function<bool()> &done, int ms)
 {
     int wakes = 0;
-    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    const QMetaObject::Connection c =
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { ++wakes; });
     QEventLoop loop;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    const QMetaObject::Connection c = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] {
+        ++wakes;
+        if (done()) loop.quit();
+    });
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    if (start) start(loop);
     loop.exec();
     QObject::disconnect(c);
     return wakes;
@@ -246,17 +249,19 @@ int wakeUpsDuring(int ms, const std::function<void(QEventLoop &)> &start = {})
 } // namespace
 
 // An idle busy window wakes the GUI thread only for the frames the
-// animation thread advanced (20 a second), not on timers of its own.
+// animation thread advanced, not on timers of its own.
 TEST_F(ImWorkingTest, TheBusyWindowWakesTheGuiThreadOnlyForNewFrames)
 {
     ShowWorking("Beschäftigt", Picture);
     TImWorkingForm *form = workingForm();
     ASSERT_NE(form, nullptr);
-    wakeUpsDuring(100); // the window's own start-up events
+    wakeUpsUntil([] { return false; }, 100); // the window's own start-up events
+    // Counted per frame, not per second: a loaded machine paints fewer.
     const int painted = form->Animator()->PaintedFrames();
-    const int wakes = wakeUpsDuring(1000);
-    EXPECT_LT(wakes, 45) << "wake-ups in one second";
-    EXPECT_GE(form->Animator()->PaintedFrames(), painted + 5);
+    const int wakes =
+        wakeUpsUntil([&] { return form->Animator()->PaintedFrames() >= painted + 20; }, test::OtherSideDeadlineMs);
+    ASSERT_GE(form->Animator()->PaintedFrames(), painted + 20);
+    EXPECT_LT(wakes, 45) << "wake-ups for twenty frames";
     HideWorking();
 }
 
@@ -283,7 +288,7 @@ TEST_F(ImWorkingTest, SetCaptionRunsNoOtherPendingWork)
     PaintCounter counter;
     workingForm()->CaptionLabel()->installEventFilter(&counter);
     GetWorkProgress()->SetCaption("Schritt 2");
-    EXPECT_GE(counter.paints, 1);
+    EXPECT_GE(counter.paints.load(), 1);
     EXPECT_FALSE(otherWorkRan);
     QCoreApplication::processEvents();
     EXPECT_TRUE(otherWorkRan);

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 #include "support/TreeFixture.h"
+#include "support/WaitUntil.h"
 #include "ui/tree/ITreeView.h"
 #include "ui/tree/VirtualTreeViewTools.h"
 
@@ -95,8 +96,11 @@ TEST_F(TreeViewTest, ModelChangesRebuildOnceAndKeepExpandedSelectedAndCurrent)
         findItem(tree, "b")->GetChildren()->Add(itemRef(make<TNamedItem>("b2").get()));
         done = true;
     });
-    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    worker.join();
+    {
+        const test::HangGuard guard("the worker's change");
+        while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        worker.join();
+    }
     settle();
     EXPECT_EQ(rebuilds.count(), 1);
     EXPECT_TRUE(node("b2").isValid());
