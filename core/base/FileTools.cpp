@@ -1,9 +1,9 @@
 #include "core/base/FileTools.h"
-#include "core/base/ReplaceFile.h"
 
 #include "core/base/CRLFItems.h"
 #include "core/base/CoreStrings.h"
-#include "core/base/FileNameBytes.h"
+#include "platform/FileNameBytes.h"
+#include "platform/SaveFile.h"
 #include "platform/DesktopOpen.h"
 
 #include <QDir>
@@ -335,22 +335,16 @@ bool copyFile(const QString &source, const QString &target, TCopyDurability dura
     }
     const int in = open(enc(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    QString tempName;
-    const int out = replacefile::openTemp(QFileInfo(target).absoluteFilePath(), tempName);
-    if (out < 0) {
+    SaveFile out(target, durability == TCopyDurability::EachFile ? SaveFile::Sync::Durable : SaveFile::Sync::Deferred);
+    if (!out.open()) {
         close(in);
         return false;
     }
-    bool ok = copyContent(in, out);
+    if (!copyContent(in, out.handle())) out.fail(errno);
     close(in);
     const struct timespec times[2] = {s.st_atim, s.st_mtim};
-    ok = ok && fchmod(out, s.st_mode & 07777) == 0 && futimens(out, times) == 0
-         && (durability == TCopyDurability::EachFile ? fsync(out) == 0 : true);
-    if (!ok) {
-        replacefile::discard(out, tempName);
-        return false;
-    }
-    return replacefile::commit(out, tempName, QFileInfo(target).absoluteFilePath());
+    if (out.setPermissions(s.st_mode) && futimens(out.handle(), times) != 0) out.fail(errno);
+    return out.commit();
 }
 
 } // namespace

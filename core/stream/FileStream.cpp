@@ -1,7 +1,6 @@
 #include "core/stream/FileStream.h"
 
 #include "core/base/CoreStrings.h"
-#include "core/base/ReplaceFile.h"
 
 #include <QFileInfo>
 
@@ -266,34 +265,17 @@ void TFileStream::SetSize(std::int64_t newSize)
 
 // --- TSaveFileStream -------------------------------------------------------
 
-TSaveFileStream::Temp TSaveFileStream::createTemp(const QString &fileName)
+std::unique_ptr<SaveFile> TSaveFileStream::openTemp(const QString &fileName)
 {
-    QFileInfo target(fileName);
-    // Saving through a link replaces the file it points to, not the link.
-    if (target.isSymLink() && !target.symLinkTarget().isEmpty()) target = QFileInfo(target.symLinkTarget());
-    const QString targetPath = target.absoluteFilePath();
-    auto fail = [&](int err) {
-        throw EFCreateError(CoreStrings::FileCreateError.arg(fileName, systemReason(err)));
-    };
-    if (target.isDir()) fail(EISDIR);
-    struct stat st {};
-    const bool exists = ::stat(targetPath.toLocal8Bit().constData(), &st) == 0;
-    // A read-only file (its owner may not write) is not replaced, also not
-    // for root, as the file tools treat it: renaming over it would bypass
-    // the protection.
-    if (exists && (st.st_mode & S_IWUSR) == 0) fail(EACCES);
-    QString tempName;
-    const int fd = replacefile::openTemp(targetPath, tempName);
-    if (fd < 0) fail(errno);
-    // The replacement keeps the permissions of the file it replaces.
-    if (exists) (void)::fchmod(fd, st.st_mode & 07777);
-    return {fd, tempName, targetPath};
+    auto file = std::make_unique<SaveFile>(fileName);
+    if (!file->open()) throw EFCreateError(CoreStrings::FileCreateError.arg(fileName, systemReason(file->error())));
+    return file;
 }
 
-TSaveFileStream::TSaveFileStream(const QString &fileName) : TSaveFileStream(createTemp(fileName)) {}
+TSaveFileStream::TSaveFileStream(const QString &fileName) : TSaveFileStream(openTemp(fileName)) {}
 
-TSaveFileStream::TSaveFileStream(Temp temp)
-    : TFileStream(temp.fd, temp.target), target_(std::move(temp.target)), tempName_(std::move(temp.name))
+TSaveFileStream::TSaveFileStream(std::unique_ptr<SaveFile> file)
+    : TFileStream(file->handle(), file->target()), file_(std::move(file))
 {
 }
 
@@ -302,29 +284,32 @@ TSaveFileStream::~TSaveFileStream()
     if (!finished_) Discard();
 }
 
+const QString &TSaveFileStream::TargetName() const
+{
+    return file_->target();
+}
+
 void TSaveFileStream::Commit()
 {
     if (finished_) return;
     try {
         Flush();
-        if (::fsync(handle()) != 0) throw EWriteError();
     } catch (...) {
         Discard();
         throw;
     }
     finished_ = true;
-    if (!replacefile::commit(releaseHandle(), tempName_, target_)) {
-        const int err = errno;
-        throw EFCreateError(CoreStrings::FileReplaceError.arg(target_, systemReason(err)));
-    }
+    // The descriptor belongs to the save file, which syncs and closes it.
+    releaseHandle();
+    if (!file_->commit()) throw EFCreateError(CoreStrings::FileReplaceError.arg(file_->target(), file_->errorString()));
 }
 
 void TSaveFileStream::Discard()
 {
     if (finished_) return;
     finished_ = true;
-    abandonHandle();
-    replacefile::discard(-1, tempName_);
+    releaseHandle();
+    file_->discard();
 }
 
 } // namespace lumivox

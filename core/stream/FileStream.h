@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/stream/Stream.h"
+#include "platform/SaveFile.h"
 
 #include <QString>
 #include <cstring>
@@ -103,15 +104,16 @@ private:
     bool failed_ = false;
 };
 
-// A file written through a temporary file beside it: Commit() replaces the
-// target in one step, anything else leaves the previous file as it was, and
-// a process killed while saving leaves no temporary file behind (see
-// core/base/ReplaceFile.h).
+// A file written through a temporary file beside it (platform/SaveFile.h):
+// Commit() replaces the target in one step, anything else leaves the
+// previous file as it was, and a process killed while saving leaves no
+// temporary file behind.
 class TSaveFileStream : public TFileStream {
     LV_CLASS(TSaveFileStream, TFileStream)
 public:
     // Raises EFCreateError when the folder takes no new file or the target
-    // is a folder or a read-only file (owner without write permission).
+    // is a folder or a file the running user may not write (for root: one
+    // whose owner may not write).
     explicit TSaveFileStream(const QString &fileName);
     // Discards the temporary file unless committed.
     ~TSaveFileStream() override;
@@ -121,19 +123,13 @@ public:
     void Commit();
     // Drops what was written; the target stays untouched.
     void Discard();
-    const QString &TargetName() const { return target_; }
+    const QString &TargetName() const;
 
 private:
-    struct Temp {
-        int fd;
-        QString name;
-        QString target;
-    };
-    static Temp createTemp(const QString &fileName);
-    explicit TSaveFileStream(Temp temp);
+    static std::unique_ptr<SaveFile> openTemp(const QString &fileName);
+    explicit TSaveFileStream(std::unique_ptr<SaveFile> file);
 
-    QString target_;
-    QString tempName_; // empty for an unnamed temporary file
+    std::unique_ptr<SaveFile> file_;
     bool finished_ = false;
 };
 

@@ -1,6 +1,6 @@
 #include "core/base/CRLFItems.h"
 #include "core/services/ErrorCounterImp.h"
-#include "core/base/FileNameBytes.h"
+#include "platform/FileNameBytes.h"
 #include "core/base/FileTools.h"
 #include "core/base/StringListImp.h"
 #include "platform/DesktopOpen.h"

@@ -1,4 +1,4 @@
-#include "core/base/FileNameBytes.h"
+#include "platform/FileNameBytes.h"
 
 namespace lumivox {
 

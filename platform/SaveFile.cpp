@@ -1,0 +1,243 @@
+#include "platform/SaveFile.h"
+
+#include "platform/FileNameBytes.h"
+#include "platform/PlatformLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lumivox {
+
+namespace {
+
+// File names are bytes: a name that is not UTF-8 comes back as it was.
+QByteArray enc(const QString &path)
+{
+    return fileNameToBytes(path);
+}
+
+// ".<name>.<pid>." : the part of a temporary name that tells the target
+// and the process that wrote it.
+QString tempPrefix(const QString &target, qint64 pid)
+{
+    return QLatin1Char('.') + QFileInfo(target).fileName() + QLatin1Char('.') + QString::number(pid) + QLatin1Char('.');
+}
+
+QString randomPart()
+{
+    return QString::number(QRandomGenerator::global()->generate(), 36);
+}
+
+bool processIsGone(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Temporary files of this target whose writer no longer runs.
+void removeLeftovers(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString lead = QLatin1Char('.') + info.fileName() + QLatin1Char('.');
+    const QDir folder = info.absoluteDir();
+    const QStringList names = folder.entryList({lead + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QStringList rest = name.mid(lead.size()).split(QLatin1Char('.'));
+        if (rest.size() != 2) continue;
+        bool ok = false;
+        const qint64 pid = rest[0].toLongLong(&ok);
+        if (ok && processIsGone(pid)) ::unlink(enc(folder.filePath(name)).constData());
+    }
+}
+
+int openNamed(const QString &target, QString &name)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder + QLatin1Char('/') + tempPrefix(target, ::getpid()) + randomPart();
+        int fd;
+        do fd = ::open(enc(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0) name.clear();
+            return fd;
+        }
+    }
+    name.clear();
+    errno = EEXIST;
+    return -1;
+}
+
+// A descriptor open for writing on a new temporary file beside target, or
+// -1 with errno set; name is empty for an unnamed file.
+int openTemp(const QString &target, QString &name)
+{
+    removeLeftovers(target);
+    name.clear();
+    int fd;
+    do fd = ::open(enc(QFileInfo(target).absolutePath()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd >= 0) return fd;
+    // File systems without unnamed files answer one of these.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
+    return openNamed(target, name);
+}
+
+// Gives an unnamed temporary file a name beside target, through /proc,
+// which needs no privilege (unlike AT_EMPTY_PATH); false with errno set.
+bool linkUnnamed(int fd, const QString &target, QString &name)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    const QString folder = QFileInfo(target).absolutePath();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = folder + QLatin1Char('/') + tempPrefix(target, ::getpid()) + randomPart();
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, enc(candidate).constData(), AT_SYMLINK_FOLLOW) == 0) {
+            name = candidate;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+} // namespace
+
+bool mayReplaceFile(const QString &path)
+{
+    struct stat st {};
+    if (::stat(enc(path).constData(), &st) != 0) return true;
+    if (::geteuid() == 0) return (st.st_mode & S_IWUSR) != 0;
+    return ::faccessat(AT_FDCWD, enc(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+SaveFile::SaveFile(const QString &target, Sync sync) : target_(target), sync_(sync) {}
+
+SaveFile::~SaveFile()
+{
+    if (!committed_) discard();
+}
+
+bool SaveFile::failAndLog(int error, const char *step)
+{
+    if (error_ == 0) error_ = error;
+    qCWarning(lcPlatform).noquote() << "cannot save" << target_ << QLatin1String("(") + QLatin1String(step)
+                                           + QLatin1String("):") << QString::fromLocal8Bit(std::strerror(error));
+    errno = error_;
+    return false;
+}
+
+bool SaveFile::open()
+{
+    if (fd_ >= 0 || committed_) return failAndLog(EBUSY, "open");
+    QFileInfo info(target_);
+    // Saving through a link replaces the file it points to, not the link.
+    if (info.isSymLink() && !info.symLinkTarget().isEmpty()) info = QFileInfo(info.symLinkTarget());
+    target_ = info.absoluteFilePath();
+    struct stat st {};
+    const bool exists = ::stat(enc(target_).constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return failAndLog(EISDIR, "open");
+    if (exists && !mayReplaceFile(target_)) return failAndLog(EACCES, "open");
+    fd_ = openTemp(target_, tempName_);
+    if (fd_ < 0) return failAndLog(errno, "create temporary file");
+    // The replacement keeps the permissions of the file it replaces.
+    if (exists && ::fchmod(fd_, st.st_mode & 07777) != 0) return failAndLog(errno, "chmod");
+    return true;
+}
+
+bool SaveFile::write(QByteArrayView bytes)
+{
+    if (error_ != 0) {
+        errno = error_;
+        return false;
+    }
+    if (fd_ < 0) return failAndLog(EBADF, "write");
+    const char *p = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, p, std::size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return failAndLog(n < 0 ? errno : EIO, "write");
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+bool SaveFile::setPermissions(mode_t mode)
+{
+    if (error_ != 0) return false;
+    if (fd_ < 0) return failAndLog(EBADF, "chmod");
+    return ::fchmod(fd_, mode & 07777) == 0 || failAndLog(errno, "chmod");
+}
+
+void SaveFile::fail(int error)
+{
+    failAndLog(error != 0 ? error : EIO, "write");
+}
+
+bool SaveFile::commit()
+{
+    if (committed_) return true;
+    if (fd_ < 0 && error_ == 0) return failAndLog(EBADF, "commit");
+    if (error_ != 0) {
+        discard();
+        errno = error_;
+        return false;
+    }
+    if (sync_ == Sync::Durable && ::fsync(fd_) != 0) {
+        failAndLog(errno, "sync");
+        discard();
+        return false;
+    }
+    if (tempName_.isEmpty() && !linkUnnamed(fd_, target_, tempName_)) {
+        failAndLog(errno, "link");
+        discard();
+        return false;
+    }
+    // Some file systems report a failed write-back only at the close.
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        failAndLog(errno, "close");
+        discard();
+        return false;
+    }
+    if (::rename(enc(tempName_).constData(), enc(target_).constData()) != 0) {
+        failAndLog(errno, "rename");
+        discard();
+        return false;
+    }
+    tempName_.clear();
+    committed_ = true;
+    return true;
+}
+
+void SaveFile::discard()
+{
+    const int err = errno;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!tempName_.isEmpty()) ::unlink(enc(tempName_).constData());
+    tempName_.clear();
+    errno = err;
+}
+
+QString SaveFile::errorString() const
+{
+    return QString::fromLocal8Bit(std::strerror(error_));
+}
+
+bool saveFileContents(const QString &target, QByteArrayView bytes)
+{
+    SaveFile file(target);
+    return file.open() && file.write(bytes) && file.commit();
+}
+
+} // namespace lumivox

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <sys/types.h>
+
+namespace lumivox {
+
+// The one way the system replaces a file (projects, settings files,
+// "autorun.inf", the autorun script, pictures, copies, crash reports).
+//
+// The new content goes into a temporary file of the target's folder: an
+// unnamed one (O_TMPFILE), which gets a name only once it is complete, or,
+// where the file system has none, one named after the target and the
+// writing process (".<name>.<pid>.<random>"), whose leftovers the next
+// save of the same target removes once their process is gone. Every write,
+// the sync and the close are checked before the temporary file is renamed
+// over the target: a full disk or any other failure leaves the target as
+// it was, removes the temporary file, logs the target and the reason
+// (lumivox.platform) and answers false with errno set. (A buffered writer
+// that flushes only on commit and ignores the flush's failure would rename
+// an empty file over the target and report success.)
+//
+// A target that is a symbolic link is saved to the file behind it. An
+// existing target keeps its permissions unless setPermissions says
+// otherwise, and is refused (EACCES) when the running user could not open
+// it for writing: renaming over it would bypass that protection. Root, who
+// may open anything, is refused when the owner may not write.
+class SaveFile {
+public:
+    enum class Sync {
+        Durable,  // synced to the disk before the rename
+        Deferred, // the caller syncs the file system once after many files
+    };
+
+    explicit SaveFile(const QString &target, Sync sync = Sync::Durable);
+    // Discards the temporary file unless committed.
+    ~SaveFile();
+    SaveFile(const SaveFile &) = delete;
+    SaveFile &operator=(const SaveFile &) = delete;
+
+    // Opens the temporary file; false (errno set, logged) when the target
+    // is a folder or protected, or the folder takes no new file.
+    bool open();
+    // Appends bytes; a short or failed write is remembered, and commit then
+    // refuses.
+    bool write(QByteArrayView bytes);
+    // Mode bits of the new file (a new file otherwise gets 0666 less the
+    // umask, a replaced one the mode it had).
+    bool setPermissions(mode_t mode);
+    // The temporary file's descriptor, for writers that write it themselves
+    // (report their failure through fail()); -1 when not open.
+    int handle() const { return fd_; }
+    // Records a failure of the caller's own writing (an errno value):
+    // commit refuses and the target stays.
+    void fail(int error);
+
+    // Syncs, closes and renames the temporary file over the target. False
+    // (errno set, logged) when anything failed since open; the target then
+    // stays as it was and the temporary file is gone.
+    bool commit();
+    // Drops the temporary file; the target stays untouched.
+    void discard();
+
+    // The file that is replaced (a symbolic link resolved), absolute.
+    const QString &target() const { return target_; }
+    // errno of the first failure, 0 when none.
+    int error() const { return error_; }
+    // The system's text for error().
+    QString errorString() const;
+
+private:
+    bool failAndLog(int error, const char *step);
+
+    QString target_;
+    QString tempName_; // empty for an unnamed temporary file
+    Sync sync_;
+    int fd_ = -1;
+    int error_ = 0;
+    bool committed_ = false;
+};
+
+// Replaces target with bytes through SaveFile; false (errno set, logged)
+// leaves the target as it was.
+bool saveFileContents(const QString &target, QByteArrayView bytes);
+
+// Whether the running user may replace the file at path: it could open it
+// for writing (root: its owner may write). A missing file may be created.
+bool mayReplaceFile(const QString &path);
+
+} // namespace lumivox
