@@ -6,13 +6,16 @@
 #include "graphics/GraphicsLog.h"
 #include "graphics/GraphicsStrings.h"
 #include "core/base/Exception.h"
+#include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -112,9 +115,13 @@ void TBitmap32::LoadFromFile(const QString &fileName)
     const QString extension = QFileInfo(fileName).suffix();
     if (GraphicFormatFromExtension(extension) == nullptr)
         throw EInvalidGraphic(GraphicsStrings::Translate(GraphicsStrings::UnknownFileFormat).arg(extension));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || QFileInfo(fileName).isDir())
+    // A pipe or a device is no picture: opening it could wait for ever.
+    const int fd = openRegularFile(fileName, O_RDONLY);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) ::close(fd);
         throw Exception(GraphicsStrings::Translate(GraphicsStrings::FileOpenError).arg(fileName));
+    }
     // No picture the program accepts needs a file this large.
     if (file.size() > MaxBitmapPixels * 8) {
         qCWarning(lcGraphics).noquote() << "picture refused:" << fileName << "a file of" << file.size() << "bytes";
@@ -125,9 +132,7 @@ void TBitmap32::LoadFromFile(const QString &fileName)
 
 void TBitmap32::SaveToFile(const QString &fileName) const
 {
-    QSaveFile file(fileName);
-    const QByteArray data = SaveBitmap32ToBmp(*this);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!saveFileContents(fileName, SaveBitmap32ToBmp(*this)))
         throw Exception(GraphicsStrings::Translate(GraphicsStrings::FileWriteError).arg(fileName));
 }
 

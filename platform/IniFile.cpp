@@ -2,14 +2,19 @@
 
 #include "platform/AnsiText.h"
 #include "platform/PlatformLog.h"
+#include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <unistd.h>
 
 namespace lumivox {
 
@@ -59,7 +64,7 @@ TIniFile::TIniFile(const QString &fileName) : fileName_(fileName)
 {
     const QFileInfo info(fileName);
     if (!info.exists()) return;
-    QFile file(fileName);
+    QFile file;
     // Folders, devices and pipes are no settings files, nor is anything of
     // a size no settings file has: reading them could block or exhaust
     // memory.
@@ -77,7 +82,15 @@ TIniFile::TIniFile(const QString &fileName) : fileName_(fileName)
                      .arg(MaxFileSize));
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Opened through the same check again: the file may have been swapped
+    // for a pipe since it was looked at.
+    const int fd = openRegularFile(fileName, O_RDONLY);
+    if (fd < 0) {
+        failRead(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         failRead(file.errorString());
         return;
     }
@@ -276,17 +289,9 @@ void TIniFile::WriteBool(const QString &section, const QString &key, bool value)
 bool TIniFile::UpdateFile()
 {
     if (readFailed_ || fileName_.isEmpty()) return false;
-    // QSaveFile writes a temporary file in the same folder and renames it
-    // over the target on commit; it refuses a target that is not writable
-    // and writes through a symbolic link to the file behind it.
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Through a temporary file that replaces the file only once it is
+    // complete: a full disk leaves the previous file.
+    return saveFileContents(fileName_, ToBytes());
 }
 
 bool TIniFile::ParseInteger(const QString &text, std::int32_t &value)

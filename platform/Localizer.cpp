@@ -1,7 +1,9 @@
 #include "platform/Localizer.h"
+#include "platform/SaveFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -61,13 +63,14 @@ bool refreshCopy(const QString &source, const QString &target)
     const QFileInfo from(source), to(target);
     if (!from.isFile()) return false;
     if (to.isFile() && to.size() == from.size() && to.lastModified() >= from.lastModified()) return false;
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(source, part)) return false;
-    QFile::remove(target);
-    if (QFile::rename(part, target)) return true;
-    QFile::remove(part);
-    return false;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) return false;
+    // The copy is the program's own: one that came read-only from its
+    // source is removed rather than kept for ever.
+    if (!mayReplaceFile(target)) QFile::remove(target);
+    return saveFileContents(target, bytes);
 }
 } // namespace
 

@@ -117,7 +117,7 @@ bool mayReplaceFile(const QString &path)
     return ::faccessat(AT_FDCWD, enc(path).constData(), W_OK, AT_EACCESS) == 0;
 }
 
-SaveFile::SaveFile(const QString &target, Sync sync) : target_(target), sync_(sync) {}
+SaveFile::SaveFile(const QString &target, Sync sync, Link link) : target_(target), sync_(sync), link_(link) {}
 
 SaveFile::~SaveFile()
 {
@@ -138,10 +138,12 @@ bool SaveFile::open()
     if (fd_ >= 0 || committed_) return failAndLog(EBUSY, "open");
     QFileInfo info(target_);
     // Saving through a link replaces the file it points to, not the link.
-    if (info.isSymLink() && !info.symLinkTarget().isEmpty()) info = QFileInfo(info.symLinkTarget());
+    const bool replaceLink = link_ == Link::Replace && info.isSymLink();
+    if (!replaceLink && info.isSymLink() && !info.symLinkTarget().isEmpty()) info = QFileInfo(info.symLinkTarget());
     target_ = info.absoluteFilePath();
     struct stat st {};
-    const bool exists = ::stat(enc(target_).constData(), &st) == 0;
+    // A link that is replaced protects nothing and passes on no mode.
+    const bool exists = !replaceLink && ::stat(enc(target_).constData(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return failAndLog(EISDIR, "open");
     if (exists && !mayReplaceFile(target_)) return failAndLog(EACCES, "open");
     fd_ = openTemp(target_, tempName_);

@@ -21,7 +21,8 @@ namespace lumivox {
 // that flushes only on commit and ignores the flush's failure would rename
 // an empty file over the target and report success.)
 //
-// A target that is a symbolic link is saved to the file behind it. An
+// A target that is a symbolic link is saved to the file behind it (unless
+// Link::Replace says to replace the link). An
 // existing target keeps its permissions unless setPermissions says
 // otherwise, and is refused (EACCES) when the running user could not open
 // it for writing: renaming over it would bypass that protection. Root, who
@@ -33,7 +34,12 @@ public:
         Deferred, // the caller syncs the file system once after many files
     };
 
-    explicit SaveFile(const QString &target, Sync sync = Sync::Durable);
+    enum class Link {
+        SaveBehind, // a target that is a symbolic link: the file behind it
+        Replace,    // the link itself is replaced (copies into a folder)
+    };
+
+    explicit SaveFile(const QString &target, Sync sync = Sync::Durable, Link link = Link::SaveBehind);
     // Discards the temporary file unless committed.
     ~SaveFile();
     SaveFile(const SaveFile &) = delete;
@@ -75,6 +81,7 @@ private:
     QString target_;
     QString tempName_; // empty for an unnamed temporary file
     Sync sync_;
+    Link link_;
     int fd_ = -1;
     int error_ = 0;
     bool committed_ = false;

@@ -5,9 +5,9 @@
 #include "project/MenuConfig.h"
 
 #include "platform/IniFile.h"
+#include "platform/SaveFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace lumivox {
 
@@ -61,16 +61,8 @@ bool WriteAutoRunScript(const QString &scriptFileName, const QString &openComman
                                   + shellQuoted(openCommand).toUtf8() + " \"$@\"\n";
         // The same path as "autorun.inf": a temporary file in the folder that
         // replaces the old one only once it is complete.
-        QSaveFile file(scriptFileName);
-        if (!file.open(QIODevice::WriteOnly)) return false;
-        if (file.write(script) != script.size()
-            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                    | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                    | QFileDevice::ExeOther)) {
-            file.cancelWriting();
-            return false;
-        }
-        return file.commit();
+        SaveFile file(scriptFileName);
+        return file.open() && file.write(script) && file.setPermissions(0755) && file.commit();
     });
 }
 

@@ -335,7 +335,8 @@ bool copyFile(const QString &source, const QString &target, TCopyDurability dura
     }
     const int in = open(enc(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    SaveFile out(target, durability == TCopyDurability::EachFile ? SaveFile::Sync::Durable : SaveFile::Sync::Deferred);
+    SaveFile out(target, durability == TCopyDurability::EachFile ? SaveFile::Sync::Durable : SaveFile::Sync::Deferred,
+                 SaveFile::Link::Replace);
     if (!out.open()) {
         close(in);
         return false;

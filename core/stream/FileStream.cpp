@@ -1,6 +1,7 @@
 #include "core/stream/FileStream.h"
 
 #include "core/base/CoreStrings.h"
+#include "platform/RegularFile.h"
 
 #include <QFileInfo>
 
@@ -34,11 +35,6 @@ QString systemReason(int err)
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
-QByteArray nativeName(const QString &fileName)
-{
-    return QFileInfo(fileName).filePath().toLocal8Bit();
-}
-
 bool preadAll(int fd, void *buffer, std::int64_t count, std::int64_t offset, std::int64_t &done)
 {
     done = 0;
@@ -68,7 +64,7 @@ bool pwriteAll(int fd, const void *buffer, std::int64_t count, std::int64_t offs
 
 int openFile(const QString &fileName, TFileOpenMode mode)
 {
-    int flags = O_CLOEXEC;
+    int flags = 0;
     switch (mode) {
     case TFileOpenMode::fmCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case TFileOpenMode::fmOpenRead: flags |= O_RDONLY; break;
@@ -81,15 +77,10 @@ int openFile(const QString &fileName, TFileOpenMode mode)
         if (mode == TFileOpenMode::fmCreate) throw EFCreateError(text);
         throw EFOpenError(text);
     };
-    int fd;
-    do fd = ::open(nativeName(fileName).constData(), flags, 0666);
-    while (fd < 0 && errno == EINTR);
+    // Only regular files: a named pipe or a device would block the open or
+    // the reads of the calling (GUI) thread.
+    const int fd = openRegularFile(fileName, flags);
     if (fd < 0) fail(errno);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        fail(EISDIR);
-    }
     return fd;
 }
 

@@ -7,6 +7,7 @@
 
 #include "support/SettingsFixture.h"
 #include "support/FileHelpers.h"
+#include "support/NamedPipe.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,6 +164,24 @@ TEST_F(SettingsList, AFailedSaveKeepsThePreviousFile)
     // A folder where the file should be: refused, nothing raised.
     QDir().mkpath(file("folder.vqf"));
     EXPECT_FALSE(list_->SaveToFile(file("folder.vqf")));
+}
+
+// A named pipe where a settings file is expected is refused at once, by
+// the list and by the file stream under it (whose message names the file),
+// instead of waiting for a writer.
+TEST_F(SettingsList, ANamedPipeIsNoSettingsFileAndIsNotWaitedFor)
+{
+    add<TTestSettings>();
+    NamedPipe pipe(file("pipe.vqf"));
+    ASSERT_TRUE(pipe.made());
+    EXPECT_FALSE(list_->LoadFromFile(file("pipe.vqf"), 0, 0));
+    try {
+        TFileStream stream(file("pipe.vqf"), TFileOpenMode::fmOpenRead);
+        ADD_FAILURE() << "a pipe opened as a file";
+    } catch (const EFOpenError &e) {
+        EXPECT_TRUE(e.message().contains(file("pipe.vqf"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(pipe.freedAReader()) << "a reader waited in the pipe until the watchdog wrote to it";
 }
 
 TEST_F(SettingsList, MachineValuesComeFirstAndUserValuesWinWithNamesInAnyCase)

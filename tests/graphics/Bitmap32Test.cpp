@@ -3,6 +3,9 @@
 #include "graphics/GraphicFormats.h"
 #include "core/object/ModuleResources.h"
 
+#include "support/FileHelpers.h"
+#include "support/FullFileSystem.h"
+#include "support/NamedPipe.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -540,6 +543,48 @@ TEST_F(Bitmap32Fixture, FilesRoundTripAsWindowsBitmapsWithAlpha)
     EXPECT_THROW(bmp->SaveToFile(dir.filePath(QStringLiteral("taken.bmp"))), Exception);
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("taken.bmp"))).isDir());
     EXPECT_EQ(back->GetWidth(), 3);
+}
+
+// A picture saved onto a full disk is refused with the message naming it,
+// and the picture saved there before stays whole.
+TEST_F(Bitmap32Fixture, SavingOntoAFullDiskKeepsTheEarlierFile)
+{
+    test::FullFileSystem fs;
+    LUMIVOX_REQUIRE_MOUNT(fs);
+    TBitmap32 picture;
+    picture.SetSize(3, 2);
+    picture.Clear(0x80102030);
+    const QString file = fs.filePath(QStringLiteral("a.bmp"));
+    picture.SaveToFile(file);
+    const QByteArray before = test::readFile(file);
+    ASSERT_TRUE(fs.fill());
+
+    picture.Clear(0xFFFFFFFF);
+    try {
+        picture.SaveToFile(file);
+        ADD_FAILURE() << "saved onto a full disk";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
+    }
+    EXPECT_EQ(test::readFile(file), before);
+}
+
+// A named pipe with a picture's name is refused with the message naming
+// it, at once, instead of waiting for a writer.
+TEST_F(Bitmap32Fixture, ANamedPipeIsNoPictureAndIsNotWaitedFor)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("pipe.png"));
+    test::NamedPipe pipe(file);
+    ASSERT_TRUE(pipe.made());
+    TBitmap32 picture;
+    try {
+        picture.LoadFromFile(file);
+        ADD_FAILURE() << "a pipe loaded as a picture";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Datei \"%1\" kann nicht geöffnet werden.").arg(file));
+    }
+    EXPECT_FALSE(pipe.freedAReader()) << "the load waited in the pipe until the watchdog wrote to it";
 }
 
 TEST_F(Bitmap32Fixture, StreamsCarryWindowsBitmapsAndNamedFormats)

@@ -50,7 +50,7 @@ TEST(SaveFile, FullDiskKeepsTheTargetAndLeavesNothingBehind)
     }
 }
 
-TEST(SaveFile, ReplacesTheFileBehindALinkKeepingItsMode)
+TEST(SaveFile, ReplacesTheFileBehindALinkKeepingItsModeOrTheLinkWhenAsked)
 {
     QTemporaryDir dir;
     const QString real = dir.filePath(QStringLiteral("real.txt"));
@@ -69,6 +69,13 @@ TEST(SaveFile, ReplacesTheFileBehindALinkKeepingItsMode)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(modeOf(real), mode_t(0640));
     EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("link.txt"), QStringLiteral("real.txt")}));
+
+    // Copies into a folder replace a link there instead of writing behind it.
+    SaveFile copy(link, SaveFile::Sync::Durable, SaveFile::Link::Replace);
+    ASSERT_TRUE(copy.open() && copy.write("copied") && copy.commit());
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(link), "copied");
+    EXPECT_EQ(readFile(real), "new content");
 
     SaveFile script(dir.filePath(QStringLiteral("run.sh")));
     ASSERT_TRUE(script.open() && script.write("#!/bin/sh\n") && script.setPermissions(0755) && script.commit());

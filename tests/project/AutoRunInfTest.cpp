@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "support/TestSupport.h"
 #include "support/FileHelpers.h"
+#include "support/FullFileSystem.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -255,4 +256,32 @@ TEST_F(AutoRunInfTest, FailedWriteLeavesTheFileAsItWas)
     EXPECT_FALSE(WriteAutoRunInf(config(), dir.filePath("fehlt/autorun.inf"), "Start"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"autorun.inf"});
+}
+
+// The files of an earlier export stay whole when the disc folder's file
+// system is full, however small the new content is.
+TEST_F(AutoRunInfTest, AFullDiskKeepsTheFilesOfTheLastExport)
+{
+    test::FullFileSystem fs;
+    LUMIVOX_REQUIRE_MOUNT(fs);
+    const QString inf = fs.filePath("autorun.inf");
+    const QString script = fs.filePath("autorun.sh");
+    TMenuConfig *m = config();
+    setSample(*m);
+    ASSERT_TRUE(WriteAutoRunInf(m, inf, "Start"));
+    ASSERT_TRUE(WriteAutoRunScript(script, "Start"));
+    const QByteArray infBefore = readFile(inf), scriptBefore = readFile(script);
+    ASSERT_TRUE(fs.fill());
+
+    m->Title = "Zweite Fassung";
+    EXPECT_FALSE(WriteAutoRunInf(m, inf, "Start"));
+    EXPECT_FALSE(WriteAutoRunScript(script, "Neu"));
+    TIniFile ini(inf);
+    ini.WriteString("Extra", "Key", "1");
+    EXPECT_FALSE(ini.UpdateFile());
+
+    EXPECT_EQ(readFile(inf), infBefore);
+    EXPECT_EQ(readFile(script), scriptBefore);
+    EXPECT_EQ(QDir(fs.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"autorun.inf", "autorun.sh", "filler"}));
 }

@@ -1,4 +1,5 @@
 #include "ExportFixture.h"
+#include "support/FullFileSystem.h"
 #include "support/WaitUntil.h"
 #include "core/base/CoreStrings.h"
 #include "core/services/DirManagerImp.h"
@@ -354,6 +355,28 @@ TEST_F(Export, ASecondExportUpdatesTheFirst)
     QStringList players = PlayerFiles;
     players.sort();
     EXPECT_EQ(listing(dest + "Player"), players);
+}
+
+// A second export into a disc folder whose file system is full reports the
+// file it could not write and leaves the first export's files whole.
+TEST_F(Export, ASecondExportOntoAFullDiskKeepsTheFirst)
+{
+    FullFileSystem fs;
+    LUMIVOX_REQUIRE_MOUNT(fs);
+    dest = fs.path() + "/disc/";
+    main()->DestinationFolder = dest;
+    ASSERT_EQ(run(), Entries({{etHint, -1, done(dest)}}));
+    const QStringList files = {"Start", "autorun.inf", "autorun.sh", "menu.ico"};
+    std::vector<QByteArray> before;
+    for (const QString &f : files) before.push_back(readFile(dest + f));
+    ASSERT_TRUE(fs.fill());
+
+    menu()->Title = "Zweite Fassung";
+    const QString inf = dest + "autorun.inf";
+    EXPECT_EQ(run(), Entries({{etCriticalError, 102, QString("Die Datei \"%1\" kann nicht erstellt werden.").arg(inf)}}));
+    for (qsizetype i = 0; i < files.size(); ++i)
+        EXPECT_EQ(readFile(dest + files[i]), before[std::size_t(i)]) << files[i].toStdString();
+    EXPECT_EQ(listing(dest), files);
 }
 
 TEST_F(Export, MendedCases)

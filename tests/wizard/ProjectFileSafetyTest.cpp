@@ -1,10 +1,14 @@
 #include "WizardFormFixture.h"
 
 #include "support/FileHelpers.h"
+#include "support/NamedPipe.h"
 #include "wizard/LumivoxWizardProjectFrame.h"
 
 #include <QLineEdit>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace lumivox;
 using namespace lumivox::test;
@@ -63,6 +67,95 @@ TEST_F(ProjectFileSafety, AWriteProtectedProjectIsNeitherSavedNorSavedAsOver)
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_FALSE(form->Project->GetModified());
     EXPECT_NE(readFile(file), before);
+}
+
+// A project that belongs to root, in a folder of the user: the user could
+// rename a new file over it, but may not write it, so neither Ctrl+S nor
+// Save As replaces it. The user is an unprivileged child of the test.
+TEST_F(ProjectFileSafety, AProjectOfAnotherOwnerIsNeitherSavedNorSavedAsOver)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another owner";
+    constexpr uid_t Nobody = 65534;
+    const QString shared = path("shared");
+    const QString file = shared + "/rootowned.lvm";
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(root_.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), Nobody, Nobody), 0);
+    open();
+    files = {file};
+    form->SaveAsAction->trigger();
+    ASSERT_EQ(form->Project->FileName, file);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    const QByteArray before = readFile(file);
+    auto *page = qobject_cast<TLumivoxWizardProjectFrame *>(form->CurrentPage());
+    ASSERT_TRUE(page);
+    QTest::keyClicks(page->edTitle, "neu");
+    ASSERT_TRUE(form->Project->GetModified());
+    const QString refused = QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(file);
+
+    // The child writes what it found wrong, one line each, into a pipe.
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(report[0]);
+        QByteArray wrong;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(Nobody, Nobody, Nobody) != 0
+            || ::setresuid(Nobody, Nobody, Nobody) != 0)
+            wrong = "unavailable";
+        struct Step {
+            QByteArray name;
+            QAction *action;
+        };
+        for (const Step &step : {Step{"Ctrl+S: ", form->SaveAction}, Step{"Save As: ", form->SaveAsAction}}) {
+            if (wrong == "unavailable") break;
+            const QByteArray &name = step.name;
+            messages.clear();
+            files = {file};
+            step.action->trigger();
+            struct stat st {};
+            if (messages != QStringList{refused}) wrong += name + "messages " + messages.join('|').toUtf8() + "\n";
+            if (readFile(file) != before) wrong += name + "the file changed\n";
+            if (::stat(QFile::encodeName(file).constData(), &st) != 0 || st.st_uid != 0)
+                wrong += name + "the file changed its owner\n";
+            if (!form->Project->GetModified() || form->windowTitle() != caption("rootowned.lvm*"))
+                wrong += name + "the project is no longer marked modified\n";
+            if (QDir(shared).entryList(QDir::Files | QDir::Hidden) != QStringList{"rootowned.lvm"})
+                wrong += name + "files left: " + QDir(shared).entryList(QDir::Files | QDir::Hidden).join(' ').toUtf8();
+        }
+        (void)!::write(report[1], wrong.constData(), std::size_t(wrong.size()));
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    ASSERT_GT(pid, 0);
+    QByteArray wrong;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) != 0;)
+        if (n > 0) wrong.append(buffer, n);
+        else if (errno != EINTR) break;
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    if (wrong == "unavailable") GTEST_SKIP() << "cannot become another user";
+    EXPECT_EQ(wrong.toStdString(), "");
+    EXPECT_EQ(readFile(file), before);
+}
+
+// A named pipe chosen in the open dialog is no project: the window says so
+// at once instead of waiting for something to write into the pipe.
+TEST_F(ProjectFileSafety, OpeningANamedPipeSaysSoInsteadOfWaiting)
+{
+    open();
+    const QString file = path("pipe.lvm");
+    NamedPipe pipe(file);
+    ASSERT_TRUE(pipe.made());
+    files = {file};
+    form->OpenAction->trigger();
+    EXPECT_FALSE(pipe.freedAReader()) << "the window waited in the pipe until the watchdog wrote to it";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Die Datei \"" + file + "\" kann nicht geöffnet werden")) << messages[0].toStdString();
+    EXPECT_EQ(form->windowTitle(), caption("Unbenannt.lvm"));
 }
 
 // The first project dialog opens in the user's documents folder (here the

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace lumivox {
+
+// Opens path with the open flags given (O_RDONLY, O_RDWR, O_CREAT, …; the
+// descriptor is always close-on-exec) only when it is a regular file: the
+// one check every reader of the system's files (projects, shows, settings
+// files, pictures) goes through. The open itself never waits: a named pipe
+// nobody writes to, or a device, would otherwise stop the calling thread in
+// open() until something happened on its other end. The descriptor comes
+// back in blocking mode; -1 with errno set when the file cannot be opened,
+// EISDIR for a folder and EINVAL for anything else that is no regular file.
+int openRegularFile(const QString &path, int flags);
+
+} // namespace lumivox
