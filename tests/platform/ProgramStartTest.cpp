@@ -5,9 +5,11 @@
 #include "support/FileHelpers.h"
 #include "support/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -120,13 +122,10 @@ TEST(ProgramStart, ADocumentHandlersLateAnswerIsReported)
               "i=$((i + 1)); done\n: > \"$2.ended\"\nexit \"$1\"\n",
               Exec);
     const auto runUntil = [](const std::function<bool()> &done) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < 60000) {
+        return lumivox::test::waitUntil(done, [] {
             QCoreApplication::processEvents();
             QThread::msleep(5);
-        }
-        return done();
+        });
     };
 
     QObject receiver;
