@@ -11,6 +11,8 @@
 #include "core/object/Units.h"
 #include "platform/Registry.h"
 
+#include "fuzz/FuzzScratch.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QString>
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 using namespace lumivox;
 
@@ -37,10 +40,9 @@ sqlite3 *g_db = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    char pattern[] = "/tmp/lvhivefuzz-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    setenv("XDG_CONFIG_HOME", pattern, 1);
-    setenv("TMPDIR", pattern, 1);
+    const std::string scratch = fuzz::scratchFolder("lvhivefuzz");
+    setenv("XDG_CONFIG_HOME", scratch.c_str(), 1);
+    setenv("TMPDIR", scratch.c_str(), 1);
     static UnitList units;
     units.append(coreUnits());
     units.initialize();
@@ -51,6 +53,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     const QByteArray file = registryHiveFile(HKEY_CURRENT_USER).toLocal8Bit();
     check(sqlite3_open_v2(file.constData(), &g_db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK);
     sqlite3_busy_timeout(g_db, 10000);
+    // Closed before the scratch folder goes (registered later, runs earlier).
+    std::atexit([] { sqlite3_close(g_db); });
     return 0;
 }
 

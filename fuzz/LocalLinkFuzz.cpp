@@ -19,6 +19,8 @@
 
 #include "menu/IdleMainApplication.h"
 
+#include "fuzz/FuzzScratch.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using namespace lumivox;
 
@@ -40,16 +46,73 @@ void touch(const QString &path, bool executable)
     if (executable) file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// The handlers look for the disc in the current folder, so the target moves
+// there; libFuzzer reads its arguments only after this initialisation. Paths
+// given relative to the folder the run started in (corpus folders, inputs,
+// the flags that name files) are made absolute first, and findings are
+// written there too rather than to the disc (libFuzzer's default is "./").
+void absoluteArguments(int *argc, char ***argv)
+{
+    const std::filesystem::path start = std::filesystem::current_path();
+    const auto absolute = [&](std::string_view path) {
+        return path.empty() || path.front() == '/' ? std::string(path) : (start / path).string();
+    };
+    static const std::string_view PathFlags[] = {"artifact_prefix",   "exact_artifact_path", "dict",
+                                                 "merge_control_file", "features_dir",       "mutation_graph_file",
+                                                 "data_flow_trace",    "collect_data_flow"};
+    // Kept for the whole run: libFuzzer holds on to the pointers.
+    static auto *args = new std::vector<std::string>;
+    static auto *pointers = new std::vector<char *>;
+    bool prefixGiven = false;
+    for (int i = 0; i < *argc; ++i) {
+        std::string arg = (*argv)[i];
+        if (i == 0) {
+            // libFuzzer checks that the program's name stays as it was.
+        } else if (arg.empty() || arg.front() != '-') {
+            arg = absolute(arg);
+        } else if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
+            const std::string_view name = std::string_view(arg).substr(1, equals - 1);
+            const std::string_view value = std::string_view(arg).substr(equals + 1);
+            prefixGiven = prefixGiven || name == "artifact_prefix";
+            if (name == "seed_inputs") {
+                // A comma-separated list of files, or "@" and a file that lists them.
+                std::string list;
+                if (!value.empty() && value.front() == '@') {
+                    list = "@" + absolute(value.substr(1));
+                } else {
+                    for (std::size_t from = 0; from <= value.size();) {
+                        const std::size_t comma = std::min(value.find(',', from), value.size());
+                        if (from > 0) list += ',';
+                        list += absolute(value.substr(from, comma - from));
+                        from = comma + 1;
+                    }
+                }
+                arg = "-seed_inputs=" + list;
+            } else {
+                for (const std::string_view flag : PathFlags)
+                    if (name == flag) arg = "-" + std::string(name) + "=" + absolute(value);
+            }
+        }
+        args->push_back(arg);
+    }
+    if (!prefixGiven) args->push_back("-artifact_prefix=" + (start / "").string());
+    for (std::string &arg : *args) pointers->push_back(arg.data());
+    pointers->push_back(nullptr);
+    *argc = int(args->size());
+    *argv = pointers->data();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
+    absoluteArguments(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings hives and temporary files of a scratch folder.
-    char settings[] = "/tmp/lvlinkfuzz-home-XXXXXX";
-    if (!mkdtemp(settings)) std::abort();
-    setenv("XDG_CONFIG_HOME", settings, 1);
-    setenv("TMPDIR", settings, 1);
+    // Settings hives and temporary files of a scratch folder; the disc in another.
+    const std::string settings = fuzz::scratchFolder("lvlinkfuzz-home");
+    const QString root = QString::fromStdString(fuzz::scratchFolder("lvlinkfuzz"));
+    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+    setenv("TMPDIR", settings.c_str(), 1);
     static QApplication app(*argc, *argv);
     // Never finalised: at exit the statics that the units' finalisation
     // would touch (module resources made after this list) are gone already.
@@ -62,10 +125,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     TMenuConfig *config = window->GetMenuProject()->MenuConfig();
     config->StartNorvikas = true;
     config->StartableTypes = QStringLiteral("pdf;TXT;c++; ;doc");
-    // A disc in a scratch folder: a program, documents, a show, the player.
-    char pattern[] = "/tmp/lvlinkfuzz-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    const QString root = QString::fromLocal8Bit(pattern);
+    // The disc: a program, documents, a show, the player.
     touch(root + QStringLiteral("/Setup.exe"), true);
     touch(root + QStringLiteral("/Sub/Read Me.pdf"), false);
     touch(root + QStringLiteral("/Sub/notes.txt"), false);

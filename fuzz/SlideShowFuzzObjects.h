@@ -12,6 +12,8 @@
 #include "slideshow/objects/SlideShowObjectList.h"
 #include "slideshow/SlideShowTestObjects.h"
 
+#include "fuzz/FuzzScratch.h"
+
 #include <QByteArray>
 #include <QSet>
 #include <QString>
@@ -90,11 +92,8 @@ inline void initialise()
     RegisterClass(TTestCollection::staticClass());
     std::atexit([] { units.finalize(); });
     // Undo files go to a scratch root of their own.
-    char pattern[] = "/tmp/lvfuzz-XXXXXX";
-    if (mkdtemp(pattern)) {
-        g_root = pattern;
-        setenv("TMPDIR", pattern, 1);
-    }
+    g_root = QByteArray::fromStdString(scratchFolder("lvfuzz"));
+    setenv("TMPDIR", g_root.constData(), 1);
 }
 
 } // namespace lumivox::fuzz

@@ -5,11 +5,12 @@
 // finished song's synthesizer), so the inputs reach the other decoders too.
 #include "platform/sound/SoundApi.h"
 
+#include "fuzz/FuzzScratch.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -32,12 +33,7 @@ void MixSome(int channel, LvSoundHandle song)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    char name[] = "/tmp/lumivox-sound-fuzz-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0)
-        std::abort();
-    close(fd);
-    g_file = name;
+    g_file = lumivox::fuzz::scratchFolder("lumivox-sound-fuzz") + "/input";
     // A low mixing rate: more blocks of each input per second of fuzzing.
     lvsound_SetOutput(LVSOUND_OUTPUT_NONREALTIME);
     if (!lvsound_Init(8000, 8, 128))

@@ -63,8 +63,13 @@ QString TTempProperties::LockFolder()
 QString TTempProperties::RootFor(bool useWindowsTemp, const QString &tempDir) const
 {
     // An empty or relative folder would mean the current folder, which
-    // changes from start to start: use the system's then.
-    if (useWindowsTemp || tempDir.isEmpty() || QDir::isRelativePath(tempDir)) return GetUserTempPath();
+    // changes from start to start (only a leading "/" makes a folder
+    // absolute: Qt would take ":name" for one of its resources); a name
+    // holding a NUL character (a damaged stored value) names no folder: the
+    // system would see it cut there, a folder of the user's whose content
+    // the managed folder's cleaning would delete. Use the system's then.
+    if (useWindowsTemp || !tempDir.startsWith(QLatin1Char('/')) || tempDir.contains(QChar(u'\0')))
+        return GetUserTempPath();
     return IncludeTrailingPathDelimiterEx(tempDir);
 }
 

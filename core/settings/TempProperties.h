@@ -42,7 +42,8 @@ public:
 
     // The root in use, with a trailing "/": the user's system temporary
     // folder with UseWindowsTemp or without an absolute TempDir (a relative
-    // one would depend on the folder the program started from), else TempDir.
+    // one would depend on the folder the program started from; one holding
+    // a NUL character names no folder), else TempDir.
     QString TempRoot() const;
     // The root whose lock this object holds; empty when it holds none.
     QString LockedRoot() const;

@@ -1,6 +1,7 @@
 #include "core/base/FileTools.h"
 #include "core/object/InterfaceFactoryInt.h"
 #include "core/settings/TempProperties.h"
+#include "core/stream/Stream.h"
 #include "platform/NamedMutex.h"
 
 #include "support/SettingsFixture.h"
@@ -10,6 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace lumivox;
 using namespace lumivox::test;
@@ -194,4 +199,43 @@ TEST_F(TempProperties, TheLockFollowsTheRootAlsoWhenLoaded)
     other->SetUseWindowsTemp(true);
     EXPECT_FALSE(QFileInfo::exists(rootB + QStringLiteral("/vq_Managed/Busy1")));
     EXPECT_EQ(other->LockedRoot(), GetUserTempPath());
+}
+
+TEST_F(TempProperties, AStoredFolderWithANulCharacterIsNotTheRootAndEmptiesNothing)
+{
+    // The folder as the system would see the stored name, cut at the NUL.
+    const QString victim = tmp_.filePath(QStringLiteral("Eigene Dateien"));
+    touch(victim + QStringLiteral("/Brief.txt"));
+    const QByteArray folder = (victim + QChar(u'\0') + QStringLiteral("x")).toUtf8();
+    QByteArray value;
+    const auto int32 = [&](std::int32_t v) { value.append(reinterpret_cast<const char *>(&v), 4); };
+    int32(4 + 1 + 4 + std::int32_t(folder.size()));
+    value.append(char(0)); // not the system's folder
+    int32(std::int32_t(folder.size()));
+    value.append(folder);
+
+    // In a child, so that a load that never ends fails the test.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        OwnedPtr<TTempProperties> temp(create<TTempProperties>());
+        TMemoryStream m;
+        m.WriteBuffer(value.constData(), std::int32_t(value.size()));
+        m.SetPosition(0);
+        const bool loaded = temp->LoadFromStream(&m, 0, 0);
+        const bool systemRoot = temp->TempRoot() == GetUserTempPath() && temp->LockedRoot() == GetUserTempPath();
+        temp.reset();
+        _exit(loaded && systemRoot ? 0 : 1);
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int waited = 0; waited < 600 && (done = ::waitpid(child, &status, WNOHANG)) == 0; ++waited) ::usleep(100000);
+    if (done == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "loading the settings did not end within a minute";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "loaded, on the system's folder";
+    EXPECT_TRUE(QFileInfo::exists(victim + QStringLiteral("/Brief.txt")));
 }

@@ -86,8 +86,9 @@ bool TTempPropertyEditorFrame::CanClose()
     TTempProperties *temp = Temp();
     // A relative folder would be made in whatever folder the program
     // started from, and mean another one at the next start: refused before
-    // anything is made.
-    if (temp && !temp->TempDir().trimmed().isEmpty() && QDir::isRelativePath(temp->TempDir())) {
+    // anything is made. Only a leading "/" makes a folder absolute (Qt would
+    // take ":name" for one of its resources).
+    if (temp && !temp->TempDir().trimmed().isEmpty() && !temp->TempDir().startsWith(QLatin1Char('/'))) {
         ShowMessageBox(UiStrings::Translate(UiStrings::TempDirNotAbsolute).arg(temp->TempDir()),
                        UiStrings::Translate(UiStrings::MsgDlgInformation), MB_OK | MB_ICONINFORMATION);
         TempDirEdit->setFocus();

@@ -114,7 +114,8 @@ TEST_F(TempPropertyEditorFrame, RefusesARelativeFolderAndMakesNothing)
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(started));
     page_->WinTempCheck->click();
-    for (const QString &folder : {QStringLiteral("meinTemp"), QStringLiteral("./meinTemp/sub"), QStringLiteral("~/tmp")}) {
+    for (const QString &folder : {QStringLiteral("meinTemp"), QStringLiteral("./meinTemp/sub"), QStringLiteral("~/tmp"),
+                                 QStringLiteral(":meinTemp/sub")}) {
         SCOPED_TRACE(folder.toStdString());
         boxes.clear();
         page_->TempDirEdit->setText(folder);
