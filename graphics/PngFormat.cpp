@@ -147,6 +147,17 @@ struct ReadStruct {
     ~ReadStruct() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
+// Sets up a decoder that reads from source; source must outlive r.
+bool startReading(ReadStruct &r, MemorySource &source)
+{
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &failDecode, &ignoreWarning);
+    if (!r.png) return false;
+    r.info = png_create_info_struct(r.png);
+    if (!r.info) return false;
+    png_set_read_fn(r.png, &source, &readFromMemory);
+    return true;
+}
+
 } // namespace
 
 bool PngChunksComplete(const std::uint8_t *data, std::int64_t size, bool checkCrc, std::uint32_t &width,
@@ -184,12 +195,8 @@ QImage ReadPngImage(const QByteArray &data)
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
     if (data.size() < 8 || png_sig_cmp(bytes, 0, 8) != 0) return {};
     ReadStruct r;
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &failDecode, &ignoreWarning);
-    if (!r.png) return {};
-    r.info = png_create_info_struct(r.png);
-    if (!r.info) return {};
     MemorySource source{bytes, std::size_t(data.size()), 0};
-    png_set_read_fn(r.png, &source, &readFromMemory);
+    if (!startReading(r, source)) return {};
     png_uint_32 width = 0, height = 0;
     if (!readHeader(r.png, r.info, width, height)) return {};
     // The size is checked before anything of that size is allocated.
@@ -217,12 +224,8 @@ QImage ReadPngImageScaled(const QByteArray &data, const QSize &bounds)
     }
     if (!PictureDecodeAllowed(width, height, 0)) return {};
     ReadStruct r;
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &failDecode, &ignoreWarning);
-    if (!r.png) return {};
-    r.info = png_create_info_struct(r.png);
-    if (!r.info) return {};
     MemorySource source{bytes, std::size_t(data.size()), 0};
-    png_set_read_fn(r.png, &source, &readFromMemory);
+    if (!startReading(r, source)) return {};
     png_uint_32 w = 0, h = 0;
     if (!readHeader(r.png, r.info, w, h) || w != width || h != height) return {};
     const QSize fit = QSize(int(width), int(height)).scaled(bounds, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
