@@ -9,9 +9,10 @@ check-include-roots.py agree SOURCE BUILD
 
 check-include-roots.py refuse SOURCE BUILD
     Compiles, with the real compile command of a source of each library that
-    lies in another's folder, a file that includes a header of a library it
-    may not use, and expects the compiler not to find the header; and one
-    that includes a header it may use, and expects it to compile.
+    lies in another's folder (and of the libraries around them), files that
+    include a header of a library it may not use, and expects the compiler
+    not to find the header; and one that includes a header it may use, and
+    expects it to compile.
 
 The compile commands are read from BUILD/compile_commands.json.
 """
@@ -148,13 +149,32 @@ def agree(source, build):
     return 1 if problems else 0
 
 
-# (the library whose source's command is used, the header, whether it must compile)
+# (the library whose source's command is used, the header, whether it must
+# compile). Each library that lies in another's folder is refused a header
+# above it and one beside it, and compiles one it may use; the sound
+# library's interface, a root of headers alone, is shown by its users: the
+# engine and the fake see its two headers and nothing of the library.
 REFUSE_CASES = [
+    ("platform/crash", "core/object/Interface.h", False),
+    ("platform/crash", "platform/browser/WebBrowser.h", False),
+    ("platform/crash", "platform/PlatformLog.h", True),
+    ("platform/browser", "core/object/Interface.h", False),
+    ("platform/browser", "platform/crash/CrashReporter.h", False),
+    ("platform/browser", "platform/PlatformLog.h", True),
+    ("platform/sound", "platform/PlatformLog.h", False),
+    ("platform/sound", "core/object/Interface.h", False),
+    ("platform/sound", "platform/sound/SoundApi.h", True),
+    ("platform/sound/fake/FakeSoundLibrary.cpp", "platform/sound/SoundEngine.h", False),
+    ("platform/sound/fake/FakeSoundLibrary.cpp", "platform/sound/SoundEntryPoints.h", True),
+    ("ui/web/html", "programshell/SystemError.h", False),
+    ("ui/web/html", "platform/crash/CrashReporter.h", False),
+    ("ui/web/html", "platform/browser/WebBrowser.h", True),
     ("ui/images", "ui/shell/MainFormSkin.h", False),
     ("ui/images", "ui/UiStrings.h", True),
     ("ui", "ui/web/Updater.h", False),
     ("ui", "ui/images/CustomImageList.h", True),
     ("ui/web", "ui/web/html/ShowWebPageForm.h", False),
+    ("ui/web", "programshell/SystemError.h", False),
     ("ui/web", "ui/web/Updater.h", True),
     ("slideshow", "slideshow/editors/TransitionPropertyFrameUnit.h", False),
     ("slideshow", "slideshow/window/DemoSlideShowPlayer.h", False),
@@ -164,6 +184,7 @@ REFUSE_CASES = [
     ("slideshow/window", "ui/dialogs/MessageBox.h", False),
     ("slideshow/window", "slideshow/SlideShowUnit.h", True),
     ("slideshow/editors", "slideshow/window/DemoSlideShowPlayer.h", False),
+    ("slideshow/editors", "wizard/LumivoxWizardForm.h", False),
     ("slideshow/editors", "slideshow/SlideShowUnit.h", True),
     ("core", "platform/crash/CrashReporter.h", False),
     ("core", "platform/IniFile.h", True),
@@ -197,11 +218,14 @@ def refuse(source, build):
 
         def run(case):
             lib, header, legal = case
-            if lib not in found:
+            # A case names a library, or one source of it (a library with
+            # sources of different include roots).
+            units = [u for units in found.values() for u in units if u[0] == lib] or found.get(lib)
+            if not units:
                 return f"FAIL {lib}: no compiled source of the library"
             if not os.path.exists(os.path.join(source, header)):
                 return f"FAIL {header}: no such header in the tree"
-            _, args, directory = found[lib][0]
+            _, args, directory = units[0]
             probe = os.path.join(tmp, f"{lib.replace('/', '-')}-{os.path.basename(header)}.cpp")
             with open(probe, "w", encoding="utf-8") as f:
                 f.write(f'#include "{header}"\n')

@@ -1,1 +1,5 @@
 // present
+struct TPresent {
+    void Run();
+};
+void lvpresent_Run_Fast();
