@@ -71,8 +71,9 @@ void absoluteArguments(int *argc, char ***argv)
         } else if (arg.empty() || arg.front() != '-') {
             arg = absolute(arg);
         } else if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
-            const std::string_view name = std::string_view(arg).substr(1, equals - 1);
-            const std::string_view value = std::string_view(arg).substr(equals + 1);
+            // Copies, not views: arg is replaced below while they are still compared.
+            const std::string name = arg.substr(1, equals - 1);
+            const std::string value = arg.substr(equals + 1);
             prefixGiven = prefixGiven || name == "artifact_prefix";
             if (name == "seed_inputs") {
                 // A comma-separated list of files, or "@" and a file that lists them.
@@ -90,7 +91,7 @@ void absoluteArguments(int *argc, char ***argv)
                 arg = "-seed_inputs=" + list;
             } else {
                 for (const std::string_view flag : PathFlags)
-                    if (name == flag) arg = "-" + std::string(name) + "=" + absolute(value);
+                    if (name == flag) arg = "-" + name + "=" + absolute(value);
             }
         }
         args->push_back(arg);
