@@ -47,10 +47,13 @@ void touch(const QString &path, bool executable)
 }
 
 // The handlers look for the disc in the current folder, so the target moves
-// there; libFuzzer reads its arguments only after this initialisation. Paths
-// given relative to the folder the run started in (corpus folders, inputs,
-// the flags that name files) are made absolute first, and findings are
-// written there too rather than to the disc (libFuzzer's default is "./").
+// there before it runs the first input; libFuzzer reads its arguments only
+// after this initialisation. Paths given relative to the folder the run
+// started in (corpus folders, inputs, the flags that name files) are made
+// absolute first, and findings are written there too rather than to the
+// disc (libFuzzer's default is "./"). A process that only runs others (-jobs,
+// -fork, -merge, -minimize_crash) never moves: it starts them by the
+// program's name as given and finds their logs where the run started.
 void absoluteArguments(int *argc, char ***argv)
 {
     const std::filesystem::path start = std::filesystem::current_path();
@@ -103,6 +106,8 @@ void absoluteArguments(int *argc, char ***argv)
     *argv = pointers->data();
 }
 
+QString disc;
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -111,7 +116,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Settings hives and temporary files of a scratch folder; the disc in another.
     const std::string settings = fuzz::scratchFolder("lvlinkfuzz-home");
-    const QString root = QString::fromStdString(fuzz::scratchFolder("lvlinkfuzz"));
+    disc = QString::fromStdString(fuzz::scratchFolder("lvlinkfuzz"));
+    const QString &root = disc;
     setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
     setenv("TMPDIR", settings.c_str(), 1);
     static QApplication app(*argc, *argv);
@@ -132,7 +138,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     touch(root + QStringLiteral("/Sub/notes.txt"), false);
     touch(root + QStringLiteral("/Show.nvs"), false);
     touch(root + QStringLiteral("/Player/Player"), true);
-    QDir::setCurrent(root);
     // Nothing is started and no message waits for a user.
     SetProgramStartHook([](const ProgramStartRequest &r) {
         // A web address never becomes something started.
@@ -145,6 +150,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    static const bool onTheDisc = QDir::setCurrent(disc);
+    if (!onTheDisc) std::abort();
     if (size > 4096) return 0;
     const QString url = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     try {
