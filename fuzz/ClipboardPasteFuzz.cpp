@@ -18,6 +18,7 @@
 #include "slideshow/objects/SlideShowClipboard.h"
 
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <QSet>
 
 #include <cstdint>
@@ -42,6 +43,7 @@ TFuzzClipboard g_clipboard;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("lumivox.*=false"));
     initialise();
     SetClipboardBackend(&g_clipboard);
     return 0;

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QString>
 
 #include <sqlite3.h>
@@ -40,6 +41,7 @@ sqlite3 *g_db = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("lumivox.*=false"));
     const std::string scratch = fuzz::scratchFolder("lvhivefuzz");
     setenv("XDG_CONFIG_HOME", scratch.c_str(), 1);
     setenv("TMPDIR", scratch.c_str(), 1);

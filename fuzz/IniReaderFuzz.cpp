@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 #include "project/MenuConfig.h"
 
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include <cstdint>
@@ -40,6 +41,7 @@ QStringList readAll(const TIniFile &ini)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("lumivox.*=false"));
     static UnitList units;
     units.append(coreUnits());
     units.initialize();

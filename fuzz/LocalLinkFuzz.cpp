@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 
 #include <cstdint>
 #include <cstdlib>
@@ -112,6 +113,7 @@ QString disc;
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("lumivox.*=false"));
     absoluteArguments(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Settings hives and temporary files of a scratch folder; the disc in another.

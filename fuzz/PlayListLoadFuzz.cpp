@@ -11,6 +11,8 @@
 #include "slideshow/music/MusicPlayList.h"
 #include "slideshow/music/MusicProperties.h"
 
+#include <QLoggingCategory>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -70,6 +72,7 @@ void loadMusicSettings(const std::uint8_t *data, std::size_t size, std::int32_t 
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("lumivox.*=false"));
     RegisterClass(TTimeIntegerValue::staticClass());
     return 0;
 }

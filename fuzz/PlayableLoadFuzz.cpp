@@ -22,6 +22,7 @@
 #include "slideshow/playable/SlideShowObjectEventAction.h"
 
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -107,6 +108,7 @@ bool load(TSlideShowObject *obj, const void *data, std::size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("lumivox.*=false"));
     static UnitList units;
     units.append(coreUnits());
     units.initialize();

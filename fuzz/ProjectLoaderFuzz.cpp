@@ -7,6 +7,8 @@
 #include "core/stream/VQFStream.h"
 #include "project/MenuProject.h"
 
+#include <QLoggingCategory>
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -55,6 +57,7 @@ QByteArray save(TMenuProject &project)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("lumivox.*=false"));
     static UnitList units;
     units.append(coreUnits());
     units.initialize();

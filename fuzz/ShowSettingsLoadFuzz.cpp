@@ -10,6 +10,8 @@
 #include "slideshow/document/SlideShowProperties.h"
 #include "slideshow/transitions/TransitionPlugin.h"
 
+#include <QLoggingCategory>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -51,6 +53,7 @@ void load(const std::uint8_t *data, std::size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("lumivox.*=false"));
     // A transition known by name, as in a program that has it.
     RegisterClass(TRandomTransitionPlugin::staticClass());
     return 0;

@@ -24,6 +24,7 @@
 #include "fuzz/SlideShowFuzzObjects.h"
 
 #include <QByteArray>
+#include <QLoggingCategory>
 
 #include <cstdint>
 #include <cstdlib>
@@ -82,6 +83,7 @@ SlideShowFormat::TLoadFlags load(TSlideShow *show, const void *data, std::size_t
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("lumivox.*=false"));
     static UnitList units;
     units.append(coreUnits());
     // The engine's own stored classes: the show object base, the events

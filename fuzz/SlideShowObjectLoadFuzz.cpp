@@ -14,6 +14,8 @@
 #include "slideshow/objects/MetaData.h"
 #include "slideshow/objects/SlideShowObject.h"
 
+#include <QLoggingCategory>
+
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -93,6 +95,7 @@ Loaded load(TSlideShowObject *obj, const void *data, std::size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("lumivox.*=false"));
     static UnitList units;
     units.append(coreUnits());
     units.initialize();

@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QLoggingCategory>
 
 #include <cstdint>
 #include <cstdlib>
@@ -47,6 +48,7 @@ bool wholeFile(const std::uint8_t *data, std::size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("lumivox.*=false"));
     initialise();
     return 0;
 }

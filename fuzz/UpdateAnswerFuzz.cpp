@@ -8,6 +8,7 @@
 #include "ui/web/Updater.h"
 
 #include <QByteArray>
+#include <QLoggingCategory>
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@ using namespace lumivox;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("lumivox.*=false"));
     static UnitList units;
     units.append(coreUnits());
     units.initialize();

@@ -14,6 +14,8 @@
 #include "core/stream/VQFStream.h"
 #include "core/stream/VQFStreamTools.h"
 
+#include <QLoggingCategory>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -150,6 +152,7 @@ void walkContainer(TVQFStream &s, int depth)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("lumivox.*=false"));
     static UnitList units;
     units.append(coreUnits());
     units.initialize();
