@@ -7,6 +7,8 @@
 #include "core/stream/VQFStream.h"
 #include "slideshow/player/SlideShowPlayerProperties.h"
 
+#include <QLoggingCategory>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -30,6 +32,12 @@ QByteArray savedBytes(TSlideShowPlayerProperties &settings)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("lumivox.*=false"));
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
