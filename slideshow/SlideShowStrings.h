@@ -36,6 +36,11 @@ inline const TableText EventTimer{Context, QT_TRANSLATE_NOOP("SlideShowStrings",
 // Sound system: a list lock used after Unlock.
 inline const TableText NoLongerLocked{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "nicht mehr gelockt")};
 
+// Music play lists: an M3U file far larger than any play list (%1 the
+// file, %2 the bound in MiB).
+inline const TableText M3UTooLarge{
+    Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Die Datei \"%1\" ist keine Wiedergabeliste: sie ist größer als %2 MiB.")};
+
 // The category of a show's own settings objects.
 inline const TableText ShowSettingsCategory{Context, QT_TRANSLATE_NOOP("SlideShowStrings", "Norvika")};
 

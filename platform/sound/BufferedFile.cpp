@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace lumivox::sound {
@@ -14,20 +15,38 @@ namespace {
 constexpr sf_count_t kBufferBytes = 64 * 1024;
 }
 
-std::unique_ptr<BufferedFile> BufferedFile::open(const std::string &fileName)
+int OpenRegularFile(const std::string &fileName, off_t *size)
 {
-    // O_NONBLOCK: a FIFO is no sound file and must not hold the caller up.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd;
+    do fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return nullptr;
+        return -1;
     struct stat st{};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0) {
         ::close(fd);
-        return nullptr;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        std::fprintf(stderr, "liblumivox_sound: %s: no regular file (a pipe, a device or a folder); the file is refused\n",
+                     fileName.c_str());
+        return -1;
     }
     // Back to blocking reads for the file itself.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return std::unique_ptr<BufferedFile>(new BufferedFile(fd, st.st_size));
+    if (size)
+        *size = st.st_size;
+    return fd;
+}
+
+std::unique_ptr<BufferedFile> BufferedFile::open(const std::string &fileName)
+{
+    off_t size = 0;
+    const int fd = OpenRegularFile(fileName, &size);
+    if (fd < 0)
+        return nullptr;
+    return std::unique_ptr<BufferedFile>(new BufferedFile(fd, size));
 }
 
 BufferedFile::BufferedFile(int fd, sf_count_t length) : m_fd(fd), m_length(length)

@@ -9,6 +9,14 @@
 
 namespace lumivox::sound {
 
+// Opens fileName for reading only when it is a regular file. The open
+// never waits: a named pipe nobody writes to, or a device, would otherwise
+// stop the caller (the player's music, the waveform overview) in open()
+// or read it without end. Such a file is refused with a message naming it
+// on the error output; -1 for it and for a file that cannot be opened. The
+// descriptor comes back in blocking mode; *size gets the file's length.
+int OpenRegularFile(const std::string &fileName, off_t *size);
+
 // A sound file read through a buffer of its own, for the decoders' reader
 // hooks: libsndfile reads a block at a time (a few kilobytes, often in
 // pieces) and mpg123 a frame at a time (a few hundred bytes), each a
@@ -16,7 +24,8 @@ namespace lumivox::sound {
 // sequential pieces. Reading only.
 class BufferedFile {
 public:
-    // Null when the name is no regular file that can be opened.
+    // Null when the name is no regular file that can be opened
+    // (OpenRegularFile).
     static std::unique_ptr<BufferedFile> open(const std::string &fileName);
     ~BufferedFile();
     BufferedFile(const BufferedFile &) = delete;

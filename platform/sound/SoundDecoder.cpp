@@ -7,6 +7,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -93,22 +94,16 @@ public:
         mpg123_close(m_handle);
         mpg123_delete(m_handle);
     }
-    bool start(const std::string &fileName, bool accurate)
+    bool start(std::unique_ptr<BufferedFile> source, bool accurate)
     {
         mpg123_param(m_handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
         // Garbage is not music: give up when no frame turns up soon.
         mpg123_param(m_handle, MPG123_RESYNC_LIMIT, 4096, 0);
-        // A regular file through a buffer of its own, anything else as
-        // mpg123 opens it.
-        m_source = BufferedFile::open(fileName);
-        if (m_source) {
-            if (mpg123_replace_reader_handle(m_handle, &BufferedFile::mpg123Read, &BufferedFile::mpg123Seek,
-                                             nullptr) != MPG123_OK ||
-                mpg123_open_handle(m_handle, m_source.get()) != MPG123_OK)
-                return false;
-        } else if (mpg123_open(m_handle, fileName.c_str()) != MPG123_OK) {
+        m_source = std::move(source);
+        if (mpg123_replace_reader_handle(m_handle, &BufferedFile::mpg123Read, &BufferedFile::mpg123Seek, nullptr) !=
+                MPG123_OK ||
+            mpg123_open_handle(m_handle, m_source.get()) != MPG123_OK)
             return false;
-        }
         long rate = 0;
         int channels = 0;
         int encoding = 0;
@@ -157,14 +152,12 @@ private:
 
 // MPEG audio starts with an ID3 tag or a frame header (11 sync bits, a
 // valid layer, bit rate and sample rate); libsndfile is not asked about it.
-bool LooksLikeMpegAudio(const std::string &fileName)
+// Reads the first bytes of file and puts it back at its start.
+bool LooksLikeMpegAudio(BufferedFile &file)
 {
     unsigned char head[4] = {};
-    FILE *file = std::fopen(fileName.c_str(), "rb");
-    if (!file)
-        return false;
-    const size_t got = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
+    const sf_count_t got = file.read(head, sizeof head);
+    file.seek(0, SEEK_SET);
     if (got < 4)
         return false;
     if (head[0] == 'I' && head[1] == 'D' && head[2] == '3')
@@ -177,30 +170,61 @@ bool LooksLikeMpegAudio(const std::string &fileName)
     return sync && version != 1 && layer != 0 && bitrate != 0 && bitrate != 15 && sampleRate != 3;
 }
 
-std::unique_ptr<Decoder> OpenMpg123(const std::string &fileName, bool accurate)
+std::unique_ptr<Decoder> OpenMpg123(std::unique_ptr<BufferedFile> source, bool accurate)
 {
     InitMpg123Once();
     mpg123_handle *handle = mpg123_new(nullptr, nullptr);
     if (!handle)
         return nullptr;
     auto decoder = std::make_unique<Mpg123Decoder>(handle);
-    if (!decoder->start(fileName, accurate))
+    if (!decoder->start(std::move(source), accurate))
         return nullptr;
     return decoder;
 }
 
-std::unique_ptr<Decoder> OpenSndFile(const std::string &fileName)
+// The headerless formats libsndfile's open by name knows by the name's
+// extension alone (case aside). Its open through reader hooks sees no
+// name, so the same rule is applied here: the file is read through the one
+// descriptor already opened, never opened again by name (which could by
+// then be a pipe that stops the caller).
+struct HeaderlessFormat {
+    const char *extension;
+    int format;
+    int rate;
+};
+constexpr HeaderlessFormat kHeaderless[] = {
+    {"au", SF_FORMAT_RAW | SF_FORMAT_ULAW, 8000},       {"snd", SF_FORMAT_RAW | SF_FORMAT_ULAW, 8000},
+    {"vox", SF_FORMAT_RAW | SF_FORMAT_VOX_ADPCM, 8000}, {"vox8", SF_FORMAT_RAW | SF_FORMAT_VOX_ADPCM, 8000},
+    {"vox6", SF_FORMAT_RAW | SF_FORMAT_VOX_ADPCM, 6000}, {"gsm", SF_FORMAT_RAW | SF_FORMAT_GSM610, 8000},
+};
+
+const HeaderlessFormat *HeaderlessFormatOf(const std::string &fileName)
+{
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || fileName.find('/', dot) != std::string::npos)
+        return nullptr;
+    std::string extension = fileName.substr(dot + 1);
+    for (char &c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const HeaderlessFormat &format : kHeaderless)
+        if (extension == format.extension)
+            return &format;
+    return nullptr;
+}
+
+std::unique_ptr<Decoder> OpenSndFile(const std::string &fileName, std::unique_ptr<BufferedFile> source)
 {
     SF_INFO info{};
-    // A regular file is read through a buffer of its own; libsndfile's
-    // own open is still asked when that finds no sound, since it also
-    // knows headerless formats by their file name's extension.
-    std::unique_ptr<BufferedFile> source = BufferedFile::open(fileName);
-    SNDFILE *file = source ? sf_open_virtual(&BufferedFile::sndfileIo(), SFM_READ, &info, source.get()) : nullptr;
+    SNDFILE *file = sf_open_virtual(&BufferedFile::sndfileIo(), SFM_READ, &info, source.get());
     if (!file) {
-        source.reset();
-        info = SF_INFO{};
-        file = sf_open(fileName.c_str(), SFM_READ, &info);
+        if (const HeaderlessFormat *headerless = HeaderlessFormatOf(fileName)) {
+            source->seek(0, SEEK_SET);
+            info = SF_INFO{};
+            info.format = headerless->format;
+            info.samplerate = headerless->rate;
+            info.channels = 1;
+            file = sf_open_virtual(&BufferedFile::sndfileIo(), SFM_READ, &info, source.get());
+        }
     }
     if (!file)
         return nullptr;
@@ -285,9 +309,14 @@ std::unique_ptr<Decoder> OpenFileDecoder(const std::string &fileName, bool accur
     // Internet streams are not offered.
     if (fileName.rfind("http://", 0) == 0 || fileName.rfind("https://", 0) == 0)
         return nullptr;
-    if (LooksLikeMpegAudio(fileName))
-        return OpenMpg123(fileName, accurate);
-    return OpenSndFile(fileName);
+    // The file is opened once, without waiting, and only when it is a
+    // regular file; both decoders read that one descriptor.
+    std::unique_ptr<BufferedFile> source = BufferedFile::open(fileName);
+    if (!source)
+        return nullptr;
+    if (LooksLikeMpegAudio(*source))
+        return OpenMpg123(std::move(source), accurate);
+    return OpenSndFile(fileName, std::move(source));
 }
 
 std::unique_ptr<Decoder> MakeUserDecoder(LvSoundStreamCallback callback, int lengthBytes, unsigned mode,

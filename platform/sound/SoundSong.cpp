@@ -1,14 +1,16 @@
 #include "platform/sound/SoundSong.h"
 
+#include "platform/sound/BufferedFile.h"
+
 #include <fluidsynth.h>
 #include <xmp.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -200,14 +202,33 @@ private:
     fluid_player_t *m_player = nullptr;
 };
 
+// The whole file, when it is a regular file of at most kMaxSongFileBytes;
+// read through the one descriptor that was checked, so that it cannot be
+// a pipe by the time it is read.
 bool ReadSmall(const std::string &fileName, std::vector<char> &data)
 {
-    struct stat info {};
-    if (stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxSongFileBytes)
+    off_t size = 0;
+    const int fd = OpenRegularFile(fileName, &size);
+    if (fd < 0)
         return false;
-    std::ifstream in(fileName, std::ios::binary);
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.good() || in.eof();
+    bool ok = size <= kMaxSongFileBytes;
+    if (ok) {
+        data.resize(static_cast<size_t>(size));
+        size_t done = 0;
+        while (done < data.size()) {
+            const ssize_t got = ::read(fd, data.data() + done, data.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            ok = got >= 0;
+            if (got <= 0)
+                break;
+            done += static_cast<size_t>(got);
+        }
+        // A file that shrank meanwhile is read as far as it goes.
+        data.resize(done);
+    }
+    ::close(fd);
+    return ok;
 }
 
 // A standard MIDI file, bare or wrapped in RIFF "RMID"; only the bare

@@ -311,6 +311,10 @@
         <source>Blendet den Sound über eine einstellbare Dauer auf die Angegebene Lautstärke.</source>
         <translation>Blendet den Sound über eine einstellbare Dauer auf die Angegebene Lautstärke.</translation>
     </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist keine Wiedergabeliste: sie ist größer als %2 MiB.</source>
+        <translation>Die Datei &quot;%1&quot; ist keine Wiedergabeliste: sie ist größer als %2 MiB.</translation>
+    </message>
 </context>
 <context>
     <name>TButtonItem</name>

@@ -311,6 +311,10 @@
         <source>Blendet den Sound über eine einstellbare Dauer auf die Angegebene Lautstärke.</source>
         <translation>Fades the sound to the given volume over an adjustable duration.</translation>
     </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist keine Wiedergabeliste: sie ist größer als %2 MiB.</source>
+        <translation>The file &quot;%1&quot; is no play list: it is larger than %2 MiB.</translation>
+    </message>
 </context>
 <context>
     <name>TButtonItem</name>

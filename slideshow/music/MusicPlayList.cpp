@@ -2,13 +2,12 @@
 
 #include "core/base/Exception.h"
 #include "core/base/Guarded.h"
+#include "core/stream/FileStream.h"
 #include "core/stream/VQFStream.h"
 #include "slideshow/SlideShowLog.h"
 #include "slideshow/SlideShowStrings.h"
 #include "slideshow/music/M3UText.h"
 #include "slideshow/music/MusicFileWriter.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <climits>
@@ -20,6 +19,10 @@ namespace {
 constexpr std::int32_t ItemsChunkId = 256;
 // The smallest stored item: its sub-chunk length and an empty file name.
 constexpr std::int64_t SmallestStoredItem = 8;
+// An M3U list names files, a line each: tens of thousands of them fit in a
+// few MiB. A larger file is something else, and read whole it would only
+// take the memory.
+constexpr std::int64_t MaxM3UBytes = std::int64_t(4) << 20;
 } // namespace
 
 TMusicPlayList::~TMusicPlayList()
@@ -138,10 +141,13 @@ bool TMusicPlayList::LoadFromFile(const QString &fileName)
 bool TMusicPlayList::LoadFromM3U(const QString &fileName)
 {
     return guarded(lcSlideShow(), "reading an M3U list", [&] {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly)) return false;
-        const QByteArray text = file.readAll();
-        if (file.error() != QFileDevice::NoError) return false;
+        // Only a regular file, opened without waiting: a named pipe would
+        // stop the caller in the open, a device would never end.
+        TFileStream file(fileName, TFileOpenMode::fmOpenRead);
+        if (file.GetSize() > MaxM3UBytes)
+            throw Exception(SlideShowStrings::M3UTooLarge.arg(fileName).arg(MaxM3UBytes >> 20));
+        QByteArray text(qsizetype(file.GetSize()), Qt::Uninitialized);
+        file.ReadBuffer(text.data(), std::int32_t(text.size()));
         for (const QString &name : ReadM3UEntries(text, M3UBaseOf(fileName))) {
             auto *item = create<TMusicPlayListItem>();
             item->FileName = name;

@@ -23,8 +23,9 @@ public:
     // Appends an item for every entry of an M3U list. Tag lines ("#EXT…")
     // are dropped; lines naming a web address ("scheme://…") and absolute
     // paths are kept as they are, any other line is taken relative to the
-    // list's folder. False when the file cannot be read (the items appended
-    // so far stay).
+    // list's folder. False, with a message naming the file in the log, when
+    // the file cannot be read, is no regular file (a pipe, a device) or is
+    // far larger than any play list (the items appended so far stay).
     virtual bool LoadFromM3U(const QString &fileName);
     // Writes "#EXTM3U" and one line per item, relative to the list's folder
     // where the item lies below a common folder, in UTF-8 with CR LF.

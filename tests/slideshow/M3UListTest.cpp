@@ -2,7 +2,10 @@
 
 #include "slideshow/music/M3UText.h"
 #include "slideshow/music/MusicPlayList.h"
+#include "support/NamedPipe.h"
+#include "support/WarningRecorder.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -135,6 +138,48 @@ TEST(M3UList, ReadingAppendsAndAMissingFileFails)
     // A folder where the list is expected.
     EXPECT_FALSE(list->LoadFromM3U(dir.path()));
     EXPECT_EQ(list->Count(), 2);
+}
+
+// What is no play list is refused at once, adds nothing and is logged
+// with a message naming the file: a named pipe nobody writes to (its
+// watchdog frees a reader that waited, so a regression fails instead of
+// hanging), an endless device under a list's name (read whole, it would
+// take the memory), and a file far larger than any play list.
+TEST(M3UList, PipesDevicesAndHugeFilesAreRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipePath = dir.filePath(QStringLiteral("pipe.m3u"));
+    NamedPipe pipe(pipePath);
+    ASSERT_TRUE(pipe.made());
+    const QString zero = dir.filePath(QStringLiteral("list.m3u"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    // Sparse: it costs no disc.
+    const QString huge = dir.filePath(QStringLiteral("huge.m3u"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(64) << 20));
+    }
+    const struct {
+        const char *name;
+        QString path;
+        QString reason;
+    } cases[] = {
+        {"named pipe", pipePath, QStringLiteral("kann nicht geöffnet werden")},
+        {"endless device", zero, QStringLiteral("kann nicht geöffnet werden")},
+        {"64 MiB", huge, QStringLiteral("keine Wiedergabeliste")},
+    };
+    ListPtr list(create<TMusicPlayList>());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WarningRecorder warnings;
+        EXPECT_FALSE(list->LoadFromM3U(c.path));
+        EXPECT_EQ(list->Count(), 0);
+        EXPECT_EQ(warnings.containing({u'"' + c.path + u'"', c.reason}).size(), 1)
+            << warnings.warnings().join(u'\n').toStdString();
+    }
+    EXPECT_FALSE(pipe.freedAReader()) << "the reader waited in the pipe until the watchdog wrote to it";
 }
 
 TEST(M3UList, WritingGivesNamesRelativeToTheListsFolderWithCRLF)

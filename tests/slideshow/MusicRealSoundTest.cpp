@@ -17,7 +17,9 @@
 #include "slideshow/playable/FadeSoundProperties.h"
 #include "slideshow/sound/FMODBinder.h"
 #include "slideshow/sound/FMODSound.h"
+#include "slideshow/sound/RubberbandSound.h"
 #include "slideshow/sound/SoundSystem.h"
+#include "support/NamedPipe.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -216,4 +218,22 @@ TEST_F(MusicRealSoundFixture, TheCapturedMixFollowsTheSchedule)
     EXPECT_TRUE(all(ending, below(0.3)));
     EXPECT_TRUE(std::is_sorted(ending.rbegin(), ending.rend()));
     EXPECT_TRUE(all(envelope.Between(5040, 5300, block), below(0.02)));
+}
+
+// A play-list item whose file is a named pipe nobody writes to opens no
+// sound, at once: the player's music goes on without it. The pipe's
+// watchdog frees a reader that waited, so a regression fails instead of
+// hanging.
+TEST_F(MusicRealSoundFixture, AnItemOnANamedPipeOpensNoSoundAndDoesNotWait)
+{
+    const QString path = files.filePath(QStringLiteral("musik.mp3"));
+    NamedPipe pipe(path);
+    ASSERT_TRUE(pipe.made());
+    auto *it = create<TMusicPlayListItem>();
+    show->MusicProperties->PlayList->Add(it);
+    it->OpenSound(path, false);
+    ASSERT_NE(it->Sound, nullptr);
+    EXPECT_FALSE(it->Sound->IsOpen());
+    EXPECT_EQ(it->GetLength(), -1);
+    EXPECT_FALSE(pipe.freedAReader()) << "the sound waited in the pipe until the watchdog wrote to it";
 }

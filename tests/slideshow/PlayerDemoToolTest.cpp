@@ -1,10 +1,12 @@
 // The developer tool plays a show in the demo player's window, offscreen,
-// and the last picture it showed is the one the test draws itself.
+// and the last picture it showed is the one the test draws itself; its
+// readers of sound and play-list files refuse a named pipe at once.
 
 #include "PlayerTestSupport.h"
 
 #include "core/stream/FileStream.h"
 #include "slideshow/player/MovingRectSlideShowObject.h"
+#include "support/NamedPipe.h"
 
 #include <QImage>
 #include <QPainter>
@@ -65,6 +67,43 @@ TEST_F(PlayerFixture, TheDemoPlayerPlays300FramesAndEndsOnThePictureOfItsLastFra
     const QImage shown = QImage(png).convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(shown.size(), expected.size());
     EXPECT_TRUE(shown == expected);
+}
+
+// Every command that reads a file, on a named pipe nobody writes to: the
+// tool ends at once with a message naming the file, whatever the name says
+// the file is. The pipe's watchdog frees a reader that waited, so a
+// regression fails instead of hanging.
+TEST(ShowTool, ANamedPipeIsRefusedAtOnceWithAMessageNamingIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char *name;
+        QStringList arguments; // before the file; the output after it
+    } cases[] = {
+        {"p.wav", {"sound"}}, {"p.mp3", {"sound"}}, {"p.ogg", {"sound"}}, {"p.vox", {"sound"}}, {"p.mid", {"sound"}},
+        {"p.wav", {"wave"}},  {"p.m3u", {"playlist"}}, {"p.vqf", {"playlist"}},
+    };
+    for (const auto &c : cases) {
+        const QString file = dir.filePath(QString::fromLatin1(c.name));
+        SCOPED_TRACE((c.arguments.join(' ') + u' ' + file).toStdString());
+        NamedPipe pipe(file);
+        ASSERT_TRUE(pipe.made());
+        QStringList arguments = c.arguments;
+        arguments << file;
+        if (c.arguments.first() == QStringLiteral("sound")) arguments << QStringLiteral("--output") << QStringLiteral("null");
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("LUMIVOX_SOUND_LIBRARY"), QStringLiteral(LUMIVOX_SOUND_LIBRARY));
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral(LUMIVOX_LVSHOW), arguments);
+        ASSERT_TRUE(tool.waitForFinished(120000));
+        const QString errors = QString::fromLocal8Bit(tool.readAllStandardError());
+        EXPECT_EQ(tool.exitCode(), 1) << tool.readAllStandardOutput().toStdString();
+        EXPECT_TRUE(errors.contains(file + QStringLiteral(": no regular file"))) << errors.toStdString();
+        EXPECT_FALSE(pipe.freedAReader()) << "the tool waited in the pipe until the watchdog wrote to it";
+    }
 }
 
 } // namespace

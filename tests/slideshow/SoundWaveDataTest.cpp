@@ -9,6 +9,7 @@
 #include "slideshow/sound/SoundSystemProperties.h"
 #include "slideshow/sound/SoundWaveData.h"
 
+#include "support/NamedPipe.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -201,18 +202,22 @@ TEST_F(SoundWaveFixture, RefusedFilesLeaveNothingBehind)
     cut.close();
     // A header that claims 1 Hz: 88 000 frames would play for a day.
     ASSERT_TRUE(WriteWav(file("onehertz.wav"), 1, Constant(88000, 1, 100)));
+    // A named pipe nobody writes to: refused at once, not waited on.
+    test::NamedPipe pipe(file("pipe.wav"));
+    ASSERT_TRUE(pipe.made());
 
     const struct {
         const char *name;
         bool copies; // a private library copy was made (and must be gone)
     } cases[] = {{"song.mid", false}, {"song.RMI", false}, {"empty.wav", true}, {"cut.wav", true}, {"missing.wav", true},
-                 {"onehertz.wav", true}};
+                 {"onehertz.wav", true}, {"pipe.wav", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TSoundWaveData wave;
         EXPECT_FALSE(wave.Analyse(file(c.name), false, -1));
         EXPECT_TRUE(tempEntries().isEmpty()) << tempEntries().join(',').toStdString();
     }
+    EXPECT_FALSE(pipe.freedAReader()) << "the analysis waited in the pipe until the watchdog wrote to it";
     EXPECT_FALSE(TSoundWaveData::CanAnalyse(QStringLiteral("a.Mid")));
     EXPECT_TRUE(TSoundWaveData::CanAnalyse(QStringLiteral("a.midi")));
     EXPECT_TRUE(TSoundWaveData::CanAnalyse(QString()));

@@ -6,12 +6,15 @@
 
 #include "SoundTestSupport.h"
 
+#include "support/NamedPipe.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <cmath>
 #include <functional>
+#include <unistd.h>
 
 using namespace lumivox::test;
 
@@ -285,14 +288,54 @@ TEST_F(SoundFormats, SampleRatesOutsideTheRangeAreRefused)
 
 TEST_F(SoundFormats, HeaderlessFilesAreStillKnownByTheirName)
 {
-    // Raw VOX ADPCM has no header: only the name's extension tells what it
-    // is (8 kHz mono, two samples a byte).
+    // Raw VOX ADPCM, u-law and GSM have no header: only the name's
+    // extension tells what they are, as libsndfile's own open by name says
+    // (raw VOX: 8 kHz mono, two samples a byte).
     SoundLibrary lib;
     ASSERT_TRUE(lib.initNonRealtime());
-    const std::string file = path("speech.vox");
-    ASSERT_TRUE(WriteBytes(file, std::string(4000, '\0')));
-    const LvSoundHandle stream = lib.FSOUND_Stream_Open(file.c_str(), 305, 0, 0);
-    ASSERT_NE(stream, 0u);
-    EXPECT_EQ(lib.FSOUND_Stream_GetLengthMs(stream), 1000);
-    lib.FSOUND_Stream_Close(stream);
+    const struct {
+        const char *name;
+        int lengthMs;
+    } cases[] = {{"speech.vox", 1000}, {"speech.VOX8", 1000}, {"speech.vox6", 1333},
+                 {"speech.au", 500},   {"speech.snd", 500},   {"speech.gsm", 2000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path(c.name);
+        ASSERT_TRUE(WriteBytes(file, std::string(c.lengthMs == 2000 ? 3300 : 4000, '\0')));
+        SF_INFO info{};
+        SNDFILE *reference = sf_open(file.c_str(), SFM_READ, &info);
+        ASSERT_NE(reference, nullptr);
+        sf_close(reference);
+        EXPECT_EQ(static_cast<int>(info.frames * 1000 / info.samplerate), c.lengthMs) << "as libsndfile reads it";
+        const LvSoundHandle stream = lib.FSOUND_Stream_Open(file.c_str(), 305, 0, 0);
+        ASSERT_NE(stream, 0u);
+        EXPECT_EQ(lib.FSOUND_Stream_GetLengthMs(stream), c.lengthMs);
+        lib.FSOUND_Stream_Close(stream);
+    }
+}
+
+TEST_F(SoundFormats, PipesAndDevicesAreRefusedWithoutWaiting)
+{
+    // A named pipe nobody writes to, whatever its name says, and an endless
+    // device under the name of a headerless format: neither is a sound file.
+    // Refused at once as a stream and as a song; the pipe's watchdog frees
+    // an open that waited, so a regression fails instead of hanging.
+    SoundLibrary lib;
+    ASSERT_TRUE(lib.initNonRealtime());
+    for (const char *name : {"p.wav", "p.mp3", "p.ogg", "p.vox", "p.au", "p.mid"}) {
+        SCOPED_TRACE(name);
+        const std::string file = path(name);
+        NamedPipe pipe(QString::fromStdString(file));
+        ASSERT_TRUE(pipe.made());
+        EXPECT_EQ(lib.FSOUND_Stream_Open(file.c_str(), 305, 0, 0), 0u);
+        EXPECT_EQ(lib.FMUSIC_LoadSong(file.c_str()), 0u);
+        EXPECT_FALSE(pipe.freedAReader()) << "the open waited in the pipe until the watchdog wrote to it";
+    }
+    for (const char *name : {"zero.vox", "zero.au"}) {
+        SCOPED_TRACE(name);
+        const std::string link = path(name);
+        ASSERT_EQ(symlink("/dev/zero", link.c_str()), 0);
+        EXPECT_EQ(lib.FSOUND_Stream_Open(link.c_str(), 305, 0, 0), 0u);
+        EXPECT_EQ(lib.FMUSIC_LoadSong(link.c_str()), 0u);
+    }
 }

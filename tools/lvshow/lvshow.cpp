@@ -39,6 +39,7 @@
 #include "core/object/Units.h"
 #include "core/stream/FileStream.h"
 #include "core/stream/VQFStream.h"
+#include "platform/RegularFile.h"
 #include "platform/sound/SoundApi.h"
 #include "platform/sound/SoundEntryPoints.h"
 #include "slideshow/SlideShowUnit.h"
@@ -61,12 +62,14 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -385,8 +388,16 @@ int PrintPlayList(const char *file)
 {
     using namespace lumivox;
     const QString path = QString::fromLocal8Bit(file);
-    QFile probe(path);
-    const bool container = probe.open(QIODevice::ReadOnly) && probe.read(4) == "VLMF";
+    // Only a regular file is looked at, and opened without waiting: a named
+    // pipe would stop the tool in the open, whatever its name.
+    const int fd = openRegularFile(path, O_RDONLY);
+    if (fd < 0 && (errno == EINVAL || errno == EISDIR)) {
+        std::fprintf(stderr, "lvshow: %s: no regular file (a pipe, a device or a folder)\n", file);
+        return 1;
+    }
+    char head[4] = {};
+    const bool container = fd >= 0 && ::read(fd, head, sizeof head) == 4 && std::memcmp(head, "VLMF", 4) == 0;
+    if (fd >= 0) ::close(fd);
     RegisterClass(TTimeIntegerValue::staticClass());
     OwnedPtr<TMusicPlayList> list(create<TMusicPlayList>());
     if (!(container ? list->LoadFromFile(path) : list->LoadFromM3U(path))) {

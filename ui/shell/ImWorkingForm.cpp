@@ -1,10 +1,12 @@
 #include "ui/shell/ImWorkingForm.h"
 
 #include "core/threads/ThreadWake.h"
+#include "platform/RegularFile.h"
 #include "platform/ThreadTools.h"
 #include "ui/UiStrings.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QScreen>
@@ -12,8 +14,10 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <fcntl.h>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace lumivox {
 
@@ -91,7 +95,16 @@ bool TGifAnimator::LoadFromFile(const QString &fileName)
     frameCount_.store(0);
     frames_.clear();
     frameIndex_.store(0);
-    QImageReader reader(fileName);
+    // Only a regular file, opened without waiting: a named pipe or a device
+    // would stop the GUI thread that shows the busy window.
+    const int fd = openRegularFile(fileName, O_RDONLY);
+    if (fd < 0) return false;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     qint64 bytes = 0;
     while (static_cast<int>(frames_.size()) < MaxFrames) {

@@ -27,7 +27,8 @@ public:
     explicit TGifAnimator(QWidget *parent = nullptr);
     ~TGifAnimator() override;
 
-    // Reads every frame; false (and no picture) when the file cannot be read.
+    // Reads every frame; false (and no picture) when the file cannot be read
+    // or is no regular file (a named pipe or a device is not waited on).
     bool LoadFromFile(const QString &fileName);
     bool HasPicture() const { return !frames_.empty(); }
     int FrameCount() const { return frameCount_.load(std::memory_order_relaxed); }

@@ -204,8 +204,9 @@ QString PickWorkingPicture(const QString &folder)
 {
     if (folder.isEmpty()) return {};
     const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({QStringLiteral("*.gif")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // Regular files only (hidden ones included): a named pipe or a device
+    // with a picture's name would stop the GUI thread in the loader.
+    const QStringList names = dir.entryList({QStringLiteral("*.gif")}, QDir::Files | QDir::Hidden, QDir::Name);
     if (names.isEmpty()) return {};
     return dir.filePath(names[static_cast<int>(QRandomGenerator::global()->bounded(names.size()))]);
 }

@@ -48,7 +48,7 @@ void RunWorking(const QString &caption, const std::function<void()> &work, const
 // takes no user input until work is done.
 void RunWithoutFreezing(const std::function<void()> &work);
 
-// A random "*.gif" of folder (hidden and system files included), or empty.
+// A random "*.gif" of folder (regular files, hidden ones included), or empty.
 QString PickWorkingPicture(const QString &folder);
 
 } // namespace lumivox

@@ -1,4 +1,5 @@
 #include "core/services/DirManagerImp.h"
+#include "support/NamedPipe.h"
 #include "support/TestSupport.h"
 #include "support/WaitUntil.h"
 #include "ui/shell/ImWorkingForm.h"
@@ -224,6 +225,41 @@ TEST_F(ImWorkingTest, WithoutAPictureItTakesOneFromTheDataFolderOfTheNamedFolder
     EXPECT_TRUE(form->Animator()->HasPicture());
     EXPECT_EQ(form->PanelCaption(), "");
     HideWorking();
+    units.finalize();
+}
+
+// A named pipe with a picture's name in the data folder is no candidate,
+// and one named as the picture is not waited for: the export shows its busy
+// window at once, with the text in place of a picture. The pipe's watchdog
+// frees a reader that waited, so a regression fails instead of hanging.
+TEST_F(ImWorkingTest, ANamedPipeIsNeitherPickedNorWaitedFor)
+{
+    UnitList units;
+    units.append(coreUnits());
+    units.initialize();
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString pipePath = data.filePath(QStringLiteral("busy.gif"));
+    test::NamedPipe pipe(pipePath);
+    ASSERT_TRUE(pipe.made());
+    EXPECT_EQ(PickWorkingPicture(data.path()), "");
+    const Ref<TDirManager> dirs = make<TDirManager>();
+    dirs->SetDir("DataDir", data.path(), 0);
+    ASSERT_TRUE(GetInterfaceFactory()->RegisterSingleton(IDirManager::iid,
+                                                         Ref<IInterface>(static_cast<IDirManager *>(dirs.get())),
+                                                         thisModuleHandle()));
+    for (const QString &gifFile : {QString(), pipePath}) {
+        SCOPED_TRACE(gifFile.toStdString());
+        ShowWorking("Export läuft", gifFile);
+        TImWorkingForm *form = workingForm();
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(form->Animator()->HasPicture());
+        EXPECT_EQ(form->PanelCaption(), "Bitte warten...");
+        HideWorking();
+    }
+    TGifAnimator animator;
+    EXPECT_FALSE(animator.LoadFromFile(pipePath));
+    EXPECT_FALSE(pipe.freedAReader()) << "the busy window waited in the pipe until the watchdog wrote to it";
     units.finalize();
 }
 
