@@ -5,7 +5,6 @@
 // is its own. The two run in turn (A B A B ...); the counters give the
 // median time and peak of each and min/median/max of the ratios
 // large/small of each pair.
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
