@@ -1,8 +1,8 @@
 // An icon of large dimensions against the same picture at 64 x 64: a
-// 9000 x 9000 JPEG (about half a megabyte) read as the programs read an
+// 9000 x 9000 JPEG (a file of 1.7 MB) read as the programs read an
 // icon (ReadPictureScaled at 64 x 64), each run a process of its own
-// (lumivox_picture_read), so that its peak resident memory (from wait4)
-// is its own. The two run in turn (A B A B ...); the counters give the
+// (lumivox_picture_read, which reports its peak resident memory), so that
+// each peak is the read's own. The two run in turn (A B A B ...); the counters give the
 // median time and peak of each and min/median/max of the ratios
 // large/small of each pair.
 #include <QFile>
@@ -17,7 +17,8 @@
 #include <fcntl.h>
 #include <string>
 #include <spawn.h>
-#include <sys/resource.h>
+#include <cstdio>
+#include <unistd.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -25,7 +26,7 @@ extern char **environ;
 
 namespace {
 
-// The test picture: gradients with blocks, as photographs compress.
+// The test picture: gradients with blocks.
 QImage picture(int side)
 {
     QImage image(side, side, QImage::Format_RGB32);
@@ -60,21 +61,29 @@ Run readInChild(const QByteArray &file)
 {
     const QByteArray program = LUMIVOX_PICTURE_READ;
     char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>(file.constData()), nullptr};
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     Run run;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-            run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            run.peakMiB = double(usage.ru_maxrss) / 1024.0;
-        }
-    }
+    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    int width = 0, height = 0;
+    long peakKiB = 0;
+    if (started && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0
+        && std::sscanf(text.c_str(), "%d x %d %ld", &width, &height, &peakKiB) == 3) {
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        run.peakMiB = double(peakKiB) / 1024.0;
+    }
     return run;
 }
 
