@@ -65,20 +65,38 @@ void LogPictureRefusal(const QString &source, const TPictureRefusal &refusal)
                                     << refusal.Reason;
 }
 
-bool PictureDecodeAllowed(std::int64_t width, std::int64_t height, int bytesPerPixel)
+namespace {
+
+// The pixel limit first: only then is width x height sure not to overflow.
+bool pictureAllowed(std::int64_t width, std::int64_t height, std::int64_t bytesPerPixel, std::int64_t heldBytes)
 {
     QString reason;
-    if (!BitmapSizeAllowed(width, height))
+    if (!BitmapSizeAllowed(width, height)) {
         reason = QStringLiteral("beyond the bitmap limit of %1 pixels and %2 pixels a side")
                      .arg(MaxBitmapPixels)
                      .arg(MaxBitmapSide);
-    else if (width * height * bytesPerPixel > MaxPictureDecodeBytes)
-        reason = QStringLiteral("decoding would hold %1 MiB, the budget is %2 MiB")
-                     .arg((width * height * bytesPerPixel) >> 20)
-                     .arg(MaxPictureDecodeBytes >> 20);
+    } else {
+        const std::int64_t held = bytesPerPixel >= 0 ? width * height * bytesPerPixel : heldBytes;
+        if (held > MaxPictureDecodeBytes)
+            reason = QStringLiteral("decoding would hold %1 MiB, the budget is %2 MiB")
+                         .arg(held >> 20)
+                         .arg(MaxPictureDecodeBytes >> 20);
+    }
     if (reason.isEmpty()) return true;
     if (currentRefusal) *currentRefusal = {width, height, reason};
     return false;
+}
+
+} // namespace
+
+bool PictureDecodeAllowed(std::int64_t width, std::int64_t height, int bytesPerPixel)
+{
+    return pictureAllowed(width, height, bytesPerPixel, 0);
+}
+
+bool PictureBytesAllowed(std::int64_t width, std::int64_t height, std::int64_t heldBytes)
+{
+    return pictureAllowed(width, height, -1, heldBytes);
 }
 
 std::int64_t PictureDecodeBytesLeft(std::int64_t width, std::int64_t height, int bytesPerPixel)

@@ -68,6 +68,10 @@ inline constexpr std::int64_t MaxPictureDecodeBytes = MaxBitmapPixels * 4;
 // the bitmap size limit bounds its work). A refusal is recorded in the
 // thread's refusal scope.
 bool PictureDecodeAllowed(std::int64_t width, std::int64_t height, int bytesPerPixel);
+// The same for a decode that holds heldBytes at once (its buffers and its
+// result together), whatever their shape: a reader that streams rows into
+// a smaller picture counts what it really keeps.
+bool PictureBytesAllowed(std::int64_t width, std::int64_t height, std::int64_t heldBytes);
 // What is left of the budget once width x height pixels take bytesPerPixel
 // each; at least 1 MiB (for a reader's small buffers).
 std::int64_t PictureDecodeBytesLeft(std::int64_t width, std::int64_t height, int bytesPerPixel);

@@ -3,6 +3,7 @@
 
 #include "graphics/Bitmap32.h"
 #include "graphics/GraphicFormats.h"
+#include "graphics/ScaledReaders.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -75,70 +76,15 @@ bool readRowByRow(png_structp png, png_bytep row, png_uint_32 height, void (*con
     return true;
 }
 
-// Box filter from width x height to the target's size, fed one source row
-// at a time: colour sums weighted by alpha, so that transparent pixels
-// lend no colour to their neighbours.
-class RowScaler {
-public:
-    RowScaler(int width, int height, QImage &target)
-        : width_(width), height_(height), target_(target), sums_(std::size_t(target.width()) * 4),
-          columnOf_(std::size_t(width)), perColumn_(std::size_t(target.width()))
-    {
-        for (int x = 0; x < width; ++x) {
-            columnOf_[std::size_t(x)] = int(std::int64_t(x) * target.width() / width);
-            ++perColumn_[std::size_t(columnOf_[std::size_t(x)])];
-        }
-    }
-    void add(const std::uint8_t *bgra, int y)
-    {
-        for (int x = 0; x < width_; ++x) {
-            const std::uint8_t *p = bgra + 4 * x;
-            std::uint64_t *s = &sums_[std::size_t(columnOf_[std::size_t(x)]) * 4];
-            s[0] += std::uint64_t(p[0]) * p[3];
-            s[1] += std::uint64_t(p[1]) * p[3];
-            s[2] += std::uint64_t(p[2]) * p[3];
-            s[3] += p[3];
-        }
-        ++rows_;
-        const int row = int(std::int64_t(y) * target_.height() / height_);
-        const bool last = y + 1 == height_ || int(std::int64_t(y + 1) * target_.height() / height_) != row;
-        if (last) flush(row);
-    }
-
-private:
-    void flush(int row)
-    {
-        auto *out = reinterpret_cast<std::uint32_t *>(target_.scanLine(row));
-        for (int tx = 0; tx < target_.width(); ++tx) {
-            std::uint64_t *s = &sums_[std::size_t(tx) * 4];
-            const std::uint64_t count = std::uint64_t(perColumn_[std::size_t(tx)]) * rows_;
-            const std::uint64_t alpha = s[3];
-            const auto channel = [&](std::uint64_t sum) { return alpha ? std::uint32_t((sum + alpha / 2) / alpha) : 0u; };
-            const std::uint32_t a = count ? std::uint32_t((alpha + count / 2) / count) : 0u;
-            out[tx] = a << 24 | channel(s[2]) << 16 | channel(s[1]) << 8 | channel(s[0]);
-            std::fill_n(s, 4, 0);
-        }
-        rows_ = 0;
-    }
-
-    const int width_;
-    const int height_;
-    QImage &target_;
-    std::vector<std::uint64_t> sums_;
-    std::vector<int> columnOf_;
-    std::vector<int> perColumn_;
-    std::uint64_t rows_ = 0;
-};
-
 struct ScaleContext {
-    RowScaler *scaler;
+    TRowScaler *scaler;
     const std::uint8_t *row;
 };
 
-void scaleRow(void *context, png_uint_32 y)
+void scaleRow(void *context, png_uint_32)
 {
     auto *c = static_cast<ScaleContext *>(context);
-    c->scaler->add(c->row, int(y));
+    c->scaler->Add(c->row);
 }
 
 struct ReadStruct {
@@ -228,7 +174,7 @@ QImage ReadPngImageScaled(const QByteArray &data, const QSize &bounds)
     if (!startReading(r, source)) return {};
     png_uint_32 w = 0, h = 0;
     if (!readHeader(r.png, r.info, w, h) || w != width || h != height) return {};
-    const QSize fit = QSize(int(width), int(height)).scaled(bounds, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    const QSize fit = ScaledPictureSize(width, height, bounds);
     if (png_get_interlace_type(r.png, r.info) != PNG_INTERLACE_NONE) {
         // Every pass returns to every row: the whole picture is needed.
         if (!PictureDecodeAllowed(width, height, 8)) return {};
@@ -238,7 +184,7 @@ QImage ReadPngImageScaled(const QByteArray &data, const QSize &bounds)
     QImage target(fit, QImage::Format_ARGB32);
     if (target.isNull()) return {};
     std::vector<std::uint8_t> row(std::size_t(width) * 4);
-    RowScaler scaler(int(width), int(height), target);
+    TRowScaler scaler(int(width), int(height), target);
     ScaleContext context{&scaler, row.data()};
     if (!readRowByRow(r.png, row.data(), height, &scaleRow, &context)) return {};
     return target;

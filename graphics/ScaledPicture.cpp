@@ -3,6 +3,9 @@
 #include "graphics/Bitmap32.h"
 #include "graphics/GraphicsLog.h"
 #include "graphics/PngFormat.h"
+#include "graphics/ScaledReaders.h"
+#include "core/base/Guarded.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,6 +13,9 @@
 #include <QImageReader>
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumivox {
 
@@ -101,17 +107,50 @@ QImage toImage(const TBitmap32 &bitmap)
     return image;
 }
 
-QImage readScaled(const QString &fileName, const QByteArray &data, const QSize &bounds)
+// The whole file, for the formats read from memory (PNG, GIF, icon files,
+// drawings): those hold their file besides their pixels.
+QByteArray readWhole(const QString &fileName, const TPictureFile &file)
 {
-    if (isPng(data)) return ReadPngImageScaled(data, bounds);
+    // No picture the program accepts needs a file this large.
+    if (file.Size > MaxBitmapPixels * 8) {
+        qCWarning(lcGraphics).noquote() << "picture refused:" << fileName << "a file of" << file.Size << "bytes";
+        return {};
+    }
+    QByteArray data(qsizetype(file.Size), Qt::Uninitialized);
+    const std::int64_t n = file.ReadAt(0, data.data(), file.Size);
+    if (n < 0) return {};
+    data.truncate(qsizetype(n));
+    return data;
+}
+
+QImage readScaled(const QString &fileName, const TPictureFile &file, const QSize &bounds)
+{
+    char head[24] = {};
+    const std::int64_t headBytes = file.ReadAt(0, head, sizeof head);
+    if (headBytes <= 0) return {};
+    if (isPng(QByteArray::fromRawData(head, qsizetype(headBytes)))) {
+        // The header's size is judged before the file is read.
+        if (headBytes >= 24 && std::memcmp(head + 12, "IHDR", 4) == 0) {
+            const auto *p = reinterpret_cast<const std::uint8_t *>(head) + 16;
+            const std::uint32_t width = std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+            const std::uint32_t height = std::uint32_t(p[4]) << 24 | std::uint32_t(p[5]) << 16 | std::uint32_t(p[6]) << 8 | p[7];
+            if (!PictureDecodeAllowed(width, height, 0)) return {};
+        }
+        return ReadPngImageScaled(readWhole(fileName, file), bounds);
+    }
     const QString extension = QFileInfo(fileName).suffix().toLower();
-    if (extension == QLatin1String("ico")) return readIcon(data, bounds);
+    if (extension == QLatin1String("ico")) return readIcon(readWhole(fileName, file), bounds);
     if (extension == QLatin1String("svg") || extension == QLatin1String("svgz"))
-        return readDrawing(data, extension == QLatin1String("svg") ? "svg" : "svgz", bounds);
-    if (GraphicFormatFromExtension(extension) == nullptr) return {};
+        return readDrawing(readWhole(fileName, file), extension == QLatin1String("svg") ? "svg" : "svgz", bounds);
+    const TGraphicFormat *format = GraphicFormatFromExtension(extension);
+    if (format == nullptr) return {};
+    // These are read where they lie, a band of rows at a time.
+    if (format->Decode == &detail::DecodeJpeg) return ReadJpegScaled(file, bounds);
+    if (format->Decode == &detail::DecodeTiff) return ReadTiffScaled(file, bounds);
+    if (format->Decode == &detail::DecodeBmp) return ReadBmpScaled(file, bounds);
     TBitmap32 bitmap;
     // A refusal there lands in the scope of ReadPictureScaled.
-    if (!LoadGraphicFromBytes(data, extension, bitmap)) return {};
+    if (!LoadGraphicFromBytes(readWhole(fileName, file), extension, bitmap)) return {};
     return fitInto(toImage(bitmap), bounds);
 }
 
@@ -120,20 +159,27 @@ QImage readScaled(const QString &fileName, const QByteArray &data, const QSize &
 QImage ReadPictureScaled(const QString &fileName, const QSize &bounds, TPictureRefusal *refusal)
 {
     if (refusal) *refusal = {};
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) return {};
-    // No picture the program accepts needs a file this large.
-    if (file.size() > MaxBitmapPixels * 8) {
-        qCWarning(lcGraphics).noquote() << "picture refused:" << fileName << "a file of" << file.size() << "bytes";
+    // A pipe or a device is no picture: opening it could wait for ever.
+    const int fd = openRegularFile(fileName, O_RDONLY);
+    if (fd < 0) return {};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
         return {};
     }
-    const QByteArray data = file.readAll();
+    const TPictureFile file{fd, std::int64_t(st.st_size)};
     TPictureRefusal refused;
     QImage image;
     {
         const TPictureRefusalScope scope(refused);
-        image = readScaled(fileName, data, bounds);
+        try {
+            image = readScaled(fileName, file, bounds);
+        } catch (...) {
+            logFailure(lcGraphics(), "ReadPictureScaled");
+            image = QImage();
+        }
     }
+    ::close(fd);
     if (refused.Refused()) LogPictureRefusal(fileName, refused);
     if (refusal) *refusal = refused;
     return refused.Refused() ? QImage() : image;
