@@ -397,7 +397,7 @@ TEST_F(Export, LinksPlantedInTheDiscFolderAreReplacedNotWrittenThrough)
         // Read-only: a copy that fails is tried again once made writable.
         {"menu.ico", "picture.ico", "the victim's picture", 0444},
         {"Lumivox", "program", "the victim's program", 0500},
-        {"Start", "start", "the victim's start", 0600},
+        {"Start", "start", "the victim's start", 0400},
     };
     const QString victims = root() + "home/";
     ASSERT_TRUE(QDir().mkpath(dest));
