@@ -167,14 +167,16 @@ bool setOwner(const QString &path, const Owner &o)
     return ::chown(name.constData(), o.uid, o.gid) == 0 && ::chmod(name.constData(), o.mode) == 0;
 }
 
-// The saving user's side: "<file>\n<content>" saved through saveFileContents,
-// or, with a third line, expected to fail with that errno.
+// The saving user's side: "<file>\n<content>" saved through saveFileContents
+// ("*<n>" as content: n bytes 'b'), or, with a third line, expected to fail
+// with that errno.
 void saveAsTheOtherUser(const QByteArray &role)
 {
     const QList<QByteArray> parts = role.split('\n');
     ASSERT_GE(parts.size(), 2);
+    const QByteArray content = parts[1].startsWith('*') ? QByteArray(parts[1].mid(1).toInt(), 'b') : parts[1];
     errno = 0;
-    const bool saved = saveFileContents(QFile::decodeName(parts[0]), parts[1]);
+    const bool saved = saveFileContents(QFile::decodeName(parts[0]), content);
     if (parts.size() == 2) EXPECT_TRUE(saved) << std::strerror(errno);
     else {
         EXPECT_FALSE(saved);
@@ -263,7 +265,7 @@ TEST(SaveFile, AColleaguesFileOnAFullDiskKeepsItsPreviousContent)
     ASSERT_EQ(::chmod(QFile::encodeName(work.path()).constData(), 0755), 0);
     const test::OtherUser user{User, UserGroup, {Shared}};
 
-    test::runCurrentTestAs(user, QFile::encodeName(file) + '\n' + QByteArray(300000, 'b') + '\n' + QByteArray::number(ENOSPC),
+    test::runCurrentTestAs(user, QFile::encodeName(file) + "\n*300000\n" + QByteArray::number(ENOSPC),
                            work.filePath(QStringLiteral("full")));
     EXPECT_EQ(readFile(file), before);
     EXPECT_EQ(ownerOf(file), owner);
