@@ -47,7 +47,7 @@ public:
 
     enum class Link {
         SaveBehind, // a target that is a symbolic link: the file behind it
-        Replace,    // the link itself is replaced (copies into a folder)
+        Replace,    // the link itself is replaced (the files of a disc folder)
     };
 
     explicit SaveFile(const QString &target, Sync sync = Sync::Durable, Link link = Link::SaveBehind);
