@@ -60,9 +60,10 @@ constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
 
 } // namespace
 
-TIniFile::TIniFile(const QString &fileName) : fileName_(fileName)
+TIniFile::TIniFile(const QString &fileName, SaveFile::Link link) : fileName_(fileName), link_(link)
 {
     const QFileInfo info(fileName);
+    if (link == SaveFile::Link::Replace && info.isSymLink()) return;
     if (!info.exists()) return;
     QFile file;
     // Folders, devices and pipes are no settings files, nor is anything of
@@ -84,7 +85,7 @@ TIniFile::TIniFile(const QString &fileName) : fileName_(fileName)
     }
     // Opened through the same check again: the file may have been swapped
     // for a pipe since it was looked at.
-    const int fd = openRegularFile(fileName, O_RDONLY);
+    const int fd = openRegularFile(fileName, link == SaveFile::Link::Replace ? O_RDONLY | O_NOFOLLOW : O_RDONLY);
     if (fd < 0) {
         failRead(QString::fromLocal8Bit(std::strerror(errno)));
         return;
@@ -291,7 +292,8 @@ bool TIniFile::UpdateFile()
     if (readFailed_ || fileName_.isEmpty()) return false;
     // Through a temporary file that replaces the file only once it is
     // complete: a full disk leaves the previous file.
-    return saveFileContents(fileName_, ToBytes());
+    SaveFile file(fileName_, SaveFile::Sync::Durable, link_);
+    return file.open() && file.write(ToBytes()) && file.commit();
 }
 
 bool TIniFile::ParseInteger(const QString &text, std::int32_t &value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SaveFile.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -30,8 +32,11 @@ public:
     TIniFile() = default;
     // Reads the named file; a missing file reads as empty. A file that
     // exists but cannot be read also reads as empty and leaves a warning
-    // in the log naming the file and why (ReadProblem).
-    explicit TIniFile(const QString &fileName);
+    // in the log naming the file and why (ReadProblem). With Link::Replace
+    // a symbolic link at that name is neither read nor written through: it
+    // reads as a missing file and UpdateFile replaces the link (a file of a
+    // folder others may write, whose links may lead to anybody's files).
+    explicit TIniFile(const QString &fileName, SaveFile::Link link = SaveFile::Link::SaveBehind);
 
     const QString &FileName() const { return fileName_; }
     // True when the file exists but could not be read (a folder or device,
@@ -92,6 +97,7 @@ private:
     qsizetype findValue(const QString &section, const QString &key) const;
 
     QString fileName_;
+    SaveFile::Link link_ = SaveFile::Link::SaveBehind;
     bool readFailed_ = false;
     // The file began with the UTF-8 byte-order mark: written back with it.
     bool hasBom_ = false;

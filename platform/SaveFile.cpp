@@ -107,6 +107,35 @@ bool linkUnnamed(int fd, const QString &target, QString &name)
     return false;
 }
 
+// Copies everything of from into to, both from their start; false with
+// errno set.
+bool copyWhole(int from, int to)
+{
+    char buffer[65536];
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(from, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::pwrite(to, buffer + done, std::size_t(n - done), at + done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                if (w == 0) errno = EIO;
+                return false;
+            }
+            done += w;
+        }
+        at += n;
+    }
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 } // namespace
 
 bool mayReplaceFile(const QString &path)
@@ -143,13 +172,31 @@ bool SaveFile::open()
     target_ = info.absoluteFilePath();
     struct stat st {};
     // A link that is replaced protects nothing and passes on no mode.
-    const bool exists = !replaceLink && ::stat(enc(target_).constData(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) return failAndLog(EISDIR, "open");
-    if (exists && !mayReplaceFile(target_)) return failAndLog(EACCES, "open");
+    exists_ = !replaceLink && ::stat(enc(target_).constData(), &st) == 0;
+    if (exists_ && S_ISDIR(st.st_mode)) return failAndLog(EISDIR, "open");
+    if (exists_ && !mayReplaceFile(target_)) return failAndLog(EACCES, "open");
+    if (exists_) before_ = st;
     fd_ = openTemp(target_, tempName_);
     if (fd_ < 0) return failAndLog(errno, "create temporary file");
     // The replacement keeps the permissions of the file it replaces.
-    if (exists && ::fchmod(fd_, st.st_mode & 07777) != 0) return failAndLog(errno, "chmod");
+    if (exists_ && ::fchmod(fd_, st.st_mode & 07777) != 0) return failAndLog(errno, "chmod");
+    return !exists_ || keepOwner();
+}
+
+// Gives the temporary file the owner and group of the file it replaces;
+// where the running user may not, the commit writes in place instead.
+bool SaveFile::keepOwner()
+{
+    struct stat temp {};
+    if (::fstat(fd_, &temp) != 0) return failAndLog(errno, "stat");
+    if (temp.st_uid == before_.st_uid && temp.st_gid == before_.st_gid) return true;
+    const uid_t owner = temp.st_uid == before_.st_uid ? uid_t(-1) : before_.st_uid;
+    if (::fchown(fd_, owner, before_.st_gid) == 0) {
+        // A change of owner clears the set-user-ID and set-group-ID bits.
+        return ::fchmod(fd_, before_.st_mode & 07777) == 0 || failAndLog(errno, "chmod");
+    }
+    if (errno != EPERM && errno != EINVAL) return failAndLog(errno, "chown");
+    inPlace_ = true;
     return true;
 }
 
@@ -176,6 +223,8 @@ bool SaveFile::setPermissions(mode_t mode)
 {
     if (error_ != 0) return false;
     if (fd_ < 0) return failAndLog(EBADF, "chmod");
+    modeAsked_ = !exists_ || (mode & 07777) != (before_.st_mode & 07777);
+    mode_ = mode & 07777;
     return ::fchmod(fd_, mode & 07777) == 0 || failAndLog(errno, "chmod");
 }
 
@@ -193,6 +242,7 @@ bool SaveFile::commit()
         errno = error_;
         return false;
     }
+    if (inPlace_) return commitInPlace();
     if (sync_ == Sync::Durable && ::fsync(fd_) != 0) {
         failAndLog(errno, "sync");
         discard();
@@ -217,6 +267,74 @@ bool SaveFile::commit()
         return false;
     }
     tempName_.clear();
+    committed_ = true;
+    return true;
+}
+
+// The owner of the target cannot be kept by a rename: the new content goes
+// into the target itself, with the previous content synced beside it until
+// the new one is.
+bool SaveFile::commitInPlace()
+{
+    struct stat content {};
+    if (::fstat(fd_, &content) != 0) {
+        failAndLog(errno, "stat");
+        discard();
+        return false;
+    }
+    const off_t size = content.st_size;
+    int target;
+    do target = ::open(enc(target_).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    while (target < 0 && errno == EINTR);
+    int error = target < 0 ? errno : 0;
+    // Only the file that was judged at open: not one swapped in since.
+    struct stat current {};
+    if (error == 0 && ::fstat(target, &current) != 0) error = errno;
+    else if (error == 0 && (!S_ISREG(current.st_mode) || !sameFile(current, before_))) error = ESTALE;
+    // The mode the caller asked for; back to the previous one on failure.
+    const bool newMode = error == 0 && modeAsked_;
+    if (newMode && ::fchmod(target, mode_) != 0) error = errno;
+    const char *step = "write in place";
+    QString backupName;
+    int backup = -1;
+    if (error == 0) {
+        backup = openTemp(target_, backupName);
+        if (backup < 0
+            || ::fchmod(backup, before_.st_mode & 0777) != 0 || !copyWhole(target, backup) || ::fsync(backup) != 0
+            || (backupName.isEmpty() && !linkUnnamed(backup, target_, backupName))) {
+            error = errno;
+            step = "copy the previous content";
+        }
+    }
+    // Space for the whole new content first: a full disk stops the save
+    // before the target is touched. File systems without reservation go on.
+    if (error == 0 && size > current.st_size && ::fallocate(target, FALLOC_FL_KEEP_SIZE, 0, size) != 0
+        && errno != EOPNOTSUPP && errno != ENOSYS)
+        error = errno;
+    bool touched = false;
+    if (error == 0) {
+        touched = true;
+        if (!copyWhole(fd_, target) || ::ftruncate(target, size) != 0 || ::fsync(target) != 0) error = errno;
+    }
+    if (error != 0 && touched) {
+        // The previous content back from the copy beside it; should even
+        // that fail, the copy stays.
+        if (copyWhole(backup, target) && ::ftruncate(target, current.st_size) == 0 && ::fsync(target) == 0)
+            touched = false;
+        else
+            qCWarning(lcPlatform).noquote() << "the previous content of" << target_ << "is kept in" << backupName;
+    }
+    if (error != 0 && newMode) ::fchmod(target, current.st_mode & 07777);
+    if (error == 0 && ::close(target) != 0) error = errno;
+    else if (error != 0 && target >= 0) ::close(target);
+    if (backup >= 0) ::close(backup);
+    if (!backupName.isEmpty() && (error == 0 || !touched)) ::unlink(enc(backupName).constData());
+    if (error != 0) {
+        failAndLog(error, step);
+        discard();
+        return false;
+    }
+    discard();
     committed_ = true;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace lumivox {
@@ -22,11 +23,21 @@ namespace lumivox {
 // an empty file over the target and report success.)
 //
 // A target that is a symbolic link is saved to the file behind it (unless
-// Link::Replace says to replace the link). An
-// existing target keeps its permissions unless setPermissions says
-// otherwise, and is refused (EACCES) when the running user could not open
-// it for writing: renaming over it would bypass that protection. Root, who
-// may open anything, is refused when the owner may not write.
+// Link::Replace says to replace the link). An existing target is refused
+// (EACCES) when the running user could not open it for writing: renaming
+// over it would bypass that protection. Root, who may open anything, is
+// refused when the owner may not write.
+//
+// The file keeps its owner, group and permissions (unless setPermissions
+// says otherwise): the temporary file gets them before it replaces the
+// target (root may give it any owner; a user, any group they belong to).
+// Where that is not allowed (a user saving a colleague's group-writable
+// file), a rename would hand the file to the user; the new content is then
+// written into the file itself instead, after a complete, synced copy of
+// the previous content beside it (named as a temporary file), which is
+// written back should the writing fail and is removed once the new content
+// is synced. Before writing, the space for the new content is reserved, so a
+// full disk still leaves the previous file as it was.
 class SaveFile {
 public:
     enum class Sync {
@@ -36,7 +47,7 @@ public:
 
     enum class Link {
         SaveBehind, // a target that is a symbolic link: the file behind it
-        Replace,    // the link itself is replaced (copies into a folder)
+        Replace,    // the link itself is replaced (the files of a disc folder)
     };
 
     explicit SaveFile(const QString &target, Sync sync = Sync::Durable, Link link = Link::SaveBehind);
@@ -77,6 +88,8 @@ public:
 
 private:
     bool failAndLog(int error, const char *step);
+    bool keepOwner();
+    bool commitInPlace();
 
     QString target_;
     QString tempName_; // empty for an unnamed temporary file
@@ -85,6 +98,15 @@ private:
     int fd_ = -1;
     int error_ = 0;
     bool committed_ = false;
+    // The replaced file as it was at open: owner, group and mode to keep,
+    // and its identity, so that writing in place reaches no other file.
+    bool exists_ = false;
+    struct stat before_ {};
+    // The owner cannot be kept by a rename: commit writes in place.
+    bool inPlace_ = false;
+    // The mode setPermissions asked for, when it differs from before_'s.
+    bool modeAsked_ = false;
+    mode_t mode_ = 0;
 };
 
 // Replaces target with bytes through SaveFile; false (errno set, logged)

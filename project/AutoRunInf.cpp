@@ -16,8 +16,10 @@ bool WriteAutoRunInf(TMenuConfig *config, const QString &iniFileName, const QStr
     if (!config) return false;
     try {
         // The file is read first and written back whole: sections and keys
-        // written by hand or by an earlier export stay.
-        TIniFile ini(iniFileName);
+        // written by hand or by an earlier export stay. The file is the
+        // disc's own: a link found in its place (anyone may have put it into
+        // a shared folder) is neither read nor written through but replaced.
+        TIniFile ini(iniFileName, SaveFile::Link::Replace);
         if (ini.ReadFailed()) return false;
 
         const QString autoRun = QString::fromUtf8(AutoRunInf::AutoRunSection);
@@ -60,8 +62,9 @@ bool WriteAutoRunScript(const QString &scriptFileName, const QString &openComman
                                   "exec ./"
                                   + shellQuoted(openCommand).toUtf8() + " \"$@\"\n";
         // The same path as "autorun.inf": a temporary file in the folder that
-        // replaces the old one only once it is complete.
-        SaveFile file(scriptFileName);
+        // replaces the old one (or a link in its place) only once it is
+        // complete.
+        SaveFile file(scriptFileName, SaveFile::Sync::Durable, SaveFile::Link::Replace);
         return file.open() && file.write(script) && file.setPermissions(0755) && file.commit();
     });
 }

@@ -98,14 +98,16 @@ inline void ReadProductKey(const TIniFile &ini, const QString &section, TMenuCon
 // "icon" (the icon's file name without folder) in section "AutoRun", 23
 // keys in section "Lumivox". Everything else the file holds is kept. The
 // file is written whole through a temporary file, so on failure (false)
-// the previous content is unchanged. Raises nothing.
+// the previous content is unchanged; a symbolic link in its place is
+// replaced, never read or written through. Raises nothing.
 bool WriteAutoRunInf(TMenuConfig *config, const QString &iniFileName, const QString &openCommand);
 
 // Writes the script that Linux desktops run from a disc's root (they follow
 // the desktop autostart rules and ignore "autorun.inf"): it starts the
 // program openCommand from the script's own folder, the Linux meaning of
-// "open=". Written whole through a temporary file, executable; false when
-// that fails (the previous file is then unchanged). Raises nothing.
+// "open=". Written whole through a temporary file, executable, replacing a
+// symbolic link in its place; false when that fails (the previous file is
+// then unchanged). Raises nothing.
 bool WriteAutoRunScript(const QString &scriptFileName, const QString &openCommand);
 
 // The name of that script at the disc's root.

@@ -25,6 +25,7 @@
 #include <thread>
 #include <utility>
 #include <vector>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,7 +106,8 @@ bool makeStartProgram(const QString &menu, const QString &start, const QString &
     } else if (rename(enc(menu).constData(), enc(start).constData()) != 0) {
         return false;
     }
-    return chmod(enc(start).constData(), 0755) == 0;
+    // Never through a link swapped into its place since.
+    return fchmodat(AT_FDCWD, enc(start).constData(), 0755, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool createFolder(const QString &folder)

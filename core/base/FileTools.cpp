@@ -324,12 +324,14 @@ bool copyContent(int in, int out)
 // Copies a regular file through a temporary file in the target's folder
 // (nothing is left behind when the process dies while copying),
 // keeping mode and times; the target is replaced only by a complete copy.
-// Like the platform's copy, it refuses to replace a read-only target.
+// Like the platform's copy, it refuses to replace a read-only target. A
+// symbolic link in the target's place is replaced, never judged or written
+// through: the copy is the folder's own file.
 bool copyFile(const QString &source, const QString &target, TCopyDurability durability)
 {
     struct stat s, t;
     if (stat(enc(source).constData(), &s) != 0 || !S_ISREG(s.st_mode)) return false;
-    if (stat(enc(target).constData(), &t) == 0) {
+    if (lstat(enc(target).constData(), &t) == 0 && !S_ISLNK(t.st_mode)) {
         if (sameIdentity(s, t)) return true;
         if (S_ISDIR(t.st_mode) || isReadOnly(t.st_mode)) return false;
     }
@@ -346,6 +348,22 @@ bool copyFile(const QString &source, const QString &target, TCopyDurability dura
     const struct timespec times[2] = {s.st_atim, s.st_mtim};
     if (out.setPermissions(s.st_mode) && futimens(out.handle(), times) != 0) out.fail(errno);
     return out.commit();
+}
+
+// Gives a read-only regular file at path its owner's write permission;
+// false for anything else. Never through a symbolic link, also not one
+// swapped in after the look: the mode is changed on the file that was
+// looked at.
+bool makeWritable(const QString &path)
+{
+    const int fd = open(enc(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat t;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    const bool made = fstat(fd, &t) == 0 && S_ISREG(t.st_mode) && isReadOnly(t.st_mode)
+                      && chmod(self.constData(), (t.st_mode & 07777) | S_IWUSR) == 0;
+    close(fd);
+    return made;
 }
 
 } // namespace
@@ -658,13 +676,7 @@ void CopyContainerFiles(IFilenameContainer *container, const QString &destFolder
             copied = sourceOk && previous->first == s.st_dev && previous->second == s.st_ino;
         } else {
             copied = copyFile(source, target, durability);
-            if (!copied && retryReadOnly) {
-                struct stat t;
-                const QByteArray tn = enc(target);
-                if (stat(tn.constData(), &t) == 0 && !S_ISDIR(t.st_mode) && isReadOnly(t.st_mode)
-                    && chmod(tn.constData(), (t.st_mode & 07777) | S_IWUSR) == 0)
-                    copied = copyFile(source, target, durability);
-            }
+            if (!copied && retryReadOnly && makeWritable(target)) copied = copyFile(source, target, durability);
             if (copied && sourceOk) written.insert(target, {s.st_dev, s.st_ino});
         }
 

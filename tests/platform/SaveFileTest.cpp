@@ -2,6 +2,7 @@
 
 #include "support/FileHelpers.h"
 #include "support/FullFileSystem.h"
+#include "support/OtherUser.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
+#include <ostream>
 #include <sys/stat.h>
 
 using namespace lumivox;
@@ -128,4 +131,149 @@ TEST(SaveFile, RefusesAFolderAndAWriteProtectedFile)
     EXPECT_EQ(readFile(locked), "kept");
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(mayReplaceFile(dir.filePath(QStringLiteral("new.lvm"))));
+}
+
+namespace {
+
+// Numeric ids only: they need not exist in /etc/passwd.
+constexpr uid_t User = 65534;       // nobody
+constexpr gid_t UserGroup = 65534;  // nogroup
+constexpr uid_t Colleague = 64021;
+constexpr gid_t ColleagueGroup = 64021;
+constexpr gid_t Shared = 64022;
+
+struct Owner {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    bool operator==(const Owner &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Owner &o)
+{
+    return out << o.uid << ':' << o.gid << " 0" << std::oct << o.mode << std::dec;
+}
+
+Owner ownerOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {uid_t(-1), gid_t(-1), 0};
+    return {st.st_uid, st.st_gid, st.st_mode & 07777};
+}
+
+bool setOwner(const QString &path, const Owner &o)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::chown(name.constData(), o.uid, o.gid) == 0 && ::chmod(name.constData(), o.mode) == 0;
+}
+
+// The saving user's side: "<file>\n<content>" saved through saveFileContents
+// ("*<n>" as content: n bytes 'b'), or, with a third line, expected to fail
+// with that errno.
+void saveAsTheOtherUser(const QByteArray &role)
+{
+    const QList<QByteArray> parts = role.split('\n');
+    ASSERT_GE(parts.size(), 2);
+    const QByteArray content = parts[1].startsWith('*') ? QByteArray(parts[1].mid(1).toInt(), 'b') : parts[1];
+    errno = 0;
+    const bool saved = saveFileContents(QFile::decodeName(parts[0]), content);
+    if (parts.size() == 2) EXPECT_TRUE(saved) << std::strerror(errno);
+    else {
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(errno, parts[2].toInt()) << std::strerror(errno);
+    }
+}
+
+} // namespace
+
+// A save leaves the file with its owner, group and mode, whoever saves it:
+// root saving a user's private file, a user saving a colleague's
+// group-writable one, a user saving their own file of a group they belong
+// to, or of one they no longer belong to. The owner reads the new content.
+TEST(SaveFile, TheReplacedFileKeepsItsOwnerGroupAndMode)
+{
+    if (const QByteArray role = test::otherUserRole(); !role.isEmpty()) return saveAsTheOtherUser(role);
+    if (const QString why = test::otherUserUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+
+    struct Case {
+        const char *name;
+        bool byRoot; // else by User, with the groups below
+        std::vector<gid_t> userGroups;
+        Owner file;
+    };
+    const Case cases[] = {
+        {"root saves a user's private project", true, {}, {User, UserGroup, 0600}},
+        {"a user saves a colleague's group-writable project", false, {Shared}, {Colleague, Shared, 0664}},
+        {"a user saves their own project of their group", false, {Shared}, {User, Shared, 0640}},
+        {"a user saves their own project of a group they left", false, {}, {User, Shared, 0660}},
+    };
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A folder everybody may write, as a shared one is.
+        const QString folder = dir.filePath(QStringLiteral("shared%1").arg(++round));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        const QString file = folder + QStringLiteral("/project.lvm");
+        ASSERT_TRUE(writeFile(file, "previous content"));
+        ASSERT_TRUE(setOwner(file, c.file));
+        const QByteArray content = QByteArray("saved in case ") + c.name;
+
+        if (c.byRoot) {
+            ASSERT_TRUE(saveFileContents(file, content));
+        } else {
+            const test::OtherUser user{User, UserGroup, c.userGroups};
+            test::runCurrentTestAs(user, QFile::encodeName(file) + '\n' + content,
+                                   dir.filePath(QStringLiteral("user%1").arg(round)));
+        }
+        EXPECT_EQ(ownerOf(file), c.file);
+        EXPECT_EQ(readFile(file), content);
+        EXPECT_EQ(entries(folder), QStringList{QStringLiteral("project.lvm")});
+        // The owner, with the file's group only, still reads it.
+        const test::OtherUser owner{c.file.uid, c.file.gid, {}};
+        const test::OtherUserRun read = test::runAs(owner, {QStringLiteral("cat"), file},
+                                                    dir.filePath(QStringLiteral("owner%1").arg(round)));
+        EXPECT_EQ(read.exitCode, 0);
+        EXPECT_EQ(read.output.toUtf8(), content);
+    }
+}
+
+// Written in place (a user saving a colleague's file), a save that does not
+// fit on the disk still leaves the previous content whole and nothing
+// beside it; one that fits goes through.
+TEST(SaveFile, AColleaguesFileOnAFullDiskKeepsItsPreviousContent)
+{
+    if (const QByteArray role = test::otherUserRole(); !role.isEmpty()) return saveAsTheOtherUser(role);
+    if (const QString why = test::otherUserUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    test::FullFileSystem fs(1024);
+    LUMIVOX_REQUIRE_MOUNT(fs);
+    ASSERT_EQ(::chmod(QFile::encodeName(fs.path()).constData(), 01777), 0);
+    const QString file = fs.filePath(QStringLiteral("project.lvm"));
+    const QByteArray before(379, 'a');
+    ASSERT_TRUE(writeFile(file, before));
+    const Owner owner{Colleague, Shared, 0664};
+    ASSERT_TRUE(setOwner(file, owner));
+    ASSERT_TRUE(fs.fill());
+    // Room for the new content beside the file (74 pages) and the copy of
+    // the previous one (1), not for the new content in the file as well:
+    // the reservation refuses before the file is touched.
+    const QString filler = fs.filePath(QStringLiteral("filler"));
+    ASSERT_EQ(::truncate(QFile::encodeName(filler).constData(), QFileInfo(filler).size() - 75 * 4096), 0);
+    QTemporaryDir work;
+    ASSERT_EQ(::chmod(QFile::encodeName(work.path()).constData(), 0755), 0);
+    const test::OtherUser user{User, UserGroup, {Shared}};
+
+    test::runCurrentTestAs(user, QFile::encodeName(file) + "\n*300000\n" + QByteArray::number(ENOSPC),
+                           work.filePath(QStringLiteral("full")));
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(ownerOf(file), owner);
+    EXPECT_EQ(entries(fs.path()), (QStringList{QStringLiteral("filler"), QStringLiteral("project.lvm")}));
+
+    // Shorter content needs no further block.
+    test::runCurrentTestAs(user, QFile::encodeName(file) + "\nshort", work.filePath(QStringLiteral("fits")));
+    EXPECT_EQ(readFile(file), "short");
+    EXPECT_EQ(ownerOf(file), owner);
+    EXPECT_EQ(entries(fs.path()), (QStringList{QStringLiteral("filler"), QStringLiteral("project.lvm")}));
 }

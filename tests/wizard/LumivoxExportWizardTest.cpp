@@ -24,6 +24,7 @@
 #include <atomic>
 #include <functional>
 #include <stdexcept>
+#include <sys/stat.h>
 
 using namespace lumivox;
 using namespace lumivox::test;
@@ -377,6 +378,57 @@ TEST_F(Export, ASecondExportOntoAFullDiskKeepsTheFirst)
     for (qsizetype i = 0; i < files.size(); ++i)
         EXPECT_EQ(readFile(dest + files[i]), before[std::size_t(i)]) << files[i].toStdString();
     EXPECT_EQ(listing(dest), files);
+}
+
+// Links that another user planted in a shared disc folder lead nowhere:
+// every file the export writes there replaces the link, nothing is read or
+// written through it, and the files behind the links keep bytes and modes.
+TEST_F(Export, LinksPlantedInTheDiscFolderAreReplacedNotWrittenThrough)
+{
+    struct Planted {
+        const char *name;
+        const char *victim;
+        QByteArray bytes;
+        mode_t mode;
+    };
+    const Planted planted[] = {
+        {"autorun.inf", "notes.txt", "[Notizen]\nGeheim=1\n", 0644},
+        {"autorun.sh", "tool.sh", "#!/bin/sh\necho tool\n", 0700},
+        // Read-only: a copy that fails is tried again once made writable.
+        {"menu.ico", "picture.ico", "the victim's picture", 0444},
+        {"Lumivox", "program", "the victim's program", 0500},
+        {"Start", "start", "the victim's start", 0400},
+    };
+    const QString victims = root() + "home/";
+    ASSERT_TRUE(QDir().mkpath(dest));
+    ASSERT_EQ(::chmod(QFile::encodeName(dest).constData(), 01777), 0);
+    for (const Planted &p : planted) {
+        writeFile(victims + p.victim, p.bytes);
+        ASSERT_EQ(::chmod(QFile::encodeName(victims + p.victim).constData(), p.mode), 0);
+        ASSERT_TRUE(QFile::link(victims + p.victim, dest + p.name));
+    }
+
+    EXPECT_EQ(run(), Entries({{etHint, -1, done(dest)}}));
+    for (const Planted &p : planted) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(readFile(victims + p.victim), p.bytes);
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(victims + p.victim).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, p.mode);
+    }
+    EXPECT_EQ(listing(dest), QStringList({"Start", "autorun.inf", "autorun.sh", "menu.ico"}));
+    for (const QString &f : listing(dest)) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(dest + f).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << f.toStdString();
+    }
+    const QByteArray inf = readFile(dest + "autorun.inf");
+    EXPECT_TRUE(inf.contains("open=Start")) << inf.toStdString();
+    EXPECT_FALSE(inf.contains("Geheim")) << "read through the link: " << inf.toStdString();
+    EXPECT_TRUE(readFile(dest + "autorun.sh").startsWith("#!/bin/sh\n# Started by"));
+    EXPECT_TRUE(QFileInfo(dest + "autorun.sh").isExecutable());
+    EXPECT_EQ(readFile(dest + "menu.ico"), IconBytes);
+    EXPECT_EQ(readFile(dest + "Start"), MenuProgram);
 }
 
 TEST_F(Export, MendedCases)

@@ -2,12 +2,11 @@
 
 #include "support/FileHelpers.h"
 #include "support/NamedPipe.h"
+#include "support/OtherUser.h"
 #include "wizard/LumivoxWizardProjectFrame.h"
 
 #include <QLineEdit>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace lumivox;
@@ -71,10 +70,46 @@ TEST_F(ProjectFileSafety, AWriteProtectedProjectIsNeitherSavedNorSavedAsOver)
 
 // A project that belongs to root, in a folder of the user: the user could
 // rename a new file over it, but may not write it, so neither Ctrl+S nor
-// Save As replaces it. The user is an unprivileged child of the test.
+// Save As replaces it. The user's window runs in a process of its own,
+// started as that user.
 TEST_F(ProjectFileSafety, AProjectOfAnotherOwnerIsNeitherSavedNorSavedAsOver)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another owner";
+    const QByteArray role = otherUserRole();
+    if (!role.isEmpty()) {
+        // The user's side: open the project, change it, try both saves.
+        const QString file = QFile::decodeName(role);
+        const QByteArray before = readFile(file);
+        ASSERT_FALSE(before.isEmpty());
+        open();
+        files = {file};
+        form->OpenAction->trigger();
+        ASSERT_EQ(form->Project->FileName, file);
+        auto *page = qobject_cast<TLumivoxWizardProjectFrame *>(form->CurrentPage());
+        ASSERT_TRUE(page);
+        QTest::keyClicks(page->edTitle, "neu");
+        ASSERT_TRUE(form->Project->GetModified());
+        const QString refused = QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(file);
+        struct Step {
+            const char *name;
+            QAction *action;
+        };
+        for (const Step &step : {Step{"Ctrl+S", form->SaveAction}, Step{"Save As", form->SaveAsAction}}) {
+            SCOPED_TRACE(step.name);
+            messages.clear();
+            files = {file};
+            step.action->trigger();
+            EXPECT_EQ(messages, QStringList{refused});
+            EXPECT_EQ(readFile(file), before);
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, 0u);
+            EXPECT_TRUE(form->Project->GetModified());
+            EXPECT_EQ(form->windowTitle(), caption("rootowned.lvm*"));
+            EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rootowned.lvm"});
+        }
+        return;
+    }
+    if (const QString why = otherUserUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     constexpr uid_t Nobody = 65534;
     const QString shared = path("shared");
     const QString file = shared + "/rootowned.lvm";
@@ -87,59 +122,14 @@ TEST_F(ProjectFileSafety, AProjectOfAnotherOwnerIsNeitherSavedNorSavedAsOver)
     ASSERT_EQ(form->Project->FileName, file);
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
     const QByteArray before = readFile(file);
-    auto *page = qobject_cast<TLumivoxWizardProjectFrame *>(form->CurrentPage());
-    ASSERT_TRUE(page);
-    QTest::keyClicks(page->edTitle, "neu");
-    ASSERT_TRUE(form->Project->GetModified());
-    const QString refused = QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(file);
 
-    // The child writes what it found wrong, one line each, into a pipe.
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(report[0]);
-        QByteArray wrong;
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(Nobody, Nobody, Nobody) != 0
-            || ::setresuid(Nobody, Nobody, Nobody) != 0)
-            wrong = "unavailable";
-        struct Step {
-            QByteArray name;
-            QAction *action;
-        };
-        for (const Step &step : {Step{"Ctrl+S: ", form->SaveAction}, Step{"Save As: ", form->SaveAsAction}}) {
-            if (wrong == "unavailable") break;
-            const QByteArray &name = step.name;
-            messages.clear();
-            files = {file};
-            step.action->trigger();
-            struct stat st {};
-            if (messages != QStringList{refused}) wrong += name + "messages " + messages.join('|').toUtf8() + "\n";
-            if (readFile(file) != before) wrong += name + "the file changed\n";
-            if (::stat(QFile::encodeName(file).constData(), &st) != 0 || st.st_uid != 0)
-                wrong += name + "the file changed its owner\n";
-            if (!form->Project->GetModified() || form->windowTitle() != caption("rootowned.lvm*"))
-                wrong += name + "the project is no longer marked modified\n";
-            if (QDir(shared).entryList(QDir::Files | QDir::Hidden) != QStringList{"rootowned.lvm"})
-                wrong += name + "files left: " + QDir(shared).entryList(QDir::Files | QDir::Hidden).join(' ').toUtf8();
-        }
-        (void)!::write(report[1], wrong.constData(), std::size_t(wrong.size()));
-        ::_exit(0);
-    }
-    ::close(report[1]);
-    ASSERT_GT(pid, 0);
-    QByteArray wrong;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) != 0;)
-        if (n > 0) wrong.append(buffer, n);
-        else if (errno != EINTR) break;
-    ::close(report[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    if (wrong == "unavailable") GTEST_SKIP() << "cannot become another user";
-    EXPECT_EQ(wrong.toStdString(), "");
+    runCurrentTestAs({Nobody, Nobody, {}}, QFile::encodeName(file), path("user"));
     EXPECT_EQ(readFile(file), before);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(modeOf(file), mode_t(0644));
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden), QStringList{"rootowned.lvm"});
 }
 
 // A named pipe chosen in the open dialog is no project: the window says so
