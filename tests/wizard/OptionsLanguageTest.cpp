@@ -30,6 +30,7 @@
 #include "project/MainConfig.h"
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
+#include "ui/controls/ChooseResolutionAndFullScreen.h"
 #include "ui/controls/PaintBox32Button.h"
 
 #include <QAbstractButton>
@@ -361,6 +362,7 @@ protected:
     // The project as the file holds it.
     struct Stored {
         bool back, print, exit, largeToolbar, startNorvikas, startAfterExport;
+        int width;
     };
     Stored stored() const
     {
@@ -368,7 +370,7 @@ protected:
         EXPECT_TRUE(project->LoadFromFile(file_));
         const TMenuConfig *m = project->MenuConfig();
         const Stored s{m->ShowBackward, m->ShowPrint, m->ShowExit, m->LargeToolBar, m->StartNorvikas,
-                       project->MainConfig()->StartAfterExport};
+                       project->MainConfig()->StartAfterExport, m->Width};
         project->free();
         return s;
     }
@@ -413,6 +415,8 @@ TEST_F(LanguageSwitchInTheWindow, EveryControlStillEditsTheProjectAfterASwitch)
     EXPECT_FALSE(stored().exit);
 
     // The other controls of the pages, after the same switch.
+    EXPECT_EQ(v->ChooseResolutionFrame31->rbFullScreen->text(), QStringLiteral("Full screen"));
+    clickBox(v->ChooseResolutionFrame31->Res800x600);
     clickBox(v->cbLargeToolbar);
     EXPECT_TRUE(modified());
     auto *p = showPage<TLumivoxWizardProjectFrame>(*window, 0);
@@ -425,6 +429,7 @@ TEST_F(LanguageSwitchInTheWindow, EveryControlStillEditsTheProjectAfterASwitch)
     save();
     const Stored english = stored();
     EXPECT_TRUE(english.largeToolbar);
+    EXPECT_EQ(english.width, 800);
     EXPECT_FALSE(english.startNorvikas);
     EXPECT_TRUE(english.startAfterExport);
 
