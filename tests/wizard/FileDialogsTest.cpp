@@ -288,6 +288,11 @@ TEST_F(FileDialogsTest, AProjectWhoseNameIsNotUtf8IsListedOpenedAndSavedUnderIts
 {
     const QByteArray folder = QFile::encodeName(path(QStringLiteral("bytes")));
     const QByteArray name = folder + "/proj\xff.lvm";
+    // Qt's removal of the temporary folder does not see the file.
+    const struct Remove {
+        QByteArray file;
+        ~Remove() { ::unlink(file.constData()); }
+    } remove{name};
     QDir().mkpath(path(QStringLiteral("bytes")));
     {
         TMenuProject *made = lumivox::create<TMenuProject>();

@@ -31,10 +31,13 @@
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
 #include "ui/controls/ChooseResolutionAndFullScreen.h"
+#include "ui/controls/AutoSizeControls.h"
+#include "ui/controls/PaintBox32.h"
 #include "ui/controls/PaintBox32Button.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>

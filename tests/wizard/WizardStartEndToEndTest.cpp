@@ -41,6 +41,7 @@
 #include <csignal>
 #include <cstdio>
 #include <dirent.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -177,6 +178,11 @@ TEST_F(WizardStart, ByteNameProbe)
 TEST_F(WizardStart, AProjectWhoseNameIsNotUtf8OpensFromTheCommandLine)
 {
     const QByteArray name = QFile::encodeName(dir_.path()) + "/proj\xff.lvm";
+    // Qt's removal of the temporary folder does not see the file.
+    const struct Remove {
+        QByteArray file;
+        ~Remove() { ::unlink(file.constData()); }
+    } remove{name};
     {
         TLumivoxWizardForm first;
         first.Project->MenuConfig()->Title = QStringLiteral("Urlaub 2026");
