@@ -20,12 +20,14 @@
 #include "project/MenuProject.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/dialogs/StartLanguageSelectionForm.h"
+#include "ui/dialogs/WrappedFileDialog.h"
 #include "wizard/AppStart.h"
 #include "wizard/LogoForm.h"
 #include "wizard/LumivoxWizardForm.h"
 #include "wizard/LumivoxWizardProgram.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -159,6 +161,11 @@ TEST_F(WizardStart, ByteNameProbe)
         messages << r.text;
         return int(IDOK);
     });
+    // A project that did not open would ask for a name: no one answers.
+    SetFileDialogHook([&](QFileDialog &) {
+        messages << QStringLiteral("file dialog");
+        return int(QDialog::Rejected);
+    });
     {
         TLumivoxWizardForm window;
         window.show();
@@ -170,6 +177,7 @@ TEST_F(WizardStart, ByteNameProbe)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(fileNameToBytes(window.Project->FileName) + '\n' + messages.join(QLatin1Char('|')).toUtf8());
     }
+    SetFileDialogHook({});
     SetMessageBoxHook({});
 }
 
