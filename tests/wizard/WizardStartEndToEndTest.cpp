@@ -200,8 +200,14 @@ TEST_F(WizardStart, AProjectWhoseNameIsNotUtf8OpensFromTheCommandLine)
     const EnvScope reportTo(ByteNameProbeReport, QFile::encodeName(report));
     QByteArray program("/proc/self/exe"), filter("--gtest_filter=WizardStart.ByteNameProbe"), argument(name);
     char *argv[] = {program.data(), filter.data(), argument.data(), nullptr};
+    // In a folder that exists, whatever an earlier test did with this one.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, QFile::encodeName(dir_.path()).constData());
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ), 0);
+    const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
     int status = 0;
     QDeadlineTimer deadline(180000);
     while (!deadline.hasExpired() && waitpid(pid, &status, WNOHANG) != pid) QThread::msleep(50);
