@@ -1,5 +1,11 @@
 #include "platform/FileNameBytes.h"
 
+#include <QCoreApplication>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <vector>
+
 namespace lumivox {
 
 namespace {
@@ -85,6 +91,58 @@ QByteArray fileNameToBytes(const QString &name)
         i = j + 1;
     }
     return bytes;
+}
+
+bool holdsNameBytes(const QString &name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (isEscape(name.at(i).unicode()) && !(i > 0 && name.at(i - 1).isHighSurrogate())) return true;
+    return false;
+}
+
+FileNameInfo fileNameInfo(const QString &name)
+{
+    FileNameInfo info;
+    struct stat st {};
+    if (name.isEmpty() || ::stat(fileNameToBytes(name).constData(), &st) != 0) return info;
+    info.exists = true;
+    info.isDir = S_ISDIR(st.st_mode);
+    info.isFile = S_ISREG(st.st_mode);
+    info.size = st.st_size;
+    info.modified = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+    return info;
+}
+
+QStringList programArguments()
+{
+    // The arguments as the program was started with them: argv's strings
+    // stay where the kernel put them, whatever Qt takes out of argv.
+    std::vector<QByteArray> raw;
+    QFile cmdline(QStringLiteral("/proc/self/cmdline"));
+    if (cmdline.open(QIODevice::ReadOnly)) {
+        const QByteArray all = cmdline.readAll();
+        for (const QByteArray &a : all.split('\0')) raw.push_back(a);
+        if (!raw.empty() && all.endsWith('\0')) raw.pop_back();
+    }
+    QStringList args;
+    if (!QCoreApplication::instance()) {
+        for (const QByteArray &a : raw) args << fileNameFromBytes(a);
+        return args;
+    }
+    // Qt's arguments are those of argv in their order, less its own
+    // options: each is the next one of argv that reads as it does.
+    std::size_t next = 0;
+    for (const QString &qtArgument : QCoreApplication::arguments()) {
+        std::size_t at = next;
+        while (at < raw.size() && QString::fromUtf8(raw[at]) != qtArgument) ++at;
+        if (at < raw.size()) {
+            args << fileNameFromBytes(raw[at]);
+            next = at + 1;
+        } else {
+            args << qtArgument;
+        }
+    }
+    return args;
 }
 
 } // namespace lumivox

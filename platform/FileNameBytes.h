@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace lumivox {
 
@@ -15,5 +17,28 @@ namespace lumivox {
 // UTF-8 is still found again.
 QString fileNameFromBytes(QByteArrayView bytes);
 QByteArray fileNameToBytes(const QString &name);
+
+// True when name holds a byte that is not UTF-8 (an escape of
+// fileNameFromBytes): Qt's own file classes cannot reach such a file, and
+// its folder listings leave it out.
+bool holdsNameBytes(const QString &name);
+
+// What a name (as fileNameFromBytes reads it) names: nothing, a folder, a
+// regular file (with its size and the time of its last change) or
+// something else. Symbolic links are followed.
+struct FileNameInfo {
+    bool exists = false;
+    bool isDir = false;
+    bool isFile = false;
+    qint64 size = 0;
+    QDateTime modified;
+};
+FileNameInfo fileNameInfo(const QString &name);
+
+// The program's command line, each argument read from its bytes as above:
+// the arguments of QCoreApplication::arguments() (Qt's own options taken
+// out) while an application object exists, else every argument. Qt reads
+// arguments as UTF-8 and so loses every byte of a file name that is not.
+QStringList programArguments();
 
 } // namespace lumivox

@@ -26,6 +26,19 @@ bool *ButtonField(TMenuConfig *config, const QString &caption)
     return nullptr;
 }
 
+Ref<TButtonItem> TButtonItem::FromSource(const char *source)
+{
+    const Ref<TButtonItem> item = make<TButtonItem>();
+    item->Source = source;
+    item->Retranslate();
+    return item;
+}
+
+void TButtonItem::Retranslate()
+{
+    if (Source) Caption = WizardFormStrings::Tr(WizardFormStrings::ButtonContext, Source);
+}
+
 void TButtonItem::SetChecked(bool value)
 {
     Checked = value;

@@ -15,6 +15,7 @@
 #include "ui/dialogs/MessageBox.h"
 #include "ui/shell/RegistrationUpdateInt.h"
 #include "ui/images/SubImageList.h"
+#include "ui/dialogs/ByteNameFileDialog.h"
 #include "ui/dialogs/WrappedFileDialog.h"
 #include "ui/dialogs/NameOnlyIconProvider.h"
 #include "ui/web/HTMLDialogs.h"
@@ -361,7 +362,9 @@ QString TLumivoxWizardForm::ExecuteProjectDialog(bool save, const std::function<
     // cannot be made, the dialogs open in the home folder.
     if (!DialogInitialDir.isEmpty() && !QFileInfo(DialogInitialDir).isDir() && !QDir().mkpath(DialogInitialDir))
         DialogInitialDir = IncludeTrailingPathDelimiterEx(QDir::homePath());
-    QFileDialog dialog(this);
+    // Qt's dialog alone would neither list nor answer a project whose name
+    // is not UTF-8.
+    TByteNameFileDialog dialog(this);
     PrepareFileDialog(dialog);
     dialog.setObjectName(save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
     dialog.setWindowTitle(save ? SaveDialogTitle() : OpenDialogTitle());
@@ -371,12 +374,6 @@ QString TLumivoxWizardForm::ExecuteProjectDialog(bool save, const std::function<
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(QString::fromLatin1(S::FilterExtension));
-        if (Project) {
-            const QFileInfo current(Project->FileName);
-            if (!IsUntitled(Project->FileName) && current.absoluteDir().exists())
-                dialog.setDirectory(current.absolutePath());
-            dialog.selectFile(current.fileName());
-        }
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -386,8 +383,17 @@ QString TLumivoxWizardForm::ExecuteProjectDialog(bool save, const std::function<
     // The folder history learns the folder only once the chosen name was
     // used: a folder where a save failed is no place to offer again.
     ExecuteWithFolderHistory(wrapped.get(), DialogInitialDir, [&] {
+        // Save offers the project's own name in its own folder, so that
+        // Enter replaces the file the user sees named; only an untitled
+        // project starts where the folder history (preset just now) says.
+        if (save && Project) {
+            const QFileInfo current(Project->FileName);
+            if (!IsUntitled(Project->FileName) && DirectoryExistsEx(current.absolutePath()))
+                dialog.setDirectory(current.absolutePath());
+            dialog.selectFile(current.fileName());
+        }
         if (ExecFileDialog(dialog) != QDialog::Accepted) return false;
-        const QStringList files = dialog.selectedFiles();
+        const QStringList files = dialog.ChosenFiles();
         if (files.isEmpty()) return false;
         // A name without extension gets the default one, as the dialog does
         // for a typed name.

@@ -77,7 +77,7 @@ TLumivoxWizardVisualizationFrame::TLumivoxWizardVisualizationFrame(QWidget *owne
     treeLayout->setContentsMargins(0, 0, 0, 0);
     treeLayout->addWidget(ButtonTreeView);
     for (const char *caption : TreeButtons) {
-        const Ref<TButtonItem> item = make<TButtonItem>(buttonText(caption));
+        const Ref<TButtonItem> item = TButtonItem::FromSource(caption);
         item->Checked = true;
         tree_->GetItems()->Add(Ref<ITreeItem>(static_cast<ITreeItem *>(item.get())));
     }
@@ -148,6 +148,12 @@ void TLumivoxWizardVisualizationFrame::RetranslateUi()
     cbLargeToolbar->setText(text(S::LargeToolbar));
     cbShowBrowserContextMenu->setText(text(S::BrowserContextMenu));
     cbShowBrowserStatusBar->setText(text(S::BrowserStatusBar));
+    // The entries find their fields by their captions in the current
+    // language: they take the new captions with the rest of the page.
+    const Ref<ITreeItemList> items = tree_->GetItems();
+    for (int i = 0; i < items->Count(); ++i)
+        if (auto *entry = dynamic_cast<TButtonItem *>(items->GetItem(i).get())) entry->Retranslate();
+    ButtonTreeView->Refresh(true);
 }
 
 void TLumivoxWizardVisualizationFrame::SetMenuProject(TMenuProject *project)

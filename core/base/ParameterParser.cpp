@@ -1,7 +1,7 @@
 #include "core/base/ParameterParser.h"
 
-#include <QCoreApplication>
-#include <QFile>
+#include "platform/FileNameBytes.h"
+
 #include <algorithm>
 
 namespace lumivox {
@@ -35,16 +35,10 @@ QString trimBlanks(const QString &s)
     return s.mid(from, to - from);
 }
 
+// File names among the arguments keep their bytes (see FileNameBytes.h).
 QStringList processArguments()
 {
-    if (QCoreApplication::instance()) return QCoreApplication::arguments();
-    QStringList args;
-    QFile f(QStringLiteral("/proc/self/cmdline"));
-    if (!f.open(QIODevice::ReadOnly)) return args;
-    const QByteArray all = f.readAll();
-    for (const QByteArray &a : all.split('\0')) args << QFile::decodeName(a);
-    if (!args.isEmpty() && all.endsWith('\0')) args.removeLast();
-    return args;
+    return programArguments();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "core/object/InterfaceFactoryInt.h"
 #include "core/services/FolderManagerInt.h"
+#include "platform/FileNameBytes.h"
 #include "ui/controls/FileNameEdit.h"
 #include "ui/dialogs/VETDirectoryEdit.h"
 #include "wizard/LumivoxWizardExportFrame.h"
@@ -20,6 +21,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -224,4 +227,148 @@ TEST_F(FileDialogsTest, AFolderWhereASaveFailedIsNotRemembered)
     });
     form->SaveAsAction->trigger();
     EXPECT_EQ(opened, path(QStringLiteral("gut")));
+}
+
+// Save As of a project opened from one folder, while the last save went to
+// another: the dialog starts beside the project under its name, so Enter
+// replaces the file the user sees named. A new project starts where the
+// last save went.
+TEST_F(FileDialogsTest, SaveAsStartsBesideTheProjectUnderItsName)
+{
+    open();
+    QDir().mkpath(path(QStringLiteral("A")));
+    QDir().mkpath(path(QStringLiteral("B")));
+    files = {path(QStringLiteral("A/a.lvm")), path(QStringLiteral("B/b.lvm"))};
+    form->SaveAsAction->trigger();
+    form->SaveAsAction->trigger();
+    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("A/a.lvm"))));
+    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("B/b.lvm"))));
+    files = {path(QStringLiteral("A/a.lvm"))};
+    form->OpenAction->trigger();
+    ASSERT_EQ(form->Project->FileName, path(QStringLiteral("A/a.lvm")));
+    menu()->Title = QStringLiteral("geändert");
+    menu()->Changed();
+
+    // The user looks and presses Enter.
+    QString folder, name;
+    SetFileDialogHook([&](QFileDialog &d) {
+        folder = d.directory().absolutePath();
+        auto *edit = d.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        name = edit ? edit->text() : QString();
+        return int(QDialog::Accepted);
+    });
+    form->SaveAsAction->trigger();
+    EXPECT_EQ(folder, path(QStringLiteral("A")));
+    EXPECT_EQ(name, QStringLiteral("a.lvm"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("B/a.lvm")))) << "no second copy";
+    EXPECT_EQ(form->Project->FileName, path(QStringLiteral("A/a.lvm")));
+    TMenuProject *saved = lumivox::create<TMenuProject>();
+    EXPECT_TRUE(saved->LoadFromFile(path(QStringLiteral("A/a.lvm"))));
+    EXPECT_EQ(saved->MenuConfig()->Title, QStringLiteral("geändert"));
+    saved->free();
+
+    // A new project: the last folder used, under the untitled name.
+    answers = {IDNO};
+    form->NewAction->trigger();
+    SetFileDialogHook([&](QFileDialog &d) {
+        folder = d.directory().absolutePath();
+        auto *edit = d.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        name = edit ? edit->text() : QString();
+        return int(QDialog::Rejected);
+    });
+    form->SaveAsAction->trigger();
+    EXPECT_EQ(folder, path(QStringLiteral("A")));
+    EXPECT_EQ(name, QStringLiteral("Unbenannt.lvm"));
+}
+
+// A project whose file name is not UTF-8 (Qt's own listing leaves such a
+// name out): the open dialog lists it, a double-click opens it, and Save
+// and Save As write the file of that very name.
+TEST_F(FileDialogsTest, AProjectWhoseNameIsNotUtf8IsListedOpenedAndSavedUnderItsBytes)
+{
+    const QByteArray folder = QFile::encodeName(path(QStringLiteral("bytes")));
+    const QByteArray name = folder + "/proj\xff.lvm";
+    // Qt's removal of the temporary folder does not see the file.
+    const struct Remove {
+        QByteArray file;
+        ~Remove() { ::unlink(file.constData()); }
+    } remove{name};
+    QDir().mkpath(path(QStringLiteral("bytes")));
+    {
+        TMenuProject *made = lumivox::create<TMenuProject>();
+        made->MenuConfig()->Title = QStringLiteral("Bytes");
+        ASSERT_TRUE(made->SaveToFile(path(QStringLiteral("bytes/made.lvm"))));
+        made->free();
+    }
+    ASSERT_EQ(::rename(folder + "/made.lvm", name), 0);
+    const auto entries = [&] {
+        QList<QByteArray> names;
+        if (DIR *d = opendir(folder.constData())) {
+            while (const dirent *e = readdir(d))
+                if (e->d_name[0] != '.') names << QByteArray(e->d_name);
+            closedir(d);
+        }
+        return names;
+    };
+
+    open();
+    // The user looks into the folder and double-clicks the entry.
+    QStringList listed;
+    SetFileDialogHook([&](QFileDialog &d) {
+        d.setDirectory(QFile::decodeName(folder));
+        d.show();
+        auto *list = d.findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        EXPECT_TRUE(list);
+        if (!list) return int(QDialog::Rejected);
+        QModelIndex entry;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            listed.clear();
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+                const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+                listed << index.data().toString();
+                if (index.data().toString() == QStringLiteral("proj\uFFFD.lvm")) entry = index;
+            }
+            return entry.isValid();
+        }, OtherSideDeadlineMs));
+        if (entry.isValid()) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+        d.hide();
+        return d.result();
+    });
+    form->OpenAction->trigger();
+    EXPECT_EQ(listed, QStringList{QStringLiteral("proj\uFFFD.lvm")});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(fileNameToBytes(form->Project->FileName), name);
+    EXPECT_EQ(menu()->Title, QStringLiteral("Bytes"));
+
+    // Save keeps the name.
+    menu()->Title = QStringLiteral("gespeichert");
+    menu()->Changed();
+    form->SaveAction->trigger();
+    EXPECT_FALSE(form->Project->GetModified());
+    EXPECT_EQ(entries(), QList<QByteArray>{"proj\xff.lvm"});
+    TMenuProject *saved = lumivox::create<TMenuProject>();
+    EXPECT_TRUE(saved->LoadFromFile(fileNameFromBytes(name)));
+    EXPECT_EQ(saved->MenuConfig()->Title, QStringLiteral("gespeichert"));
+
+    // Save As offers that name, and Enter replaces that file once the user agrees.
+    menu()->Title = QStringLiteral("ersetzt");
+    menu()->Changed();
+    SetFileDialogHook([&](QFileDialog &d) {
+        d.show();
+        auto *edit = d.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        EXPECT_TRUE(edit);
+        if (edit) QTest::keyClick(edit, Qt::Key_Return);
+        d.hide();
+        return d.result();
+    });
+    answers = {IDYES};
+    messages.clear();
+    form->SaveAsAction->trigger();
+    EXPECT_EQ(messages.size(), 1) << "the question before a file is replaced";
+    EXPECT_FALSE(form->Project->GetModified());
+    EXPECT_EQ(fileNameToBytes(form->Project->FileName), name);
+    EXPECT_EQ(entries(), QList<QByteArray>{"proj\xff.lvm"});
+    EXPECT_TRUE(saved->LoadFromFile(fileNameFromBytes(name)));
+    EXPECT_EQ(saved->MenuConfig()->Title, QStringLiteral("ersetzt"));
+    saved->free();
 }

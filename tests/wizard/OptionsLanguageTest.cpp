@@ -4,6 +4,8 @@
 // English.
 #include "WizardProgramFixture.h"
 
+#include "ButtonTreeSupport.h"
+
 #include "support/SettingsFixture.h"
 #include "support/LanguageSettings.h"
 
@@ -21,8 +23,21 @@
 #include "wizard/LogoForm.h"
 #include "wizard/LumivoxWizardForm.h"
 #include "wizard/LumivoxWizardProgram.h"
+#include "wizard/LumivoxWizardExportFrame.h"
+#include "wizard/LumivoxWizardProjectFrame.h"
+#include "wizard/LumivoxWizardVisualizationFrame.h"
+#include "core/object/AfterInitialization.h"
+#include "project/MainConfig.h"
+#include "project/MenuConfig.h"
+#include "project/MenuProject.h"
+#include "ui/controls/ChooseResolutionAndFullScreen.h"
+#include "ui/controls/AutoSizeControls.h"
+#include "ui/controls/PaintBox32.h"
+#include "ui/controls/PaintBox32Button.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -300,6 +315,150 @@ TEST_F(OptionsDialogPages, EveryControlOfEveryPageIsWhollyVisibleInGermanAndEngl
         }
         EXPECT_GE(pages.size(), 4) << pages.join(QStringLiteral(", ")).toStdString();
     }
+}
+
+// A click where a check box's box is.
+void clickBox(QWidget *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(std::min(8, box->width() / 2), box->height() / 2));
+}
+
+// The authoring window of the program with its languages installed, on a
+// project file with every toolbar button shown.
+class LanguageSwitchInTheWindow : public OptionsDialogPages {
+protected:
+    void SetUp() override
+    {
+        OptionsDialogPages::SetUp();
+        GetAfterInitialization()->RunList(true);
+        file_ = dir_.path() + QStringLiteral("/menu.lvm");
+        TMenuProject *project = lumivox::create<TMenuProject>();
+        ASSERT_TRUE(project->SaveToFile(file_));
+        project->free();
+    }
+
+    // Switches the language on the options dialog's language page, as the
+    // user does, and confirms with OK.
+    static void chooseLanguage(QWidget *window, platform::LocaleId language)
+    {
+        TProgramOptionsForm options(window);
+        options.show();
+        ASSERT_TRUE(options.Frame->SelectPage(&TLanguagePropertyEditorFrame::staticFrameClass()));
+        auto *page = dynamic_cast<TLanguagePropertyEditorFrame *>(options.Frame->Page());
+        ASSERT_TRUE(page);
+        const int index = page->LanguageComboBox->findData(language);
+        ASSERT_GE(index, 0);
+        page->LanguageComboBox->setCurrentIndex(index);
+        QTest::mouseClick(options.BitBtn1, Qt::LeftButton);
+        ASSERT_EQ(Localizer::instance().CurrentLocale(), language);
+        QApplication::processEvents();
+    }
+
+    template <class P>
+    static P *showPage(TLumivoxWizardForm &window, int index)
+    {
+        QTest::mouseClick(window.PageButtons()->Items(index), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return qobject_cast<P *>(window.CurrentPage()) != nullptr; }));
+        return qobject_cast<P *>(window.CurrentPage());
+    }
+
+    // The project as the file holds it.
+    struct Stored {
+        bool back, print, exit, largeToolbar, startNorvikas, startAfterExport;
+        int width;
+    };
+    Stored stored() const
+    {
+        TMenuProject *project = lumivox::create<TMenuProject>();
+        EXPECT_TRUE(project->LoadFromFile(file_));
+        const TMenuConfig *m = project->MenuConfig();
+        const Stored s{m->ShowBackward, m->ShowPrint, m->ShowExit, m->LargeToolBar, m->StartNorvikas,
+                       project->MainConfig()->StartAfterExport, m->Width};
+        project->free();
+        return s;
+    }
+
+    QString file_;
+};
+
+// A switch with "Visuelle Darstellung" showing: the button tree speaks the
+// new language and its entries, like every other control of every page,
+// still edit the project, and Save keeps what they changed. German, then
+// English, then German again.
+TEST_F(LanguageSwitchInTheWindow, EveryControlStillEditsTheProjectAfterASwitch)
+{
+    ASSERT_EQ(Localizer::instance().SwitchTo(1031), Localizer::SwitchError::None);
+    auto window = std::make_unique<TLumivoxWizardForm>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->CurrentPage() != nullptr; }));
+    ASSERT_TRUE(window->OpenDocument(file_));
+    auto *v = showPage<TLumivoxWizardVisualizationFrame>(*window, 1);
+    ASSERT_TRUE(v);
+
+    const auto modified = [&] { return window->windowTitle().endsWith(QStringLiteral("*]")); };
+    const auto save = [&] {
+        window->SaveAction->trigger();
+        EXPECT_FALSE(modified());
+    };
+
+    chooseLanguage(window.get(), 1033);
+    v = qobject_cast<TLumivoxWizardVisualizationFrame *>(window->CurrentPage());
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->cbShowToolbar->text(), QStringLiteral("Show menu bar/toolbar"));
+    for (const char *caption : {"Print", "Exit"}) {
+        SCOPED_TRACE(caption);
+        const QModelIndex node = buttonNode(v->ButtonTreeView, QString::fromLatin1(caption));
+        ASSERT_TRUE(node.isValid()) << "the tree speaks English";
+        clickCheck(v->ButtonTreeView, node);
+        EXPECT_EQ(buttonNode(v->ButtonTreeView, QString::fromLatin1(caption)).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+        EXPECT_TRUE(modified());
+    }
+    save();
+    EXPECT_FALSE(stored().print);
+    EXPECT_FALSE(stored().exit);
+
+    // The other controls of the pages, after the same switch.
+    EXPECT_EQ(v->ChooseResolutionFrame31->rbFullScreen->text(), QStringLiteral("Full screen"));
+    clickBox(v->ChooseResolutionFrame31->Res800x600);
+    clickBox(v->cbLargeToolbar);
+    EXPECT_TRUE(modified());
+    auto *p = showPage<TLumivoxWizardProjectFrame>(*window, 0);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->cbStartNorvikas->text(), QStringLiteral("Start Norvikas"));
+    clickBox(p->cbStartNorvikas);
+    auto *e = showPage<TLumivoxWizardExportFrame>(*window, 2);
+    ASSERT_TRUE(e);
+    clickBox(e->cbStartAfterExport);
+    save();
+    const Stored english = stored();
+    EXPECT_TRUE(english.largeToolbar);
+    EXPECT_EQ(english.width, 800);
+    EXPECT_FALSE(english.startNorvikas);
+    EXPECT_TRUE(english.startAfterExport);
+
+    // Revisited, the page shows what the project holds.
+    v = showPage<TLumivoxWizardVisualizationFrame>(*window, 1);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(buttonNode(v->ButtonTreeView, QStringLiteral("Print")).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(buttonNode(v->ButtonTreeView, QStringLiteral("Exit")).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+
+    // And back to German with the page showing.
+    chooseLanguage(window.get(), 1031);
+    v = qobject_cast<TLumivoxWizardVisualizationFrame *>(window->CurrentPage());
+    ASSERT_TRUE(v);
+    for (const char *caption : {"Zurück", "Drucken"}) {
+        SCOPED_TRACE(caption);
+        const QModelIndex node = buttonNode(v->ButtonTreeView, QString::fromUtf8(caption));
+        ASSERT_TRUE(node.isValid()) << "the tree speaks German again";
+        clickCheck(v->ButtonTreeView, node);
+    }
+    EXPECT_TRUE(modified());
+    save();
+    const Stored german = stored();
+    EXPECT_FALSE(german.back);
+    EXPECT_TRUE(german.print);
+    EXPECT_FALSE(german.exit);
+    window.reset();
 }
 
 } // namespace

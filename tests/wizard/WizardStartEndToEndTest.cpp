@@ -13,17 +13,21 @@
 #include "core/language/LanguageProperties.h"
 #include "core/object/Units.h"
 #include "core/services/DirManagerInt.h"
+#include "platform/FileNameBytes.h"
 #include "platform/Localizer.h"
 #include "platform/Registry.h"
 #include "project/MenuConfig.h"
 #include "project/MenuProject.h"
+#include "ui/dialogs/MessageBox.h"
 #include "ui/dialogs/StartLanguageSelectionForm.h"
+#include "ui/dialogs/WrappedFileDialog.h"
 #include "wizard/AppStart.h"
 #include "wizard/LogoForm.h"
 #include "wizard/LumivoxWizardForm.h"
 #include "wizard/LumivoxWizardProgram.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -37,6 +41,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <dirent.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -138,6 +145,95 @@ TEST_F(WizardStart, AProjectNamedOnTheCommandLineOpensInTheWindow)
     TLumivoxWizardForm other;
     OpenProjectOfCommandLine(other, TParameterParser(QStringList{QStringLiteral("LumivoxWizard"), QStringLiteral("-lDEU")}));
     EXPECT_TRUE(other.windowTitle().endsWith(QStringLiteral("   [Unbenannt.lvm]")));
+}
+
+constexpr const char *ByteNameProbeReport = "LUMIVOX_BYTE_NAME_REPORT";
+
+// The program's start with a project named on its command line, in a child
+// of the test below (the bytes of its arguments are those it was started
+// with): the project opens in the window, and Save writes it again.
+TEST_F(WizardStart, ByteNameProbe)
+{
+    const QString report = qEnvironmentVariable(ByteNameProbeReport);
+    if (report.isEmpty()) GTEST_SKIP() << "runs as the child of the test below";
+    QStringList messages;
+    SetMessageBoxHook([&](const MessageBoxRequest &r) {
+        messages << r.text;
+        return int(IDOK);
+    });
+    // A project that did not open would ask for a name: no one answers.
+    SetFileDialogHook([&](QFileDialog &) {
+        messages << QStringLiteral("file dialog");
+        return int(QDialog::Rejected);
+    });
+    {
+        TLumivoxWizardForm window;
+        window.show();
+        OpenProjectOfCommandLine(window, Parameters());
+        window.Project->MenuConfig()->Title = QStringLiteral("gespeichert");
+        window.Project->MenuConfig()->Changed();
+        window.SaveAction->trigger();
+        QFile out(report);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(fileNameToBytes(window.Project->FileName) + '\n' + messages.join(QLatin1Char('|')).toUtf8());
+    }
+    SetFileDialogHook({});
+    SetMessageBoxHook({});
+}
+
+// A project whose file name is not UTF-8, named on the command line as a
+// file manager or a shell passes it: it opens, and Save keeps the name's bytes.
+TEST_F(WizardStart, AProjectWhoseNameIsNotUtf8OpensFromTheCommandLine)
+{
+    const QByteArray name = QFile::encodeName(dir_.path()) + "/proj\xff.lvm";
+    // Qt's removal of the temporary folder does not see the file.
+    const struct Remove {
+        QByteArray file;
+        ~Remove() { ::unlink(file.constData()); }
+    } remove{name};
+    {
+        TLumivoxWizardForm first;
+        first.Project->MenuConfig()->Title = QStringLiteral("Urlaub 2026");
+        ASSERT_TRUE(first.Project->SaveToFile(fileNameFromBytes(name)));
+    }
+    const QString report = dir_.path() + QStringLiteral("/report");
+    const EnvScope reportTo(ByteNameProbeReport, QFile::encodeName(report));
+    QByteArray program("/proc/self/exe"), filter("--gtest_filter=WizardStart.ByteNameProbe"), argument(name);
+    char *argv[] = {program.data(), filter.data(), argument.data(), nullptr};
+    // In a folder that exists, whatever an earlier test did with this one.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, QFile::encodeName(dir_.path()).constData());
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    QDeadlineTimer deadline(180000);
+    while (!deadline.hasExpired() && waitpid(pid, &status, WNOHANG) != pid) QThread::msleep(50);
+    if (deadline.hasExpired()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QFile out(report);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = out.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], name) << "the project opened under the bytes of its name";
+    EXPECT_EQ(lines[1], QByteArray()) << "no message";
+    // The one file of the folder with that name holds what was saved.
+    QList<QByteArray> projects;
+    if (DIR *d = opendir(QFile::encodeName(dir_.path()).constData())) {
+        while (const dirent *e = readdir(d))
+            if (QByteArray(e->d_name).endsWith(".lvm")) projects << QByteArray(e->d_name);
+        closedir(d);
+    }
+    EXPECT_EQ(projects, QList<QByteArray>{"proj\xff.lvm"});
+    TMenuProject *saved = lumivox::create<TMenuProject>();
+    EXPECT_TRUE(saved->LoadFromFile(fileNameFromBytes(name)));
+    EXPECT_EQ(saved->MenuConfig()->Title, QStringLiteral("gespeichert"));
+    saved->free();
 }
 
 // The real program, started as a user starts it (settings that ask for no

@@ -5,6 +5,7 @@
 #include "ui/controls/TavoSpinEdit.h"
 #include "ui/UiStrings.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -94,6 +95,23 @@ void TChooseResolutionFrame::AlignControls()
     for (QLabel *l : {Label1, Label2}) l->resize(l->sizeHint().width(), l->height());
     AlignControlGrid({TControlArray{Label1, Label2}, TControlArray{WidthEdit, HeightEdit}});
     LayoutControls();
+}
+
+void TChooseResolutionFrame::RetranslateTexts()
+{
+    ResUser->setText(UiStrings::Translate(UiStrings::ResolutionCustom));
+    Label1->setText(UiStrings::Translate(UiStrings::ResolutionWidth));
+    Label2->setText(UiStrings::Translate(UiStrings::ResolutionHeight));
+}
+
+void TChooseResolutionFrame::changeEvent(QEvent *event)
+{
+    // A language switch while the frame is shown: new texts, new widths.
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateTexts();
+        QMetaObject::invokeMethod(this, &TChooseResolutionFrame::AlignControls, Qt::QueuedConnection);
+    }
+    QFrame::changeEvent(event);
 }
 
 QList<QWidget *> TChooseResolutionFrame::RightColumn() const

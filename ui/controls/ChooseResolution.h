@@ -67,6 +67,9 @@ protected:
     void LayoutControls();
     // The buttons of the right column, top to bottom.
     virtual QList<QWidget *> RightColumn() const;
+    // Sets the texts in the current language.
+    virtual void RetranslateTexts();
+    void changeEvent(QEvent *event) override;
 
     int width_ = 640;
     int height_ = 480;

@@ -27,6 +27,13 @@ TChooseResolutionFrame3::TChooseResolutionFrame3(QWidget *parent) : TChooseResol
     LayoutControls();
 }
 
+void TChooseResolutionFrame3::RetranslateTexts()
+{
+    TChooseResolutionFrame::RetranslateTexts();
+    rbFullScreen->setText(UiStrings::Translate(UiStrings::ResolutionFullScreen));
+    rbFullScreen->resize(rbFullScreen->sizeHint());
+}
+
 QList<QWidget *> TChooseResolutionFrame3::RightColumn() const
 {
     return {rbFullScreen, ResUser};

@@ -22,6 +22,7 @@ public:
 protected:
     void UpdateControls(bool custom) override;
     QList<QWidget *> RightColumn() const override;
+    void RetranslateTexts() override;
     void PresetChosen() override;
     void DoChange() override;
     void ResUserClick() override;
