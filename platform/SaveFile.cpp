@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,20 +41,25 @@ bool processIsGone(qint64 pid)
     return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
-// Temporary files of this target whose writer no longer runs.
+// Temporary files of this target whose writer no longer runs. Listed as
+// bytes: a target whose name is not UTF-8 has leftovers of the same bytes.
 void removeLeftovers(const QString &target)
 {
     const QFileInfo info(target);
-    const QString lead = QLatin1Char('.') + info.fileName() + QLatin1Char('.');
-    const QDir folder = info.absoluteDir();
-    const QStringList names = folder.entryList({lead + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        const QStringList rest = name.mid(lead.size()).split(QLatin1Char('.'));
+    const QByteArray folder = enc(info.absolutePath());
+    const QByteArray lead = '.' + enc(info.fileName()) + '.';
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir) return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(lead)) continue;
+        const QList<QByteArray> rest = name.sliced(lead.size()).split('.');
         if (rest.size() != 2) continue;
         bool ok = false;
         const qint64 pid = rest[0].toLongLong(&ok);
-        if (ok && processIsGone(pid)) ::unlink(enc(folder.filePath(name)).constData());
+        if (ok && processIsGone(pid)) ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
+    ::closedir(dir);
 }
 
 int openNamed(const QString &target, QString &name)

@@ -1,4 +1,5 @@
 #include "platform/SaveFile.h"
+#include "platform/FileNameBytes.h"
 
 #include "support/FileHelpers.h"
 #include "support/FullFileSystem.h"
@@ -10,9 +11,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <ostream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lumivox;
 using lumivox::test::readFile;
@@ -109,6 +113,37 @@ TEST(SaveFile, AnUnfinishedOrFailedSaveKeepsThePreviousFile)
     EXPECT_FALSE(discarded.commit());
     EXPECT_EQ(readFile(target), "previous");
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("a.lvm")});
+}
+
+// A writer that died leaves its temporary file; the next save of the same
+// target removes it, whatever bytes the target's name holds.
+TEST(SaveFile, TheNextSaveRemovesADeadWritersLeftovers)
+{
+    const pid_t gone = [] {
+        QFile max(QStringLiteral("/proc/sys/kernel/pid_max"));
+        return max.open(QIODevice::ReadOnly) ? pid_t(max.readAll().trimmed().toInt() - 1) : pid_t(32767);
+    }();
+    ASSERT_NE(::kill(gone, 0), 0) << "pid " << gone << " is in use";
+    for (const QByteArray &name : {QByteArray("a.lvm"), QByteArray("proj\xff.lvm")}) {
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+        const QByteArray leftover = folder + '.' + name + '.' + QByteArray::number(gone) + ".x1";
+        for (const QByteArray &path : {folder + name, leftover}) {
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0) << std::strerror(errno);
+            ASSERT_EQ(::write(fd, "old", 3), 3);
+            ::close(fd);
+        }
+        SaveFile save(fileNameFromBytes(folder + name));
+        ASSERT_TRUE(save.open() && save.write("new") && save.commit());
+        struct stat st {};
+        EXPECT_NE(::lstat(leftover.constData(), &st), 0);
+        EXPECT_EQ(::lstat((folder + name).constData(), &st), 0);
+        EXPECT_EQ(st.st_size, 3);
+        ::unlink((folder + name).constData()); // Qt cannot name it to remove it
+        ::unlink(leftover.constData());
+    }
 }
 
 // Root could write anything; a file whose owner may not write still counts
