@@ -2,7 +2,12 @@
 #include "core/threads/QtMainThreadDispatcher.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #ifdef LUMIVOX_TEST_WEB
 #include "platform/BrowserEngine.h"
@@ -30,12 +35,41 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+namespace {
+
+// Each test process (CTest runs one per test) gets folders of its own for
+// everything that the user's processes would otherwise share: the settings
+// hive, the data and cache of the programs and of the web engine, the
+// runtime folder with its locks and the temporary folder with the user's
+// "lumivox-<uid>". Suites of two build trees, and the tests of one suite,
+// then run side by side without meeting; the programs a test starts
+// inherit the test's folders. A test that needs a folder of its own still
+// sets it itself.
+void isolateUserFolders(QTemporaryDir &root)
+{
+    if (!root.isValid()) return;
+    const struct {
+        const char *variable;
+        const char *folder;
+    } folders[] = {{"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"}, {"XDG_CACHE_HOME", "cache"},
+                   {"XDG_STATE_HOME", "state"},   {"XDG_RUNTIME_DIR", "runtime"}, {"TMPDIR", "tmp"}};
+    for (const auto &f : folders) {
+        const QString path = root.path() + QLatin1Char('/') + QLatin1String(f.folder);
+        // 0700 as a session's runtime folder has to be.
+        if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0) qputenv(f.variable, QFile::encodeName(path));
+    }
+}
+
+} // namespace
+
 // Every test binary runs with a Qt application object on the main thread,
 // so that work handed to the GUI thread has an event loop to run on. Tests
 // above the core get a QApplication (offscreen in tests and CI).
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    QTemporaryDir userFolders(QDir::tempPath() + QStringLiteral("/lumivox-test-XXXXXX"));
+    isolateUserFolders(userFolders);
     // Tests never need a display, also when CTest lists them.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
