@@ -26,6 +26,17 @@ extern "C" __attribute__((visibility("default"))) const char *__lsan_default_sup
     return "leak:libQt6WebEngineCore.so\n"
            "leak:libfontconfig.so\n";
 }
+// The engine's threads copy strings through libstdc++'s out-of-line
+// assignment, ordered by the engine's own lock-free hand-overs, which the
+// thread sanitizer cannot see. Those copies show no frame but the
+// sanitizer's and libstdc++'s (the engine is not instrumented), the same
+// frames as a copy of ours, so no suppression can tell the two apart: it is
+// made only in the programs that run the engine, and every other test
+// program reports its string races.
+extern "C" __attribute__((visibility("default"))) const char *__tsan_default_suppressions()
+{
+    return "race:std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >::_M_assign\n";
+}
 #endif
 
 #ifdef LUMIVOX_TEST_GUI
