@@ -98,7 +98,9 @@ TEST(CrashReportWrite, APipeWhereTheReportFileBelongsIsNeitherWaitedForNorWritte
         ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
         ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         const int reader = held ? ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
-        if (held) ASSERT_GE(reader, 0);
+        if (held) {
+            ASSERT_GE(reader, 0);
+        }
         CrashRun run;
         long long freed = 0;
         {
