@@ -59,15 +59,21 @@ namespace {
 void isolateUserFolders(QTemporaryDir &root)
 {
     if (!root.isValid()) return;
+    // Tests that run a child as another user reach their files below the
+    // temporary folder: it is open to all as the system's is, the others are
+    // the user's alone (the runtime folder has to be).
     const struct {
         const char *variable;
         const char *folder;
-    } folders[] = {{"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"}, {"XDG_CACHE_HOME", "cache"},
-                   {"XDG_STATE_HOME", "state"},   {"XDG_RUNTIME_DIR", "runtime"}, {"TMPDIR", "tmp"}};
+        mode_t mode;
+    } folders[] = {{"XDG_CONFIG_HOME", "config", 0700}, {"XDG_DATA_HOME", "data", 0700},
+                   {"XDG_CACHE_HOME", "cache", 0700},   {"XDG_STATE_HOME", "state", 0700},
+                   {"XDG_RUNTIME_DIR", "runtime", 0700}, {"TMPDIR", "tmp", 01777}};
+    const QByteArray base = QFile::encodeName(root.path());
+    if (::chmod(base.constData(), 0755) != 0) return;
     for (const auto &f : folders) {
-        const QString path = root.path() + QLatin1Char('/') + QLatin1String(f.folder);
-        // 0700 as a session's runtime folder has to be.
-        if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0) qputenv(f.variable, QFile::encodeName(path));
+        const QByteArray path = base + '/' + f.folder;
+        if (::mkdir(path.constData(), 0700) == 0 && ::chmod(path.constData(), f.mode) == 0) qputenv(f.variable, path);
     }
 }
 
