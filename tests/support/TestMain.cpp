@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sys/stat.h>
 
 #ifdef LUMIVOX_TEST_WEB
@@ -56,9 +57,14 @@ namespace {
 // then run side by side without meeting; the programs a test starts
 // inherit the test's folders. A test that needs a folder of its own still
 // sets it itself.
+// A test program that a test starts as its child (a probe) keeps the
+// folders its parent test chose for it.
+constexpr char IsolatedMark[] = "LUMIVOX_TEST_OWN_FOLDERS";
+
 void isolateUserFolders(QTemporaryDir &root)
 {
     if (!root.isValid()) return;
+    qputenv(IsolatedMark, QFile::encodeName(root.path()));
     // Tests that run a child as another user reach their files below the
     // temporary folder: it is open to all as the system's is, the others are
     // the user's alone (the runtime folder has to be).
@@ -85,8 +91,11 @@ void isolateUserFolders(QTemporaryDir &root)
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    QTemporaryDir userFolders(QDir::tempPath() + QStringLiteral("/lumivox-test-XXXXXX"));
-    isolateUserFolders(userFolders);
+    std::unique_ptr<QTemporaryDir> userFolders;
+    if (!qEnvironmentVariableIsSet(IsolatedMark)) {
+        userFolders = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/lumivox-test-XXXXXX"));
+        isolateUserFolders(*userFolders);
+    }
     // Tests never need a display, also when CTest lists them.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
