@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 #include <cerrno>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -119,18 +122,25 @@ int openDocument(const ProgramStartRequest &request)
 }
 
 // The way from a watching thread back to the thread of a receiver: the
-// relay lives there as the receiver's child, and the thread posts to it
-// only while it lives.
+// relay lives there as the receiver's child and keeps the report, and the
+// thread leaves only the answer in the channel, under its lock, while the
+// relay lives. The event that wakes the relay is made on the receiver's
+// thread too: nothing that the watching thread wrote reaches the
+// receiver's thread but through the lock.
 struct ReportChannel {
     std::mutex lock;
     QObject *relay = nullptr;
+    QEvent *wake = nullptr; // handed to the event loop by the watching thread
+    int answer = 0;
+    ~ReportChannel() { delete wake; }
 };
 
 class ReportRelay : public QObject {
 public:
-    ReportRelay(std::shared_ptr<ReportChannel> channel, QObject *receiver)
-        : QObject(receiver), channel_(std::move(channel))
+    ReportRelay(std::shared_ptr<ReportChannel> channel, QObject *receiver, std::function<void(int)> report)
+        : QObject(receiver), channel_(std::move(channel)), report_(std::move(report))
     {
+        channel_->wake = new QEvent(QEvent::User);
         channel_->relay = this;
     }
     ~ReportRelay() override
@@ -139,15 +149,30 @@ public:
         channel_->relay = nullptr;
     }
 
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        int answer = 0;
+        {
+            std::lock_guard<std::mutex> guard(channel_->lock);
+            answer = channel_->answer;
+        }
+        report_(answer);
+        deleteLater();
+        return true;
+    }
+
 private:
     std::shared_ptr<ReportChannel> channel_;
+    std::function<void(int)> report_;
 };
 
 // Waits for the handler however long it runs: a failure that comes late
 // (a loaded machine, a handler that asks the desktop first) is still told.
-void watchOpener(pid_t pid, std::shared_ptr<ReportChannel> channel, std::function<void(int)> report)
+void watchOpener(pid_t pid, std::shared_ptr<ReportChannel> channel)
 {
-    std::thread([pid, channel = std::move(channel), report = std::move(report)]() mutable {
+    std::thread([pid, channel = std::move(channel)] {
         int status = 0;
         pid_t r = 0;
         while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
@@ -155,15 +180,11 @@ void watchOpener(pid_t pid, std::shared_ptr<ReportChannel> channel, std::functio
         // Reaped elsewhere (children ignored): it was started.
         const int rc = r == pid ? handlerExitError(status) : 0;
         std::lock_guard<std::mutex> guard(channel->lock);
-        QObject *relay = channel->relay;
-        if (!relay) return;
-        QMetaObject::invokeMethod(
-            relay,
-            [relay, rc, report = std::move(report)] {
-                report(rc);
-                relay->deleteLater();
-            },
-            Qt::QueuedConnection);
+        if (!channel->relay) return;
+        channel->answer = rc;
+        // The event loop owns the event from here on (and drops it with the
+        // relay, should the relay go first).
+        QCoreApplication::postEvent(channel->relay, std::exchange(channel->wake, nullptr));
     }).detach();
 }
 
@@ -213,8 +234,8 @@ void OpenDocumentThen(const QString &path, QObject *receiver, std::function<void
         return;
     }
     auto channel = std::make_shared<ReportChannel>();
-    new ReportRelay(channel, receiver);
-    watchOpener(pid, std::move(channel), std::move(report));
+    new ReportRelay(channel, receiver, std::move(report));
+    watchOpener(pid, std::move(channel));
 }
 
 void SetProgramStartHook(ProgramStartHook hook)

@@ -87,6 +87,11 @@ std::atomic<int> g_frozenCapture{Idle};
 char g_maps[1 << 20];
 char g_copy[64 * 1024];
 bool g_writeFailed = false; // of the report being written: set by put()
+// The memory file that each report is rendered into and that the dialog
+// inherits. It is made once at installation and stays open, so that its
+// number is never one that another thread has just closed and that the
+// handler would then share with that thread's stale use of it.
+int g_rawFd = -1;
 char g_kindSlot[16];
 char g_offsetSlot[32];
 char g_rawSlot[16];
@@ -429,8 +434,13 @@ void renderRawReport(int fd, const Prepared &p, const CrashEvent &e, long fds)
 // itself when it crashed while holding it) is not waited for.
 int lockReportFile(const Prepared &p)
 {
-    const int fd = ::open(p.lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(p.lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
     for (int i = 0; i < 1000; ++i) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
         if (errno != EWOULDBLOCK && errno != EINTR) break;
@@ -455,9 +465,18 @@ long long appendToReportFile(const Prepared &p, int raw, const CrashEvent &e, lo
 {
     const int lock = lockReportFile(p);
     // The report holds the memory map, with the user's paths: for the
-    // user's eyes only, also when an older version made the file.
-    const int fd = ::open(p.reportPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    // user's eyes only, also when an older version made the file. A pipe or
+    // a device where the file belongs would keep the handler waiting (for a
+    // reader, or for one that reads on): opened without waiting, only a
+    // regular file takes the report.
+    const int fd = ::open(p.reportPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
+        unlockReportFile(lock);
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         unlockReportFile(lock);
         return -1;
     }
@@ -495,7 +514,11 @@ int runDialog(Prepared &p, const char *kind, long long offset, int raw)
     formatDec(g_offsetSlot, sizeof g_offsetSlot, offset);
     formatDec(g_rawSlot, sizeof g_rawSlot, raw);
     pid_t pid = 0;
-    if (posix_spawn(&pid, p.exe.c_str(), nullptr, nullptr, p.argv.data(), environ) != 0) return -1;
+    // Only the dialog inherits the report, no program started otherwise.
+    if (raw >= 0) ::fcntl(raw, F_SETFD, 0);
+    const int spawned = posix_spawn(&pid, p.exe.c_str(), nullptr, nullptr, p.argv.data(), environ);
+    if (raw >= 0) ::fcntl(raw, F_SETFD, FD_CLOEXEC);
+    if (spawned != 0) return -1;
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return -1;
@@ -549,16 +572,18 @@ const char *signalName(int sig)
 // when the report file cannot take it.
 int writeReportAndRunDialog(Prepared &p, const CrashEvent &e)
 {
-    const long fds = openFileDescriptors();
-    const int raw = memfd_create("lumivox-crash-report", 0); // inherited by the dialog
+    // The reporter's own memory file is none of the program's.
+    const long fds = openFileDescriptors() - (g_rawFd >= 0 ? 1 : 0);
+    int raw = g_rawFd;
     if (raw >= 0) {
         g_writeFailed = false;
-        renderRawReport(raw, p, e, fds);
+        // A frozen program that went on may report again: the file holds
+        // the newest report only.
+        if (::ftruncate(raw, 0) == 0 && ::lseek(raw, 0, SEEK_SET) == 0) renderRawReport(raw, p, e, fds);
+        else raw = -1;
     }
     const long long offset = appendToReportFile(p, raw, e, fds);
-    const int answer = runDialog(p, e.kind, offset, raw);
-    if (raw >= 0) ::close(raw);
-    return answer;
+    return runDialog(p, e.kind, offset, raw);
 }
 
 // The report and the dialog of a crash; the caller ends the process.
@@ -742,6 +767,7 @@ void InstallCrashReporter(int argc, char **argv)
     if (g_installed.exchange(true)) return;
     g_guiTid = currentTid();
     g_programArgs.assign(argv, argv + argc);
+    g_rawFd = memfd_create("lumivox-crash-report", MFD_CLOEXEC);
     ReadCrashTestRequest();
 
     stack_t ss;

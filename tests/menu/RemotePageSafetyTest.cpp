@@ -66,7 +66,18 @@ protected:
     void show(const QUrl &url)
     {
         window->NavigateToPage(url.toString());
-        ASSERT_TRUE(loads->waitFor(url)) << url.toString().toStdString();
+        ASSERT_TRUE(loads->waitFor(url)) << "the page " << url.toString().toStdString()
+                                         << " did not load; loads so far: " << loadsSoFar();
+    }
+
+    // The loads since the last check, with their outcome, for a failure's
+    // message.
+    std::string loadsSoFar() const
+    {
+        QStringList seen;
+        for (const auto &load : loads->loads)
+            seen << load.url.toString() + (load.ok ? QStringLiteral(" (ok)") : QStringLiteral(" (failed)"));
+        return seen.isEmpty() ? std::string("none") : seen.join(QStringLiteral(", ")).toStdString();
     }
 
     // Waits until the browser and the window's queue have handled what the
@@ -78,7 +89,8 @@ protected:
         const QUrl sentinel = server.url(QStringLiteral("/sentinel-%1").arg(++sentinels_));
         server.page(sentinel.path(), "<html><body>sentinel</body></html>");
         window->WebBrowser->Navigate(sentinel);
-        ASSERT_TRUE(loads->waitFor(sentinel));
+        ASSERT_TRUE(loads->waitFor(sentinel)) << "the program's own load of " << sentinel.toString().toStdString()
+                                              << " after the attack did not complete; loads so far: " << loadsSoFar();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
@@ -150,9 +162,9 @@ TEST_F(RemotePageSafetyTest, PagesFromTheWebNeverDriveTheWindowNorStartAnything)
         SCOPED_TRACE(c.name);
         const QUrl url = server.url(QStringLiteral("/%1.html").arg(QString::fromLatin1(c.name)));
         server.page(url.path(), attackPage(c.body));
-        show(url);
+        ASSERT_NO_FATAL_FAILURE(show(url)) << "case " << c.name;
         if (c.click) userClick(window->WebBrowser, QStringLiteral("go"));
-        settle();
+        ASSERT_NO_FATAL_FAILURE(settle()) << "case " << c.name;
         expectNothingHappened(c.name);
     }
 }

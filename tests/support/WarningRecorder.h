@@ -13,12 +13,16 @@ class WarningRecorder {
 public:
     WarningRecorder()
     {
+        QMutexLocker lock(&installLock());
         current() = this;
-        previous_ = qInstallMessageHandler(&handler);
+        previous() = qInstallMessageHandler(&handler);
     }
+    // A message of another thread (the web engine's, a timer's) may come in
+    // while the recorder goes: it is recorded whole before, or not at all.
     ~WarningRecorder()
     {
-        qInstallMessageHandler(previous_);
+        QMutexLocker lock(&installLock());
+        qInstallMessageHandler(previous());
         current() = nullptr;
     }
     QStringList warnings() const
@@ -39,22 +43,39 @@ public:
     }
 
 private:
+    // Guards current() and previous(): taken by the handler while it uses
+    // the recorder, so that a recorder is never gone under it.
+    static QMutex &installLock()
+    {
+        static QMutex lock;
+        return lock;
+    }
     static WarningRecorder *&current()
     {
         static WarningRecorder *recorder = nullptr;
         return recorder;
     }
+    static QtMessageHandler &previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
     static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
     {
-        if (WarningRecorder *r = current(); r && type == QtWarningMsg) {
-            QMutexLocker lock(&r->mutex_);
-            r->warnings_ << text;
+        QtMessageHandler passOn = nullptr;
+        {
+            QMutexLocker lock(&installLock());
+            if (WarningRecorder *r = current(); r && type == QtWarningMsg) {
+                QMutexLocker recordLock(&r->mutex_);
+                r->warnings_ << text;
+            }
+            passOn = previous();
         }
-        if (current() && current()->previous_) current()->previous_(type, context, text);
+        // Outside the lock: the handler before may log again itself.
+        if (passOn) passOn(type, context, text);
     }
     mutable QMutex mutex_;
     QStringList warnings_;
-    QtMessageHandler previous_ = nullptr;
 };
 
 } // namespace lumivox::test

@@ -12,6 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace lumivox::test {
 namespace {
 
@@ -32,6 +41,87 @@ QStringList reportsOf(const QString &all)
     for (const QString &part : all.split(QStringLiteral("--- report ---\n"), Qt::SkipEmptyParts))
         reports << QStringLiteral("--- report ---\n") + part;
     return reports;
+}
+
+// The reading end of a pipe that comes only after a deadline: a program
+// that waits for a reader, or for a reader to make room, is freed then and
+// what it wrote is taken, so that the test fails (wrote()) instead of
+// hanging the run.
+class PipeWatchdog {
+public:
+    PipeWatchdog(const QString &pipe, std::chrono::seconds deadline) : path_(QFile::encodeName(pipe))
+    {
+        thread_ = std::thread([this, deadline] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (wake_.wait_for(lock, deadline, [this] { return stop_; })) return;
+            const int fd = ::open(path_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) return;
+            char buffer[64 * 1024];
+            while (!stop_) {
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                if (n > 0) written_ += n;
+                wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return stop_; });
+            }
+            ::close(fd);
+        });
+    }
+    ~PipeWatchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    long long wrote() const { return written_; }
+
+private:
+    QByteArray path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::atomic<long long> written_{0};
+    std::thread thread_;
+};
+
+// A pipe stands where the report file belongs, read by nobody or held open
+// by a reader that never reads: the crashed program neither waits for a
+// reader nor fills the pipe. It ends with its signal, and its dialog shows
+// the report and says that the file does not hold it.
+TEST(CrashReportWrite, APipeWhereTheReportFileBelongsIsNeitherWaitedForNorWritten)
+{
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "a reader holds the pipe open" : "nobody reads the pipe");
+        CrashRunner runner;
+        const QString file = runner.reportFile(ReportName);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        const int reader = held ? ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        if (held) {
+            ASSERT_GE(reader, 0);
+        }
+        CrashRun run;
+        long long freed = 0;
+        {
+            const PipeWatchdog watchdog(file, std::chrono::seconds(60));
+            run = runner.run(Program, QStringLiteral("null"));
+            freed = watchdog.wrote();
+        }
+        char byte = 0;
+        const ssize_t taken = held ? ::read(reader, &byte, 1) : -1;
+        if (reader >= 0) ::close(reader);
+        EXPECT_EQ(freed, 0) << "the program waited on the pipe until the watchdog read it";
+        EXPECT_LT(taken, 1) << "the report went into the pipe";
+        EXPECT_EQ(run.termSignal, SIGSEGV);
+        EXPECT_TRUE(run.record.contains(QStringLiteral("lbFileError: Der Fehlerbericht konnte nicht in die Datei \"") +
+                                        file + QStringLiteral("\" geschrieben werden.")))
+            << run.record.left(3000).toStdString();
+        EXPECT_TRUE(run.record.contains(QStringLiteral("exception class    : SIGSEGV"))) << run.record.left(3000).toStdString();
+        struct stat info;
+        EXPECT_TRUE(::stat(QFile::encodeName(file).constData(), &info) == 0 && S_ISFIFO(info.st_mode))
+            << "the pipe was replaced";
+    }
 }
 
 // The data folder is a small file system of its own, full before the
