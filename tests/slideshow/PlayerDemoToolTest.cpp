@@ -11,7 +11,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QDir>
 #include <QTemporaryDir>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 namespace lumivox::test {
 namespace {
@@ -84,10 +88,20 @@ TEST(ShowTool, ANamedPipeIsRefusedAtOnceWithAMessageNamingIt)
         {"p.wav", {"sound"}}, {"p.mp3", {"sound"}}, {"p.ogg", {"sound"}}, {"p.vox", {"sound"}}, {"p.mid", {"sound"}},
         {"p.wav", {"wave"}},  {"p.m3u", {"playlist"}}, {"p.vqf", {"playlist"}},
     };
-    for (const auto &c : cases) {
-        const QString file = dir.filePath(QString::fromLatin1(c.name));
+    // Every pipe, and so every watchdog thread, is made before the first
+    // tool starts: the thread sanitizer refuses a thread that a process
+    // starts after it has started a child.
+    std::vector<std::unique_ptr<NamedPipe>> pipes;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString folder = dir.filePath(QString::number(i));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        pipes.push_back(std::make_unique<NamedPipe>(folder + u'/' + QString::fromLatin1(cases[i].name)));
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        NamedPipe &pipe = *pipes[i];
+        const QString file = dir.filePath(QString::number(i) + u'/' + QString::fromLatin1(c.name));
         SCOPED_TRACE((c.arguments.join(' ') + u' ' + file).toStdString());
-        NamedPipe pipe(file);
         ASSERT_TRUE(pipe.made());
         QStringList arguments = c.arguments;
         arguments << file;

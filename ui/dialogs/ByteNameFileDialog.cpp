@@ -329,8 +329,12 @@ void TByteNameFileDialog::accept()
     // A folder whose name is not UTF-8 cannot be shown; a file to open must exist.
     if (info.isDir || (acceptMode() == AcceptOpen && !info.exists)) return;
     if (acceptMode() == AcceptSave && info.exists && !testOption(DontConfirmOverwrite)) {
-        // Qt's own question, as for any other name.
-        const QString question = QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?");
+        // Qt's own question, as for any other name, in the words of Qt's own
+        // catalogue (qtbase), not ours: passed by name so that our catalogue
+        // does not collect it.
+        static const char context[] = "QFileDialog";
+        static const char text[] = "%1 already exists.\nDo you want to replace it?";
+        const QString question = QCoreApplication::translate(context, text);
         const QString shown = QString::fromUtf8(fileNameToBytes(name.mid(name.lastIndexOf(QLatin1Char('/')) + 1)));
         if (ShowMessageBox(question.arg(shown), windowTitle(), MB_YESNO | MB_ICONWARNING) != IDYES) return;
     }
