@@ -116,10 +116,9 @@ void TBitmap32::LoadFromFile(const QString &fileName)
     if (GraphicFormatFromExtension(extension) == nullptr)
         throw EInvalidGraphic(GraphicsStrings::Translate(GraphicsStrings::UnknownFileFormat).arg(extension));
     // A pipe or a device is no picture: opening it could wait for ever.
-    const int fd = openRegularFile(fileName, O_RDONLY);
+    const ScopedDescriptor fd(openRegularFile(fileName, O_RDONLY));
     QFile file;
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0) ::close(fd);
+    if (fd.get() < 0 || !file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         throw Exception(GraphicsStrings::Translate(GraphicsStrings::FileOpenError).arg(fileName));
     }
     // No picture the program accepts needs a file this large.

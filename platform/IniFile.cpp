@@ -85,13 +85,12 @@ TIniFile::TIniFile(const QString &fileName, SaveFile::Link link) : fileName_(fil
     }
     // Opened through the same check again: the file may have been swapped
     // for a pipe since it was looked at.
-    const int fd = openRegularFile(fileName, link == SaveFile::Link::Replace ? O_RDONLY | O_NOFOLLOW : O_RDONLY);
-    if (fd < 0) {
+    const ScopedDescriptor fd(openRegularFile(fileName, link == SaveFile::Link::Replace ? O_RDONLY | O_NOFOLLOW : O_RDONLY));
+    if (fd.get() < 0) {
         failRead(QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         failRead(file.errorString());
         return;
     }

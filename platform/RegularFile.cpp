@@ -34,4 +34,9 @@ int openRegularFile(const QString &path, int flags)
     return -1;
 }
 
+ScopedDescriptor::~ScopedDescriptor()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
 } // namespace lumivox

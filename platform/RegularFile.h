@@ -14,4 +14,20 @@ namespace lumivox {
 // EISDIR for a folder and EINVAL for anything else that is no regular file.
 int openRegularFile(const QString &path, int flags);
 
+// A descriptor that closes itself. Readers hand it to QFile without giving
+// up the close (QFileDevice::DontCloseHandle): a close made inside Qt is one
+// the thread sanitizer does not see, so it would take the next open that
+// reuses the number on another thread for a race with this one.
+class ScopedDescriptor {
+public:
+    explicit ScopedDescriptor(int fd) noexcept : fd_(fd) {}
+    ~ScopedDescriptor();
+    ScopedDescriptor(const ScopedDescriptor &) = delete;
+    ScopedDescriptor &operator=(const ScopedDescriptor &) = delete;
+    int get() const noexcept { return fd_; }
+
+private:
+    int fd_;
+};
+
 } // namespace lumivox

@@ -97,13 +97,10 @@ bool TGifAnimator::LoadFromFile(const QString &fileName)
     frameIndex_.store(0);
     // Only a regular file, opened without waiting: a named pipe or a device
     // would stop the GUI thread that shows the busy window.
-    const int fd = openRegularFile(fileName, O_RDONLY);
-    if (fd < 0) return false;
+    const ScopedDescriptor fd(openRegularFile(fileName, O_RDONLY));
+    if (fd.get() < 0) return false;
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
+    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return false;
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     qint64 bytes = 0;
