@@ -42,17 +42,18 @@ tmsize_t writeProc(thandle_t, void *, tmsize_t)
     return -1;
 }
 
+// Positions beyond the end are allowed (reads there give nothing).
+toff_t seekTo(toff_t &pos, toff_t size, toff_t off, int whence)
+{
+    const toff_t base = whence == SEEK_CUR ? pos : whence == SEEK_END ? size : 0;
+    pos = base + off;
+    return pos;
+}
+
 toff_t seekProc(thandle_t h, toff_t off, int whence)
 {
     auto *f = static_cast<MemoryFile *>(h);
-    toff_t base = 0;
-    if (whence == SEEK_CUR)
-        base = f->pos;
-    else if (whence == SEEK_END)
-        base = f->size;
-    // Positions beyond the end are allowed (reads there give nothing).
-    f->pos = base + off;
-    return f->pos;
+    return seekTo(f->pos, f->size, off, whence);
 }
 
 int closeProc(thandle_t)
@@ -92,13 +93,7 @@ tmsize_t fileReadProc(thandle_t h, void *buf, tmsize_t n)
 toff_t fileSeekProc(thandle_t h, toff_t off, int whence)
 {
     auto *f = static_cast<FileReader *>(h);
-    toff_t base = 0;
-    if (whence == SEEK_CUR)
-        base = f->pos;
-    else if (whence == SEEK_END)
-        base = toff_t(f->file->Size);
-    f->pos = base + off;
-    return f->pos;
+    return seekTo(f->pos, toff_t(f->file->Size), off, whence);
 }
 
 toff_t fileSizeProc(thandle_t h)
